@@ -1,0 +1,111 @@
+#include "app/LaunchOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool parseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v) || v <= 0 || v > 1e7) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    long long a = 0, b = 0;
+    if (x == std::string::npos || !parseInt(text.substr(0, x), 64, 16384, a) ||
+        !parseInt(text.substr(x + 1), 64, 16384, b)) {
+        return false;
+    }
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
+                        std::string& error) {
+    using Flag = std::function<bool()>;
+    const std::map<std::string, Flag> flags = {
+        {"--headless", [&] { return o.headless = true; }},
+        {"--summary", [&] { return o.summary = true; }},
+        {"--mute", [&] { return o.mute = true; }},
+        {"--fullscreen", [&] { return o.fullscreen = true; }},
+        {"--version", [&] { return o.version = true; }},
+        {"--help", [&] { return o.help = true; }},
+        {"-h", [&] { return o.help = true; }},
+    };
+    using Valued = std::function<bool(const std::string&)>;
+    const std::map<std::string, Valued> valued = {
+        {"--frames",
+         [&](const std::string& v) {
+             long long n = 0;
+             if (!parseInt(v, 1, 1LL << 40, n)) return false;
+             o.frames = static_cast<std::uint64_t>(n);
+             return true;
+         }},
+        {"--seconds", [&](const std::string& v) { return parseSeconds(v, o.seconds); }},
+        {"--size", [&](const std::string& v) { return parseSize(v, o.width, o.height); }},
+        {"--screenshot", [&](const std::string& v) { return !(o.screenshot = v).empty(); }},
+        {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
+        {"--assets", [&](const std::string& v) { return !(o.assets = v).empty(); }},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (auto f = flags.find(arg); f != flags.end()) {
+            f->second();
+            continue;
+        }
+        auto v = valued.find(arg);
+        if (v == valued.end()) {
+            error = "unknown option: " + arg;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        if (!v->second(args[++i])) {
+            error = "bad value for " + arg + ": " + args[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* launchUsage() {
+    return R"(Usage: velkaro [options]
+
+  (no options)            the game in a window
+  --headless              no window, no audio device, fixed time step
+  --frames N              stop after N frames
+  --seconds S             stop after S seconds of game time
+  --screenshot FILE.png   write the last frame as a PNG
+  --summary               print one JSON line when the program ends
+  --data-dir DIR          where settings and downloads are kept
+  --assets DIR            where the game's assets are
+  --mute                  no sound
+  --fullscreen            start in fullscreen
+  --size WxH              window size in pixels (default 960x640)
+  --version               print the version and exit
+  --help                  this text
+)";
+}

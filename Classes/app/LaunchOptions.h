@@ -1,0 +1,31 @@
+#pragma once
+
+// The command line of the desktop program.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    bool headless = false;
+    std::uint64_t frames = 0;  // 0: no limit
+    double seconds = 0;        // game time; 0: no limit
+    std::string screenshot;
+    bool summary = false;
+    std::string dataDir;
+    std::string assets;
+    bool mute = false;
+    bool fullscreen = false;
+    int width = 960;
+    int height = 640;
+    bool version = false;
+    bool help = false;
+};
+
+/// Parses argv (without the program name). False with a message naming the
+/// offending argument when it is unknown, lacks its value or has a bad one.
+bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
+                        std::string& error);
+
+/// The --help text: every flag and control.
+const char* launchUsage();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Writes one formatted line to standard error (logcat on Android).
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+/// Logs "Assert failed: <message>" when cond is false and carries on.
+void softAssert(bool cond, const char* message);
+
+/// Receives every logged line (without its newline) while installed; tests use
+/// it to check messages. Pass an empty function to remove it.
+using LogSink = std::function<void(const std::string&)>;
+void setLogSink(LogSink sink);
+
+/// Collects log lines for the lifetime of the object (for tests).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(const std::string& fragment) const;
+    std::size_t count(const std::string& fragment) const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+}  // namespace engine

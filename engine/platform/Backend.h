@@ -1,0 +1,97 @@
+#pragma once
+
+// What the engine needs from a platform: a clock, input, a render device, a
+// sound device and a few native services. The SDL backend drives a real window;
+// the headless backend runs with a fixed step and records what it is asked to do.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+/// Decoded picture, 8-bit RGBA rows top to bottom.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+struct BackendConfig {
+    std::string title = "Velkaro";
+    int windowWidth = 960;  // pixels
+    int windowHeight = 640;
+    bool fullscreen = false;
+    bool mute = false;
+    Size designSize{480, 320};
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    /// Loads a sound file so that playing it later is immediate. False when unreadable.
+    virtual bool preload(const std::string& fullPath) = 0;
+    /// Plays an effect once (or looping), loading it first if needed; returns
+    /// a channel id, or -1 when nothing plays.
+    virtual int play(const std::string& fullPath, bool loop) = 0;
+    /// Stops every playing effect.
+    virtual void stopAll() = 0;
+    /// 0..1
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual void setMusicVolume(float volume) = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    /// False (with a log line) when the platform cannot start, e.g. no display.
+    virtual bool init(const BackendConfig& config) = 0;
+    /// Frees every texture and device; safe to call twice.
+    virtual void shutdown() = 0;
+    /// True for the real-window backend.
+    virtual bool isInteractive() const = 0;
+
+    /// Seconds since the previous call, a stall capped to one frame interval
+    /// (SDL), or exactly frameInterval (headless).
+    virtual float beginFrame(float frameInterval) = 0;
+    /// Appends pending input events (locations in design points) to out, in the
+    /// order they happened.
+    virtual void pollEvents(std::vector<InputEvent>& out) = 0;
+    /// Draws the queue with the show-all mapping and shows it.
+    virtual void render(const RenderQueue& queue) = 0;
+    /// Waits out the rest of the frame interval (SDL); nothing headless.
+    virtual void endFrame(float frameInterval) = 0;
+
+    /// Writes the last frame kept by requestRaster() as an RGB PNG. False (and
+    /// a log line) when no frame was kept or the file cannot be written.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+    /// The next render() keeps its pixels for saveScreenshot(). Headless
+    /// rasterises only such frames; every other frame is only counted.
+    virtual void requestRaster() = 0;
+
+    /// Takes the picture (move it in to spare a copy) and returns its handle,
+    /// never 0 for a non-empty picture. The backend keeps the pixels, so after a
+    /// render-device reset it uploads them again by itself: handles stay valid
+    /// and the engine has nothing to reload.
+    virtual TextureHandle createTexture(PixelBuffer pixels) = 0;
+    /// Unknown handles and 0 are ignored.
+    virtual void destroyTexture(TextureHandle handle) = 0;
+    /// Drawable size in pixels (the show-all mapping is computed from it).
+    virtual Size windowSize() const = 0;
+
+    /// Always usable; without a sound device it plays nothing.
+    virtual AudioDevice& audio() = 0;
+    /// Shows a native dialog (desktop) or records it (headless); may block until
+    /// the player closes it.
+    virtual void showMessageBox(const std::string& title, const std::string& message) = 0;
+    /// Opens an already checked http, https or mailto address without waiting
+    /// for the browser. False when it could not be started.
+    virtual bool openUrl(const std::string& url) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/render/Texture.h"
+
+#include "engine/platform/Backend.h"
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+Texture* Texture::create(TextureHandle handle, int pixelsWide, int pixelsHigh,
+                         std::string sourcePath) {
+    auto* t = new Texture();
+    t->handle_ = handle;
+    t->pixelsWide_ = pixelsWide;
+    t->pixelsHigh_ = pixelsHigh;
+    t->sourcePath_ = std::move(sourcePath);
+    t->autorelease();
+    return t;
+}
+
+Texture::~Texture() {
+    Backend* backend = Director::getInstance()->getBackend();
+    if (backend && handle_) backend->destroyTexture(handle_);
+}
+
+Size Texture::contentSize() const {
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)) / scale;
+}
+
+}  // namespace engine

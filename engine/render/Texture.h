@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+/// Handle of a texture inside the backend's render device; 0 is "none".
+using TextureHandle = std::uint32_t;
+
+/// A picture uploaded to the render device. Sizes are in texture pixels; the
+/// content size in points divides them by the content scale factor.
+class Texture : public Ref {
+public:
+    static Texture* create(TextureHandle handle, int pixelsWide, int pixelsHigh,
+                           std::string sourcePath);
+
+    TextureHandle handle() const { return handle_; }
+    int pixelsWide() const { return pixelsWide_; }
+    int pixelsHigh() const { return pixelsHigh_; }
+    /// Size in design points at the director's content scale factor.
+    Size contentSize() const;
+    const std::string& sourcePath() const { return sourcePath_; }
+
+    /// A repeat-wrapped texture is drawn as tiles where a sprite's texture
+    /// rectangle reaches beyond it.
+    void setRepeat(bool repeat) { repeat_ = repeat; }
+    bool isRepeat() const { return repeat_; }
+
+    /// Used when the render device was reset and the picture uploaded anew.
+    void replaceHandle(TextureHandle handle) { handle_ = handle; }
+
+private:
+    Texture() = default;
+    ~Texture() override;
+
+    TextureHandle handle_ = 0;
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
+    bool repeat_ = false;
+    std::string sourcePath_;
+};
+
+}  // namespace engine

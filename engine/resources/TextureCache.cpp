@@ -1,0 +1,127 @@
+#include "engine/resources/TextureCache.h"
+
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* cache = new TextureCache();
+    return cache;
+}
+
+Texture* TextureCache::textureForKey(const std::string& filename) const {
+    auto it = textures_.find(filename);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+Texture* TextureCache::upload(const std::string& key, const std::string& path,
+                              const PixelBuffer& px) {
+    Backend* backend = Director::getInstance()->getBackend();
+    const TextureHandle handle = backend ? backend->createTexture(px) : 0;
+    Texture* texture = Texture::create(handle, px.width, px.height, path);
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture* TextureCache::addImage(const std::string& filename) {
+    if (Texture* t = textureForKey(filename))
+        return t;
+    const std::string path = FileUtils::getInstance().fullPathForFilename(filename);
+    PixelBuffer px;
+    std::string error;
+    if (path.empty() || !decodeImageFile(path, px, error)) {
+        if (!reportedMissing_[filename]) {
+            reportedMissing_[filename] = true;
+            log("texture \"%s\" not loaded: %s", filename.c_str(),
+                path.empty() ? "file not found" : error.c_str());
+        }
+        return nullptr;
+    }
+    return upload(filename, path, px);
+}
+
+void TextureCache::addImages(const std::vector<std::string>& filenames) {
+    struct Job {
+        std::string name, path, error;
+        PixelBuffer pixels;
+        bool ok = false;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& name : filenames) {
+        if (textureForKey(name))
+            continue;
+        jobs.push_back({name, FileUtils::getInstance().fullPathForFilename(name), {}, {}, false});
+    }
+    std::vector<std::thread> workers;
+    for (Job& job : jobs) {
+        if (job.path.empty())
+            continue;
+        workers.emplace_back([&job] { job.ok = decodeImageFile(job.path, job.pixels, job.error); });
+    }
+    for (std::thread& w : workers)
+        w.join();
+    for (const Job& job : jobs) {
+        if (job.ok) {
+            upload(job.name, job.path, job.pixels);
+        } else if (!reportedMissing_[job.name]) {
+            reportedMissing_[job.name] = true;
+            log("texture \"%s\" not loaded: %s", job.name.c_str(),
+                job.path.empty() ? "file not found" : job.error.c_str());
+        }
+    }
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    std::erase_if(textures_, [texture](const auto& kv) { return kv.second.get() == texture; });
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    reportedMissing_.clear();
+    placeholder_.reset();
+}
+
+void TextureCache::reloadAllTextures() {
+    Backend* backend = Director::getInstance()->getBackend();
+    if (!backend)
+        return;
+    for (auto& [key, texture] : textures_) {
+        PixelBuffer px;
+        std::string error;
+        if (decodeImageFile(texture->sourcePath(), px, error)) {
+            texture->replaceHandle(backend->createTexture(px));
+        } else {
+            log("texture \"%s\" not reloaded: %s", key.c_str(), error.c_str());
+        }
+    }
+}
+
+Texture* TextureCache::placeholder() {
+    if (placeholder_)
+        return placeholder_.get();
+    // Magenta and dark grey checks: impossible to mistake for real art.
+    constexpr int kSide = 64;  // 32 points at the art's scale
+    PixelBuffer px{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4)};
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool odd = ((x / 8) + (y / 8)) % 2;
+            std::uint8_t* p = &px.rgba[(y * kSide + x) * 4];
+            p[0] = odd ? 255 : 40;
+            p[1] = odd ? 0 : 40;
+            p[2] = odd ? 255 : 40;
+            p[3] = 255;
+        }
+    }
+    Backend* backend = Director::getInstance()->getBackend();
+    placeholder_ =
+        Texture::create(backend ? backend->createTexture(px) : 0, kSide, kSide, "placeholder");
+    return placeholder_.get();
+}
+
+}  // namespace engine

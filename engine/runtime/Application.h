@@ -1,0 +1,64 @@
+#pragma once
+
+// The program's lifecycle: start, background, foreground, and the frame loop
+// that drives the director with a backend.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/platform/InputEvent.h"
+
+namespace engine {
+
+class Backend;
+
+/// Figures of the frames run so far, for summaries and benchmarks.
+struct FrameStats {
+    std::vector<float> workMs;              // per frame: input, update, draw, present
+    std::vector<std::uint32_t> allocations;  // per frame: heap allocations
+    std::uint64_t framesWithAllocations = 0;
+
+    void clear();
+    float medianWorkMs() const;
+    double medianAllocations() const;
+};
+
+class Application {
+public:
+    /// The one application object, once constructed.
+    static Application* getInstance();
+
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Start-up; false stops the program.
+    virtual bool applicationDidFinishLaunching() = 0;
+    /// The app went to the background (window minimised): stops the frame loop.
+    virtual void applicationDidEnterBackground();
+    /// The app came back: starts the frame loop again.
+    virtual void applicationWillEnterForeground();
+    /// The window lost the input focus.
+    virtual void applicationDidLoseFocus() {}
+
+    struct RunOptions {
+        std::uint64_t maxFrames = 0;  // 0: no limit
+        double maxSeconds = 0;        // game time; 0: no limit
+        /// Called after every frame with the frame's number (from 1).
+        std::function<void(std::uint64_t)> afterFrame;
+    };
+    /// Starts up and runs frames until the director ends or a limit is reached.
+    /// Returns the process exit code.
+    int run(Backend& backend, const RunOptions& options);
+
+    const FrameStats& stats() const { return stats_; }
+
+private:
+    void handleLifecycle(const InputEvent& event);
+
+    FrameStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/runtime/Director.h"
+
+#include <mutex>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/runtime/KeyDispatcher.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+struct Director::TaskQueue {
+    std::mutex mutex;
+    std::vector<std::function<void()>> pending;
+    std::vector<std::function<void()>> running;
+};
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach it.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      touchDispatcher_(std::make_unique<TouchDispatcher>()),
+      keyDispatcher_(std::make_unique<KeyDispatcher>()),
+      tasks_(std::make_unique<TaskQueue>()) {
+    events_.reserve(64);
+    pendingEvents_.reserve(64);
+    sceneStack_.reserve(16);
+}
+
+Director::~Director() = default;
+
+// --- scenes --------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (runningScene_ || !sceneStack_.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (sceneStack_.empty()) {
+        pushScene(scene);
+        return;
+    }
+    sendCleanupToScene_ = true;
+    sceneStack_.back() = scene;
+    nextScene_ = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    sendCleanupToScene_ = false;
+    sceneStack_.emplace_back(scene);
+    nextScene_ = scene;
+}
+
+void Director::popScene() {
+    if (sceneStack_.empty()) return;
+    sceneStack_.pop_back();
+    if (sceneStack_.empty()) {
+        end();
+        return;
+    }
+    sendCleanupToScene_ = true;
+    nextScene_ = sceneStack_.back();
+}
+
+void Director::end() { ended_ = true; }
+
+void Director::setNextScene() {
+    const bool runningIsTransition = runningScene_ && runningScene_->isTransition();
+    const bool nextIsTransition = nextScene_->isTransition();
+    // A transition calls the exit steps of the scene it leaves when it ends.
+    if (runningScene_ && !nextIsTransition) {
+        runningScene_->onExitTransitionDidStart();
+        runningScene_->onExit();
+        if (sendCleanupToScene_) runningScene_->cleanup();
+    }
+    runningScene_ = nextScene_;
+    nextScene_.reset();
+    if (!runningIsTransition) {
+        runningScene_->onEnter();
+        runningScene_->onEnterTransitionDidFinish();
+    }
+}
+
+// --- frame ---------------------------------------------------------------------
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::queueEvent(const InputEvent& event) { pendingEvents_.push_back(event); }
+
+void Director::runOnMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(tasks_->mutex);
+    tasks_->pending.push_back(std::move(fn));
+}
+
+void Director::dispatchInput() {
+    events_.clear();
+    if (backend_) backend_->pollEvents(events_);
+    events_.insert(events_.end(), pendingEvents_.begin(), pendingEvents_.end());
+    pendingEvents_.clear();
+    for (const InputEvent& ev : events_) {
+        using T = InputEvent::Type;
+        switch (ev.type) {
+            case T::TouchBegan: touchDispatcher_->touchBegan(ev.id, ev.location); break;
+            case T::TouchMoved: touchDispatcher_->touchMoved(ev.id, ev.location); break;
+            case T::TouchEnded: touchDispatcher_->touchEnded(ev.id, ev.location); break;
+            case T::TouchCancelled: touchDispatcher_->touchCancelled(ev.id, ev.location); break;
+            case T::KeyDown:
+            case T::KeyUp:
+            case T::PadDown:
+            case T::PadUp: keyDispatcher_->dispatch(ev); break;
+            case T::Quit:
+                end();
+                if (lifecycleHandler_) lifecycleHandler_(ev);
+                break;
+            default:
+                if (lifecycleHandler_) lifecycleHandler_(ev);
+                break;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(tasks_->mutex);
+        tasks_->running.swap(tasks_->pending);
+    }
+    for (auto& task : tasks_->running) task();
+    tasks_->running.clear();
+}
+
+void Director::mainLoop(float dt) {
+    dispatchInput();
+    if (!animating_) return;
+    if (!paused_) {
+        scheduler_->update(dt);
+        actionManager_->update(dt);
+        gameTime_ += dt;
+    }
+    if (nextScene_) setNextScene();
+    drawScene();
+    ++totalFrames_;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+    queue_.clear();
+    if (runningScene_) runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
+    drawCallsLastFrame_ = queue_.drawCalls();
+    if (backend_) backend_->render(queue_);
+}
+
+// --- geometry ------------------------------------------------------------------
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    if (!(width > 0) || !(height > 0)) {
+        log("design resolution %gx%g refused", width, height);
+        return;
+    }
+    designSize_ = {width, height};
+}
+
+Director::Viewport Director::viewportFor(Size windowPixels) const {
+    Viewport vp;
+    if (windowPixels.width <= 0 || windowPixels.height <= 0) return vp;
+    vp.scale = std::fmin(windowPixels.width / designSize_.width,
+                         windowPixels.height / designSize_.height);
+    vp.offset = {(windowPixels.width - designSize_.width * vp.scale) / 2,
+                 (windowPixels.height - designSize_.height * vp.scale) / 2};
+    return vp;
+}
+
+Vec2 Director::windowToDesign(Vec2 windowPixel, Size windowPixels) const {
+    const Viewport vp = viewportFor(windowPixels);
+    return {(windowPixel.x - vp.offset.x) / vp.scale,
+            designSize_.height - (windowPixel.y - vp.offset.y) / vp.scale};
+}
+
+// --- reset ---------------------------------------------------------------------
+
+void Director::reset() {
+    if (runningScene_) {
+        runningScene_->onExitTransitionDidStart();
+        runningScene_->onExit();
+    }
+    for (auto& scene : sceneStack_) scene->cleanup();
+    if (runningScene_) runningScene_->cleanup();
+    sceneStack_.clear();
+    runningScene_.reset();
+    nextScene_.reset();
+    scheduler_->unscheduleAll();
+    actionManager_->removeAllActions();
+    touchDispatcher_->removeAllHandlers();
+    keyDispatcher_->removeAllHandlers();
+    AutoreleasePool::instance().drain();
+    {
+        std::lock_guard<std::mutex> lock(tasks_->mutex);
+        tasks_->pending.clear();
+    }
+    events_.clear();
+    pendingEvents_.clear();
+    lifecycleHandler_ = nullptr;
+    backend_ = nullptr;
+    paused_ = false;
+    ended_ = false;
+    animating_ = true;
+    sendCleanupToScene_ = false;
+    totalFrames_ = 0;
+    gameTime_ = 0;
+    drawCallsLastFrame_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+
+// The director owns the scene stack and runs one frame at a time:
+//   deliver queued input and main-thread tasks; unless paused, run the
+//   scheduler (updates by priority, then interval callbacks) and the actions;
+//   switch to a requested scene; draw the running scene; drain the autorelease pool.
+// Pausing skips the scheduler and actions but still draws and takes input.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class ActionManager;
+class Backend;
+class KeyDispatcher;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+enum class ResolutionPolicy { ShowAll };
+
+class Director {
+public:
+    static Director* getInstance();
+
+    /// The platform the director draws with and takes input from; not owned.
+    void setBackend(Backend* backend) { backend_ = backend; }
+    Backend* getBackend() const { return backend_; }
+
+    // --- scenes ------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    /// The switch happens at the end of the current frame's update.
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    /// Ends the program after this frame.
+    void end();
+    bool hasEnded() const { return ended_; }
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    /// Scenes in the stack, the running one included.
+    std::size_t sceneStackSize() const { return sceneStack_.size(); }
+    /// Whether the scene being left is cleaned up (replace, pop) or kept (push).
+    bool isSendCleanupToScene() const { return sendCleanupToScene_; }
+    /// The scene stack, bottom first.
+    const std::vector<RefPtr<Scene>>& getSceneStack() const { return sceneStack_; }
+
+    // --- frame -------------------------------------------------------------
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    /// Stops and restarts the frame loop (the app in the background and back).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    /// One frame of dt seconds: input, update, draw, drain. Input events are
+    /// taken from the backend and from queueEvent(). While the animation is
+    /// stopped only input is taken (so the app can be restored).
+    void mainLoop(float dt);
+    /// Adds an input event for the next frame (tests and bindings).
+    void queueEvent(const InputEvent& event);
+    /// Runs fn on the main thread at the start of the next frame; safe to call
+    /// from any thread.
+    void runOnMainThread(std::function<void()> fn);
+
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    /// Game time: the sum of the dt of every unpaused frame.
+    double getGameTime() const { return gameTime_; }
+    int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    const RenderQueue& getRenderQueue() const { return queue_; }
+
+    // --- geometry ----------------------------------------------------------
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// The design size in points (480 x 320).
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    void setContentScaleFactor(float scale) { contentScale_ = scale; }
+    float getContentScaleFactor() const { return contentScale_; }
+    /// Show-all mapping of the design area into a window of the given pixel
+    /// size: uniform scale and the offset of the bars.
+    struct Viewport {
+        float scale = 1;
+        Vec2 offset;  // pixels from the window's top-left corner to the design area's
+    };
+    Viewport viewportFor(Size windowPixels) const;
+    /// Window pixel (origin top left) to design point (origin bottom left).
+    Vec2 windowToDesign(Vec2 windowPixel, Size windowPixels) const;
+
+    // --- subsystems --------------------------------------------------------
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+    KeyDispatcher* getKeyDispatcher() const { return keyDispatcher_.get(); }
+
+    /// Lifecycle events (focus, minimise, restore, quit) go here besides the
+    /// director's own handling; the application installs it.
+    void setLifecycleHandler(std::function<void(const InputEvent&)> handler) {
+        lifecycleHandler_ = std::move(handler);
+    }
+
+    /// Drops every scene and all scheduled work, and forgets the backend;
+    /// used at exit and between tests.
+    void reset();
+
+private:
+    Director();
+    ~Director();
+
+    void setNextScene();
+    void dispatchInput();
+    void drawScene();
+
+    Backend* backend_ = nullptr;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    std::vector<RefPtr<Scene>> sceneStack_;
+    bool sendCleanupToScene_ = false;
+    bool ended_ = false;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    double animationInterval_ = 1.0 / 60;
+    std::uint64_t totalFrames_ = 0;
+    double gameTime_ = 0;
+    int drawCallsLastFrame_ = 0;
+    Size designSize_{480, 320};
+    float contentScale_ = 1;
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+    std::unique_ptr<KeyDispatcher> keyDispatcher_;
+    RenderQueue queue_;
+    std::vector<InputEvent> events_;
+    std::vector<InputEvent> pendingEvents_;
+    std::function<void(const InputEvent&)> lifecycleHandler_;
+    struct TaskQueue;
+    std::unique_ptr<TaskQueue> tasks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/runtime/KeyDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+KeyDispatcher::KeyDispatcher() { entries_.reserve(32); }
+
+void KeyDispatcher::addHandler(KeyHandler* handler, int priority, Ref* owner) {
+    if (!handler || hasHandler(handler)) return;
+    if (owner) owner->retain();
+    entries_.push_back({handler, priority, owner, false});
+    needsPurge_ = true;
+    if (dispatching_ == 0) purge();
+}
+
+void KeyDispatcher::removeHandler(KeyHandler* handler) {
+    for (Entry& e : entries_) {
+        if (e.handler == handler && !e.removed) {
+            e.removed = true;
+            needsPurge_ = true;
+        }
+    }
+    if (dispatching_ == 0) purge();
+}
+
+void KeyDispatcher::removeAllHandlers() {
+    for (Entry& e : entries_) e.removed = true;
+    needsPurge_ = true;
+    if (dispatching_ == 0) purge();
+}
+
+bool KeyDispatcher::hasHandler(const KeyHandler* handler) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [handler](const Entry& e) { return e.handler == handler && !e.removed; });
+}
+
+void KeyDispatcher::purge() {
+    if (!needsPurge_) return;
+    needsPurge_ = false;
+    std::vector<Ref*> drop;
+    for (const Entry& e : entries_) {
+        if (e.removed && e.owner) drop.push_back(e.owner);
+    }
+    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
+    for (Ref* owner : drop) owner->release();
+}
+
+bool KeyDispatcher::dispatch(const InputEvent& ev) {
+    bool consumed = false;
+    ++dispatching_;
+    for (std::size_t i = 0; i < entries_.size() && !consumed; ++i) {
+        const Entry e = entries_[i];
+        if (e.removed) continue;
+        switch (ev.type) {
+            case InputEvent::Type::KeyDown: consumed = e.handler->keyPressed(ev.key, ev.repeat); break;
+            case InputEvent::Type::KeyUp: consumed = e.handler->keyReleased(ev.key); break;
+            case InputEvent::Type::PadDown: consumed = e.handler->padPressed(ev.button); break;
+            case InputEvent::Type::PadUp: consumed = e.handler->padReleased(ev.button); break;
+            default: break;
+        }
+    }
+    --dispatching_;
+    if (dispatching_ == 0) purge();
+    return consumed;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+// Keyboard and game-controller buttons for handlers sorted by priority (lower
+// first). A handler that returns true consumes the event; later handlers do
+// not see it.
+
+#include <vector>
+
+#include "engine/platform/InputEvent.h"
+
+namespace engine {
+
+class Ref;
+
+class KeyHandler {
+public:
+    virtual ~KeyHandler() = default;
+    virtual bool keyPressed(Key, bool /*repeat*/) { return false; }
+    virtual bool keyReleased(Key) { return false; }
+    virtual bool padPressed(PadButton) { return false; }
+    virtual bool padReleased(PadButton) { return false; }
+};
+
+class KeyDispatcher {
+public:
+    KeyDispatcher();
+
+    /// owner (may be null) is retained while the handler is registered.
+    void addHandler(KeyHandler* handler, int priority, Ref* owner);
+    void removeHandler(KeyHandler* handler);
+    void removeAllHandlers();
+    bool hasHandler(const KeyHandler* handler) const;
+
+    /// True when a handler consumed the event.
+    bool dispatch(const InputEvent& event);
+
+private:
+    struct Entry {
+        KeyHandler* handler;
+        int priority;
+        Ref* owner;
+        bool removed;
+    };
+    void purge();
+
+    std::vector<Entry> entries_;
+    int dispatching_ = 0;
+    bool needsPurge_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/scene/Scene.h"
+
+#include <cstring>
+
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() { return createAutoreleased<Scene>(); }
+
+bool Scene::init() {
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+const char* Scene::screenName() const {
+    for (const Node* child : getChildren()) {
+        if (std::strcmp(child->className(), "Node") != 0 &&
+            std::strcmp(child->className(), "Layer") != 0) {
+            return child->className();
+        }
+    }
+    return className();
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/scene/Sprite.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& filename) {
+    Texture* texture = TextureCache::getInstance()->addImage(filename);
+    return createWithTexture(texture ? texture : TextureCache::getInstance()->placeholder());
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(texture, Rect({0, 0}, texture->contentSize()));
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, Rect rect) {
+    auto* s = new Sprite();
+    if (s->initWithTexture(texture, rect, false)) {
+        s->autorelease();
+        return s;
+    }
+    s->release();
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    auto* s = new Sprite();
+    if (s->initWithSpriteFrame(frame)) {
+        s->autorelease();
+        return s;
+    }
+    s->release();
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(frameName);
+    return createWithSpriteFrame(frame ? frame : SpriteFrameCache::getInstance()->placeholder());
+}
+
+bool Sprite::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture* texture, Rect rect, bool rotated) {
+    if (!texture) return false;
+    init();
+    texture_ = texture;
+    setTextureRect(rect, rotated, rect.size, {0, 0});
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) {
+        return false;
+    }
+    setDisplayFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(Texture* texture) { texture_ = texture; }
+
+void Sprite::setTextureRect(Rect rect) { setTextureRect(rect, false, rect.size, {0, 0}); }
+
+void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize, Vec2 offset) {
+    rect_ = rect;
+    rotated_ = rotated;
+    setContentSize(untrimmedSize);
+    quadOrigin_ = {offset.x + (untrimmedSize.width - rect.size.width) / 2,
+                   offset.y + (untrimmedSize.height - rect.size.height) / 2};
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    frame_ = frame;
+    texture_ = frame->getTexture();
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize(),
+                   frame->getOffset());
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
+
+Color4B Sprite::vertexColor(float opacity) const {
+    const Color3B c = getColor();
+    return {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(opacity * 255.0f))};
+}
+
+void Sprite::draw(RenderQueue& queue, const AffineTransform& toWorld, float opacity) {
+    if (!texture_ || opacity <= 0) return;
+    const Color4B color = vertexColor(opacity);
+    const Size tex = texture_->contentSize();
+    if (tex.width <= 0 || tex.height <= 0) return;
+    if (texture_->isRepeat() && !rotated_ &&
+        (rect_.minX() < 0 || rect_.minY() < 0 || rect_.maxX() > tex.width ||
+         rect_.maxY() > tex.height)) {
+        drawTiled(queue, toWorld, color);
+        return;
+    }
+    float u0 = rect_.minX() / tex.width, v0 = rect_.minY() / tex.height;
+    float u1, v1;
+    if (rotated_) {
+        u1 = (rect_.minX() + rect_.size.height) / tex.width;
+        v1 = (rect_.minY() + rect_.size.width) / tex.height;
+    } else {
+        u1 = rect_.maxX() / tex.width;
+        v1 = rect_.maxY() / tex.height;
+    }
+    const float x0 = quadOrigin_.x, y0 = quadOrigin_.y;
+    const float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
+    // Texture coordinates of the picture's corners: bottom-left, bottom-right,
+    // top-right, top-left. A rotated frame is packed turned a quarter clockwise.
+    float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    if (rotated_) {
+        const float r[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+        std::memcpy(uv, r, sizeof uv);
+    }
+    if (flipX_) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+    }
+    if (flipY_) {
+        std::swap(uv[0], uv[3]);
+        std::swap(uv[1], uv[2]);
+    }
+    const Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {toWorld.apply(p[i]), color, uv[i][0], uv[i][1]};
+    queue.addQuad(texture_->handle(), blend_, v);
+}
+
+void Sprite::drawTiled(RenderQueue& queue, const AffineTransform& toWorld, Color4B color) {
+    const Size tex = texture_->contentSize();
+    // Walk the texture-space cells the rect covers; each piece is one quad.
+    const float top = rect_.minY();
+    for (float cy = std::floor(rect_.minY() / tex.height) * tex.height; cy < rect_.maxY();
+         cy += tex.height) {
+        const float ty0 = std::fmax(cy, rect_.minY()), ty1 = std::fmin(cy + tex.height, rect_.maxY());
+        for (float cx = std::floor(rect_.minX() / tex.width) * tex.width; cx < rect_.maxX();
+             cx += tex.width) {
+            const float tx0 = std::fmax(cx, rect_.minX());
+            const float tx1 = std::fmin(cx + tex.width, rect_.maxX());
+            if (tx1 <= tx0 || ty1 <= ty0) continue;
+            const float u0 = (tx0 - cx) / tex.width, u1 = (tx1 - cx) / tex.width;
+            const float v0 = (ty0 - cy) / tex.height, v1 = (ty1 - cy) / tex.height;
+            // Texture space grows downwards, the node's space upwards.
+            const float x0 = quadOrigin_.x + tx0 - rect_.minX();
+            const float x1 = quadOrigin_.x + tx1 - rect_.minX();
+            const float y1 = quadOrigin_.y + rect_.size.height - (ty0 - top);
+            const float y0 = quadOrigin_.y + rect_.size.height - (ty1 - top);
+            const Vertex v[4] = {{toWorld.apply({x0, y0}), color, u0, v1},
+                                 {toWorld.apply({x1, y0}), color, u1, v1},
+                                 {toWorld.apply({x1, y1}), color, u1, v0},
+                                 {toWorld.apply({x0, y1}), color, u0, v0}};
+            queue.addQuad(texture_->handle(), blend_, v);
+        }
+    }
+}
+
+}  // namespace engine
