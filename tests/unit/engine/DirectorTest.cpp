@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Journaled : public Scene {
+public:
+    static Journaled* create(std::vector<std::string>* j, std::string name) {
+        auto* s = createAutoreleased<Journaled>();
+        s->journal_ = j;
+        s->name_ = std::move(name);
+        return s;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        journal_->push_back(name_ + ".enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        journal_->push_back(name_ + ".entered");
+    }
+    void onExit() override {
+        journal_->push_back(name_ + ".exit");
+        Scene::onExit();
+    }
+    void cleanup() override {
+        journal_->push_back(name_ + ".cleanup");
+        Scene::cleanup();
+    }
+
+private:
+    std::vector<std::string>* journal_ = nullptr;
+    std::string name_;
+};
+
+}  // namespace
+
+using DirectorTest = EngineTest;
+
+TEST_F(DirectorTest, PushPopAndReplaceCallTheLifecycleInOrder) {
+    std::vector<std::string> j;
+    director()->runWithScene(Journaled::create(&j, "menu"));
+    frames(1);
+    director()->pushScene(Journaled::create(&j, "help"));
+    frames(1);
+    director()->popScene();
+    frames(1);
+    director()->replaceScene(Journaled::create(&j, "game"));
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"menu.enter", "menu.entered", "menu.exit", "help.enter",
+                                           "help.entered", "help.exit", "help.cleanup",
+                                           "menu.enter", "menu.entered", "menu.exit",
+                                           "menu.cleanup", "game.enter", "game.entered"}));
+}
+
+TEST_F(DirectorTest, ManyPushPopPairsLeaveExactlyOneSceneBelow) {
+    auto* menu = Scene::create();
+    director()->runWithScene(menu);
+    frames(1);
+    for (int i = 0; i < 50; ++i) {
+        director()->pushScene(Scene::create());
+        frames(1);
+        EXPECT_EQ(director()->sceneStackSize(), 2u);
+        director()->popScene();
+        frames(1);
+    }
+    EXPECT_EQ(director()->sceneStackSize(), 1u);
+    EXPECT_EQ(director()->getRunningScene(), menu);
+}
+
+TEST_F(DirectorTest, ASceneChangeRequestedDuringAFrameTakesEffectAtItsEnd) {
+    auto* first = Scene::create();
+    director()->runWithScene(first);
+    frames(1);
+    auto* second = Scene::create();
+    director()->replaceScene(second);
+    EXPECT_EQ(director()->getRunningScene(), first);
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene(), second);
+}
+
+TEST_F(DirectorTest, PoppingTheLastSceneEndsTheProgram) {
+    director()->runWithScene(Scene::create());
+    frames(1);
+    director()->popScene();
+    EXPECT_TRUE(director()->hasEnded());
+}
+
+TEST_F(DirectorTest, ShowAllMapsWindowPixelsToDesignPoints) {
+    struct Case {
+        Size window;
+        Vec2 pixel, design;
+    };
+    const Case cases[] = {
+        {{960, 640}, {0, 640}, {0, 0}},
+        {{960, 640}, {480, 320}, {240, 160}},
+        // Wider window: bars left and right of a 960-pixel-wide area.
+        {{1280, 640}, {160, 0}, {0, 320}},
+        {{1280, 640}, {1120, 640}, {480, 0}},
+        // Taller window: bars above and below.
+        {{960, 800}, {0, 80}, {0, 320}},
+        {{960, 800}, {960, 720}, {480, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 p = director()->windowToDesign(c.pixel, c.window);
+        EXPECT_NEAR(p.x, c.design.x, 1e-3) << c.window.width << "x" << c.window.height;
+        EXPECT_NEAR(p.y, c.design.y, 1e-3) << c.window.width << "x" << c.window.height;
+    }
+}
+
+TEST_F(DirectorTest, StoppedAnimationTakesInputButRunsNoFrame) {
+    director()->runWithScene(Scene::create());
+    frames(1);
+    const auto before = director()->getTotalFrames();
+    director()->stopAnimation();
+    frames(3);
+    EXPECT_EQ(director()->getTotalFrames(), before);
+    director()->startAnimation();
+    frames(1);
+    EXPECT_EQ(director()->getTotalFrames(), before + 1);
+}
