@@ -137,14 +137,14 @@ TEST_F(SceneGraphTest, OpacityCascadesOnlyWhereAsked) {
 }
 
 TEST_F(SceneGraphTest, ChildrenAreHeldByTheirParent) {
-    auto* parent = Node::create();
+    RefPtr<Node> parent = Node::create();
     RefPtr<Node> child = Node::create();
     AutoreleasePool::instance().drain();
     EXPECT_EQ(child->referenceCount(), 1u);
     parent->addChild(child.get(), 0, 7);
     EXPECT_EQ(child->referenceCount(), 2u);
     EXPECT_EQ(parent->getChildByTag(7), child.get());
-    EXPECT_EQ(child->getParent(), parent);
+    EXPECT_EQ(child->getParent(), parent.get());
     child->removeFromParent();
     EXPECT_EQ(child->referenceCount(), 1u);
     EXPECT_EQ(child->getParent(), nullptr);
