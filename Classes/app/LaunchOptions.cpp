@@ -9,20 +9,24 @@
 namespace {
 
 bool parseInt(const std::string& text, long long lo, long long hi, long long& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    if (errno != 0 || *end != '\0' || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
 
 bool parseSeconds(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v) || v <= 0 || v > 1e7) return false;
+    if (*end != '\0' || !std::isfinite(v) || v <= 0 || v > 1e7)
+        return false;
     out = v;
     return true;
 }
@@ -58,7 +62,8 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--frames",
          [&](const std::string& v) {
              long long n = 0;
-             if (!parseInt(v, 1, 1LL << 40, n)) return false;
+             if (!parseInt(v, 1, 1LL << 40, n))
+                 return false;
              o.frames = static_cast<std::uint64_t>(n);
              return true;
          }},

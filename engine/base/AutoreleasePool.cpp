@@ -17,14 +17,17 @@ AutoreleasePool::AutoreleasePool() {
     draining_.reserve(1024);
 }
 
-void AutoreleasePool::add(Ref* obj) { objects_.push_back(obj); }
+void AutoreleasePool::add(Ref* obj) {
+    objects_.push_back(obj);
+}
 
 void AutoreleasePool::drain() {
     // Releasing can destroy objects whose destructors autorelease others; keep
     // going until nothing is left.
     while (!objects_.empty()) {
         draining_.swap(objects_);
-        for (Ref* obj : draining_) obj->release();
+        for (Ref* obj : draining_)
+            obj->release();
         draining_.clear();
     }
 }

@@ -8,7 +8,7 @@ class Ref;
 
 /// Holds the one reference of freshly created objects until the end of the frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& instance();
 
     void add(Ref* obj);
@@ -18,7 +18,7 @@ public:
     bool contains(const Ref* obj) const;
     std::size_t size() const { return objects_.size(); }
 
-private:
+  private:
     AutoreleasePool();
     std::vector<Ref*> objects_;
     std::vector<Ref*> draining_;

@@ -19,26 +19,35 @@ void log(const char* fmt, ...) {
     std::vsnprintf(buf, sizeof buf, fmt, args);
     va_end(args);
     std::fprintf(stderr, "%s\n", buf);
-    if (sink()) sink()(buf);
+    if (sink())
+        sink()(buf);
 }
 
 void softAssert(bool cond, const char* message) {
-    if (!cond) log("Assert failed: %s", message);
+    if (!cond)
+        log("Assert failed: %s", message);
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
 
 LogCapture::LogCapture() {
     setLogSink([this](const std::string& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { setLogSink({}); }
+LogCapture::~LogCapture() {
+    setLogSink({});
+}
 
-bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(const std::string& fragment) const {
+    return count(fragment) > 0;
+}
 
 std::size_t LogCapture::count(const std::string& fragment) const {
     std::size_t n = 0;
-    for (const auto& l : lines_) n += l.find(fragment) != std::string::npos;
+    for (const auto& l : lines_)
+        n += l.find(fragment) != std::string::npos;
     return n;
 }
 

@@ -7,8 +7,10 @@ namespace engine {
 
 void Ref::release() {
     softAssert(refs_ > 0, "release of an object without references");
-    if (refs_ == 0) return;
-    if (--refs_ == 0) delete this;
+    if (refs_ == 0)
+        return;
+    if (--refs_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {

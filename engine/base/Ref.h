@@ -10,7 +10,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -21,21 +21,22 @@ public:
     Ref* autorelease();
     unsigned referenceCount() const { return refs_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     unsigned refs_ = 1;
 };
 
 /// Owning smart pointer over Ref: retains on acquire, releases on drop.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT(google-explicit-constructor): holders read naturally
-        if (p_) p_->retain();
+        if (p_)
+            p_->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
@@ -55,7 +56,8 @@ public:
     }
 
     void reset() {
-        if (p_) std::exchange(p_, nullptr)->release();
+        if (p_)
+            std::exchange(p_, nullptr)->release();
     }
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
 
@@ -65,7 +67,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     operator T*() const { return p_; }  // NOLINT(google-explicit-constructor)
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -30,17 +30,19 @@ void RenderQueue::addQuad(TextureHandle texture, BlendMode blend, const Vertex (
 void RenderQueue::addTriangles(TextureHandle texture, BlendMode blend, const Vertex* vertices,
                                std::size_t vertexCount, const int* indices,
                                std::size_t indexCount) {
-    if (vertexCount == 0 || indexCount == 0) return;
+    if (vertexCount == 0 || indexCount == 0)
+        return;
     DrawBatch& batch = batchFor(texture, blend);
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    for (std::size_t i = 0; i < indexCount; ++i)
+        indices_.push_back(base + indices[i]);
     batch.indexCount += static_cast<std::uint32_t>(indexCount);
 }
 
 void RenderQueue::addColorQuad(const Vec2 (&corners)[4], Color4B color) {
-    const Vertex v[4] = {{corners[0], color}, {corners[1], color}, {corners[2], color},
-                         {corners[3], color}};
+    const Vertex v[4] = {
+        {corners[0], color}, {corners[1], color}, {corners[2], color}, {corners[3], color}};
     addQuad(0, BlendMode::Alpha, v);
 }
 

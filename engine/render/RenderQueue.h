@@ -34,7 +34,7 @@ struct DrawBatch {
 };
 
 class RenderQueue {
-public:
+  public:
     RenderQueue();
 
     void clear();
@@ -55,7 +55,7 @@ public:
     Color4B clearColor() const { return clearColor_; }
     void setClearColor(Color4B c) { clearColor_ = c; }
 
-private:
+  private:
     DrawBatch& batchFor(TextureHandle texture, BlendMode blend);
 
     std::vector<Vertex> vertices_;

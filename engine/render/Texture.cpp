@@ -18,7 +18,8 @@ Texture* Texture::create(TextureHandle handle, int pixelsWide, int pixelsHigh,
 
 Texture::~Texture() {
     Backend* backend = Director::getInstance()->getBackend();
-    if (backend && handle_) backend->destroyTexture(handle_);
+    if (backend && handle_)
+        backend->destroyTexture(handle_);
 }
 
 Size Texture::contentSize() const {

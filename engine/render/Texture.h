@@ -14,7 +14,7 @@ using TextureHandle = std::uint32_t;
 /// A picture uploaded to the render device. Sizes are in texture pixels; the
 /// content size in points divides them by the content scale factor.
 class Texture : public Ref {
-public:
+  public:
     static Texture* create(TextureHandle handle, int pixelsWide, int pixelsHigh,
                            std::string sourcePath);
 
@@ -33,7 +33,7 @@ public:
     /// Used when the render device was reset and the picture uploaded anew.
     void replaceHandle(TextureHandle handle) { handle_ = handle; }
 
-private:
+  private:
     Texture() = default;
     ~Texture() override;
 

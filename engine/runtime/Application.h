@@ -15,17 +15,20 @@ class Backend;
 
 /// Figures of the frames run so far, for summaries and benchmarks.
 struct FrameStats {
-    std::vector<float> workMs;              // per frame: input, update, draw, present
+    std::vector<float> workMs;               // per frame: input, update, draw, present
     std::vector<std::uint32_t> allocations;  // per frame: heap allocations
+    std::vector<std::uint16_t> drawCalls;    // per frame
     std::uint64_t framesWithAllocations = 0;
 
     void clear();
     float medianWorkMs() const;
     double medianAllocations() const;
+    double medianDrawCalls() const;
+    int maxDrawCalls() const;
 };
 
 class Application {
-public:
+  public:
     /// The one application object, once constructed.
     static Application* getInstance();
 
@@ -55,7 +58,7 @@ public:
 
     const FrameStats& stats() const { return stats_; }
 
-private:
+  private:
     void handleLifecycle(const InputEvent& event);
 
     FrameStats stats_;

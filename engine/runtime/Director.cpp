@@ -41,7 +41,8 @@ Director::~Director() = default;
 // --- scenes --------------------------------------------------------------------
 
 void Director::runWithScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (runningScene_ || !sceneStack_.empty()) {
         replaceScene(scene);
         return;
@@ -50,7 +51,8 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (sceneStack_.empty()) {
         pushScene(scene);
         return;
@@ -61,14 +63,16 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::pushScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     sendCleanupToScene_ = false;
     sceneStack_.emplace_back(scene);
     nextScene_ = scene;
 }
 
 void Director::popScene() {
-    if (sceneStack_.empty()) return;
+    if (sceneStack_.empty())
+        return;
     sceneStack_.pop_back();
     if (sceneStack_.empty()) {
         end();
@@ -78,7 +82,9 @@ void Director::popScene() {
     nextScene_ = sceneStack_.back();
 }
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 void Director::setNextScene() {
     const bool runningIsTransition = runningScene_ && runningScene_->isTransition();
@@ -87,7 +93,8 @@ void Director::setNextScene() {
     if (runningScene_ && !nextIsTransition) {
         runningScene_->onExitTransitionDidStart();
         runningScene_->onExit();
-        if (sendCleanupToScene_) runningScene_->cleanup();
+        if (sendCleanupToScene_)
+            runningScene_->cleanup();
     }
     runningScene_ = nextScene_;
     nextScene_.reset();
@@ -99,10 +106,16 @@ void Director::setNextScene() {
 
 // --- frame ---------------------------------------------------------------------
 
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
 
-void Director::queueEvent(const InputEvent& event) { pendingEvents_.push_back(event); }
+void Director::queueEvent(const InputEvent& event) {
+    pendingEvents_.push_back(event);
+}
 
 void Director::runOnMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(tasks_->mutex);
@@ -111,26 +124,39 @@ void Director::runOnMainThread(std::function<void()> fn) {
 
 void Director::dispatchInput() {
     events_.clear();
-    if (backend_) backend_->pollEvents(events_);
+    if (backend_)
+        backend_->pollEvents(events_);
     events_.insert(events_.end(), pendingEvents_.begin(), pendingEvents_.end());
     pendingEvents_.clear();
     for (const InputEvent& ev : events_) {
         using T = InputEvent::Type;
         switch (ev.type) {
-            case T::TouchBegan: touchDispatcher_->touchBegan(ev.id, ev.location); break;
-            case T::TouchMoved: touchDispatcher_->touchMoved(ev.id, ev.location); break;
-            case T::TouchEnded: touchDispatcher_->touchEnded(ev.id, ev.location); break;
-            case T::TouchCancelled: touchDispatcher_->touchCancelled(ev.id, ev.location); break;
+            case T::TouchBegan:
+                touchDispatcher_->touchBegan(ev.id, ev.location);
+                break;
+            case T::TouchMoved:
+                touchDispatcher_->touchMoved(ev.id, ev.location);
+                break;
+            case T::TouchEnded:
+                touchDispatcher_->touchEnded(ev.id, ev.location);
+                break;
+            case T::TouchCancelled:
+                touchDispatcher_->touchCancelled(ev.id, ev.location);
+                break;
             case T::KeyDown:
             case T::KeyUp:
             case T::PadDown:
-            case T::PadUp: keyDispatcher_->dispatch(ev); break;
+            case T::PadUp:
+                keyDispatcher_->dispatch(ev);
+                break;
             case T::Quit:
                 end();
-                if (lifecycleHandler_) lifecycleHandler_(ev);
+                if (lifecycleHandler_)
+                    lifecycleHandler_(ev);
                 break;
             default:
-                if (lifecycleHandler_) lifecycleHandler_(ev);
+                if (lifecycleHandler_)
+                    lifecycleHandler_(ev);
                 break;
         }
     }
@@ -138,19 +164,22 @@ void Director::dispatchInput() {
         std::lock_guard<std::mutex> lock(tasks_->mutex);
         tasks_->running.swap(tasks_->pending);
     }
-    for (auto& task : tasks_->running) task();
+    for (auto& task : tasks_->running)
+        task();
     tasks_->running.clear();
 }
 
 void Director::mainLoop(float dt) {
     dispatchInput();
-    if (!animating_) return;
+    if (!animating_)
+        return;
     if (!paused_) {
         scheduler_->update(dt);
         actionManager_->update(dt);
         gameTime_ += dt;
     }
-    if (nextScene_) setNextScene();
+    if (nextScene_)
+        setNextScene();
     drawScene();
     ++totalFrames_;
     AutoreleasePool::instance().drain();
@@ -158,9 +187,11 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     queue_.clear();
-    if (runningScene_) runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
+    if (runningScene_)
+        runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
     drawCallsLastFrame_ = queue_.drawCalls();
-    if (backend_) backend_->render(queue_);
+    if (backend_)
+        backend_->render(queue_);
 }
 
 // --- geometry ------------------------------------------------------------------
@@ -175,9 +206,10 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 
 Director::Viewport Director::viewportFor(Size windowPixels) const {
     Viewport vp;
-    if (windowPixels.width <= 0 || windowPixels.height <= 0) return vp;
-    vp.scale = std::fmin(windowPixels.width / designSize_.width,
-                         windowPixels.height / designSize_.height);
+    if (windowPixels.width <= 0 || windowPixels.height <= 0)
+        return vp;
+    vp.scale =
+        std::fmin(windowPixels.width / designSize_.width, windowPixels.height / designSize_.height);
     vp.offset = {(windowPixels.width - designSize_.width * vp.scale) / 2,
                  (windowPixels.height - designSize_.height * vp.scale) / 2};
     return vp;
@@ -196,8 +228,10 @@ void Director::reset() {
         runningScene_->onExitTransitionDidStart();
         runningScene_->onExit();
     }
-    for (auto& scene : sceneStack_) scene->cleanup();
-    if (runningScene_) runningScene_->cleanup();
+    for (auto& scene : sceneStack_)
+        scene->cleanup();
+    if (runningScene_)
+        runningScene_->cleanup();
     sceneStack_.clear();
     runningScene_.reset();
     nextScene_.reset();

@@ -28,7 +28,7 @@ class TouchDispatcher;
 enum class ResolutionPolicy { ShowAll };
 
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     /// The platform the director draws with and takes input from; not owned.
@@ -115,7 +115,7 @@ public:
     /// used at exit and between tests.
     void reset();
 
-private:
+  private:
     Director();
     ~Director();
 

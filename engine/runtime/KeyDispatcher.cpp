@@ -6,14 +6,19 @@
 
 namespace engine {
 
-KeyDispatcher::KeyDispatcher() { entries_.reserve(32); }
+KeyDispatcher::KeyDispatcher() {
+    entries_.reserve(32);
+}
 
 void KeyDispatcher::addHandler(KeyHandler* handler, int priority, Ref* owner) {
-    if (!handler || hasHandler(handler)) return;
-    if (owner) owner->retain();
+    if (!handler || hasHandler(handler))
+        return;
+    if (owner)
+        owner->retain();
     entries_.push_back({handler, priority, owner, false});
     needsPurge_ = true;
-    if (dispatching_ == 0) purge();
+    if (dispatching_ == 0)
+        purge();
 }
 
 void KeyDispatcher::removeHandler(KeyHandler* handler) {
@@ -23,13 +28,16 @@ void KeyDispatcher::removeHandler(KeyHandler* handler) {
             needsPurge_ = true;
         }
     }
-    if (dispatching_ == 0) purge();
+    if (dispatching_ == 0)
+        purge();
 }
 
 void KeyDispatcher::removeAllHandlers() {
-    for (Entry& e : entries_) e.removed = true;
+    for (Entry& e : entries_)
+        e.removed = true;
     needsPurge_ = true;
-    if (dispatching_ == 0) purge();
+    if (dispatching_ == 0)
+        purge();
 }
 
 bool KeyDispatcher::hasHandler(const KeyHandler* handler) const {
@@ -38,16 +46,19 @@ bool KeyDispatcher::hasHandler(const KeyHandler* handler) const {
 }
 
 void KeyDispatcher::purge() {
-    if (!needsPurge_) return;
+    if (!needsPurge_)
+        return;
     needsPurge_ = false;
     std::vector<Ref*> drop;
     for (const Entry& e : entries_) {
-        if (e.removed && e.owner) drop.push_back(e.owner);
+        if (e.removed && e.owner)
+            drop.push_back(e.owner);
     }
     std::erase_if(entries_, [](const Entry& e) { return e.removed; });
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
-    for (Ref* owner : drop) owner->release();
+    for (Ref* owner : drop)
+        owner->release();
 }
 
 bool KeyDispatcher::dispatch(const InputEvent& ev) {
@@ -55,17 +66,28 @@ bool KeyDispatcher::dispatch(const InputEvent& ev) {
     ++dispatching_;
     for (std::size_t i = 0; i < entries_.size() && !consumed; ++i) {
         const Entry e = entries_[i];
-        if (e.removed) continue;
+        if (e.removed)
+            continue;
         switch (ev.type) {
-            case InputEvent::Type::KeyDown: consumed = e.handler->keyPressed(ev.key, ev.repeat); break;
-            case InputEvent::Type::KeyUp: consumed = e.handler->keyReleased(ev.key); break;
-            case InputEvent::Type::PadDown: consumed = e.handler->padPressed(ev.button); break;
-            case InputEvent::Type::PadUp: consumed = e.handler->padReleased(ev.button); break;
-            default: break;
+            case InputEvent::Type::KeyDown:
+                consumed = e.handler->keyPressed(ev.key, ev.repeat);
+                break;
+            case InputEvent::Type::KeyUp:
+                consumed = e.handler->keyReleased(ev.key);
+                break;
+            case InputEvent::Type::PadDown:
+                consumed = e.handler->padPressed(ev.button);
+                break;
+            case InputEvent::Type::PadUp:
+                consumed = e.handler->padReleased(ev.button);
+                break;
+            default:
+                break;
         }
     }
     --dispatching_;
-    if (dispatching_ == 0) purge();
+    if (dispatching_ == 0)
+        purge();
     return consumed;
 }
 

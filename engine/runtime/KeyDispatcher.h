@@ -13,7 +13,7 @@ namespace engine {
 class Ref;
 
 class KeyHandler {
-public:
+  public:
     virtual ~KeyHandler() = default;
     virtual bool keyPressed(Key, bool /*repeat*/) { return false; }
     virtual bool keyReleased(Key) { return false; }
@@ -22,7 +22,7 @@ public:
 };
 
 class KeyDispatcher {
-public:
+  public:
     KeyDispatcher();
 
     /// owner (may be null) is retained while the handler is registered.
@@ -34,7 +34,7 @@ public:
     /// True when a handler consumed the event.
     bool dispatch(const InputEvent& event);
 
-private:
+  private:
     struct Entry {
         KeyHandler* handler;
         int priority;

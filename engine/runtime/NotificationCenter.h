@@ -11,7 +11,7 @@ namespace engine {
 class Ref;
 
 class NotificationCenter {
-public:
+  public:
     static NotificationCenter* getInstance();
     using Handler = std::function<void(Ref* object)>;
 
@@ -25,7 +25,7 @@ public:
     void postNotification(const std::string& name, Ref* object = nullptr);
     std::size_t observerCount(const std::string& name) const;
 
-private:
+  private:
     NotificationCenter() = default;
     struct Entry {
         const void* observer;

@@ -24,10 +24,9 @@ void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
         if (e.node == node && !e.removed) {
             e.priority = priority;
             e.paused = paused;
-            std::stable_sort(updates_.begin(), updates_.end(),
-                             [](const UpdateEntry& a, const UpdateEntry& b) {
-                                 return a.priority < b.priority;
-                             });
+            std::stable_sort(
+                updates_.begin(), updates_.end(),
+                [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
             return;
         }
     }
@@ -45,7 +44,8 @@ void Scheduler::unscheduleUpdate(Node* node) {
         }
     }
     std::erase_if(pendingUpdates_, [node](const UpdateEntry& e) { return e.node == node; });
-    if (!updating_) purgeRemoved();
+    if (!updating_)
+        purgeRemoved();
 }
 
 void Scheduler::schedule(Ref* target, std::uint64_t key, Callback fn, float interval,
@@ -67,7 +67,8 @@ void Scheduler::unschedule(Ref* target, std::uint64_t key) {
             needsPurge_ = true;
         }
     }
-    if (!updating_) purgeRemoved();
+    if (!updating_)
+        purgeRemoved();
 }
 
 bool Scheduler::isScheduled(const Ref* target, std::uint64_t key) const {
@@ -91,47 +92,59 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     }
     std::erase_if(pendingUpdates_,
                   [target](const UpdateEntry& e) { return static_cast<Ref*>(e.node) == target; });
-    if (!updating_) purgeRemoved();
+    if (!updating_)
+        purgeRemoved();
 }
 
 void Scheduler::unscheduleAll() {
     pendingUpdates_.clear();
-    for (UpdateEntry& e : updates_) e.removed = true;
-    for (auto& t : timers_) t->removed = true;
+    for (UpdateEntry& e : updates_)
+        e.removed = true;
+    for (auto& t : timers_)
+        t->removed = true;
     needsPurge_ = true;
-    if (!updating_) purgeRemoved();
+    if (!updating_)
+        purgeRemoved();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
     for (UpdateEntry& e : updates_) {
-        if (static_cast<Ref*>(e.node) == target) e.paused = true;
+        if (static_cast<Ref*>(e.node) == target)
+            e.paused = true;
     }
     for (UpdateEntry& e : pendingUpdates_) {
-        if (static_cast<Ref*>(e.node) == target) e.paused = true;
+        if (static_cast<Ref*>(e.node) == target)
+            e.paused = true;
     }
     for (auto& t : timers_) {
-        if (t->target == target) t->paused = true;
+        if (t->target == target)
+            t->paused = true;
     }
 }
 
 void Scheduler::resumeTarget(Ref* target) {
     for (UpdateEntry& e : updates_) {
-        if (static_cast<Ref*>(e.node) == target) e.paused = false;
+        if (static_cast<Ref*>(e.node) == target)
+            e.paused = false;
     }
     for (UpdateEntry& e : pendingUpdates_) {
-        if (static_cast<Ref*>(e.node) == target) e.paused = false;
+        if (static_cast<Ref*>(e.node) == target)
+            e.paused = false;
     }
     for (auto& t : timers_) {
-        if (t->target == target) t->paused = false;
+        if (t->target == target)
+            t->paused = false;
     }
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
     for (const UpdateEntry& e : updates_) {
-        if (static_cast<const Ref*>(e.node) == target && !e.removed) return e.paused;
+        if (static_cast<const Ref*>(e.node) == target && !e.removed)
+            return e.paused;
     }
     for (const auto& t : timers_) {
-        if (t->target == target && !t->removed) return t->paused;
+        if (t->target == target && !t->removed)
+            return t->paused;
     }
     return false;
 }
@@ -141,16 +154,19 @@ void Scheduler::update(float dt) {
     // Timers added during the pass are appended and wait for the next frame.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         const UpdateEntry& e = updates_[i];
-        if (!e.removed && !e.paused) e.node->update(dt);
+        if (!e.removed && !e.paused)
+            e.node->update(dt);
     }
     const std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount && i < timers_.size(); ++i) {
         TimerEntry& t = *timers_[i];
-        if (t.removed || t.paused) continue;
+        if (t.removed || t.paused)
+            continue;
         t.elapsed += dt;
         // A delay replaces the first interval.
         const float due = t.timesExecuted == 0 && t.delay > 0 ? t.delay : t.interval;
-        if (t.elapsed < due) continue;
+        if (t.elapsed < due)
+            continue;
         const float fired = t.elapsed;
         t.elapsed = due > 0 ? t.elapsed - due : 0;
         const bool last = t.repeat != kRepeatForever && t.timesExecuted >= t.repeat;
@@ -163,12 +179,14 @@ void Scheduler::update(float dt) {
     }
     updating_ = false;
     purgeRemoved();
-    for (const UpdateEntry& e : pendingUpdates_) scheduleUpdate(e.node, e.priority, e.paused);
+    for (const UpdateEntry& e : pendingUpdates_)
+        scheduleUpdate(e.node, e.priority, e.paused);
     pendingUpdates_.clear();
 }
 
 void Scheduler::purgeRemoved() {
-    if (!needsPurge_) return;
+    if (!needsPurge_)
+        return;
     std::erase_if(updates_, [](const UpdateEntry& e) { return e.removed; });
     std::erase_if(timers_, [](const auto& t) { return t->removed; });
     needsPurge_ = false;

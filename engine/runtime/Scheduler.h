@@ -15,7 +15,7 @@ class Node;
 class Ref;
 
 class Scheduler {
-public:
+  public:
     static constexpr unsigned kRepeatForever = 0xfffffffeu;
     using Callback = std::function<void(float)>;
 
@@ -47,7 +47,7 @@ public:
     /// One frame: updates by priority, then interval callbacks.
     void update(float dt);
 
-private:
+  private:
     struct UpdateEntry {
         Node* node;
         int priority;

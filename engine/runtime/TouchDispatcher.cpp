@@ -9,13 +9,16 @@ namespace engine {
 
 TouchDispatcher::TouchDispatcher() {
     entries_.reserve(64);
-    for (Active& a : active_) a.claimedBy.reserve(8);
+    for (Active& a : active_)
+        a.claimedBy.reserve(8);
 }
 
 void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bool swallows,
                                          Ref* owner) {
-    if (!handler || hasHandler(handler)) return;
-    if (owner) owner->retain();
+    if (!handler || hasHandler(handler))
+        return;
+    if (owner)
+        owner->retain();
     Entry e{handler, priority, swallows, owner, false, nextOrder_++};
     // Same priority: the handler added first gets the touch first.
     auto at = std::find_if(entries_.begin(), entries_.end(),
@@ -36,18 +39,22 @@ void TouchDispatcher::removeHandler(TouchHandler* handler) {
             needsPurge_ = true;
         }
     }
-    for (Active& a : active_) std::erase(a.claimedBy, handler);
-    if (dispatching_ == 0) purge();
+    for (Active& a : active_)
+        std::erase(a.claimedBy, handler);
+    if (dispatching_ == 0)
+        purge();
 }
 
 void TouchDispatcher::removeAllHandlers() {
-    for (Entry& e : entries_) e.removed = true;
+    for (Entry& e : entries_)
+        e.removed = true;
     needsPurge_ = true;
     for (Active& a : active_) {
         a.claimedBy.clear();
         a.inUse = false;
     }
-    if (dispatching_ == 0) purge();
+    if (dispatching_ == 0)
+        purge();
 }
 
 bool TouchDispatcher::hasHandler(const TouchHandler* handler) const {
@@ -60,35 +67,41 @@ bool TouchDispatcher::isLive(const TouchHandler* h) const {
 }
 
 void TouchDispatcher::purge() {
-    if (!needsPurge_) return;
+    if (!needsPurge_)
+        return;
     needsPurge_ = false;
     std::vector<Ref*> drop;
     for (const Entry& e : entries_) {
-        if (e.removed && e.owner) drop.push_back(e.owner);
+        if (e.removed && e.owner)
+            drop.push_back(e.owner);
     }
     std::erase_if(entries_, [](const Entry& e) { return e.removed; });
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
     });
     // Owners are released last: their destructors may remove more handlers.
-    for (Ref* owner : drop) owner->release();
+    for (Ref* owner : drop)
+        owner->release();
 }
 
 TouchDispatcher::Active* TouchDispatcher::find(int id) {
     for (Active& a : active_) {
-        if (a.inUse && a.touch.id == id) return &a;
+        if (a.inUse && a.touch.id == id)
+            return &a;
     }
     return nullptr;
 }
 
 std::size_t TouchDispatcher::activeTouches() const {
-    return static_cast<std::size_t>(
-        std::count_if(std::begin(active_), std::end(active_), [](const Active& a) { return a.inUse; }));
+    return static_cast<std::size_t>(std::count_if(std::begin(active_), std::end(active_),
+                                                  [](const Active& a) { return a.inUse; }));
 }
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
-    if (!enabled_) return;
-    if (find(id)) touchCancelled(id, location);
+    if (!enabled_)
+        return;
+    if (find(id))
+        touchCancelled(id, location);
     Active* slot = nullptr;
     for (Active& a : active_) {
         if (!a.inUse) {
@@ -106,31 +119,44 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
     ++dispatching_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry e = entries_[i];
-        if (e.removed) continue;
+        if (e.removed)
+            continue;
         if (e.handler->touchBegan(slot->touch) && isLive(e.handler)) {
             slot->claimedBy.push_back(e.handler);
-            if (e.swallows) break;
+            if (e.swallows)
+                break;
         }
     }
     --dispatching_;
-    if (slot->claimedBy.empty()) slot->inUse = false;
-    if (dispatching_ == 0) purge();
+    if (slot->claimedBy.empty())
+        slot->inUse = false;
+    if (dispatching_ == 0)
+        purge();
 }
 
 void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     Active* a = find(id);
-    if (!a) return;
+    if (!a)
+        return;
     a->touch.previousLocation = a->touch.location;
     a->touch.location = location;
     ++dispatching_;
     for (std::size_t i = 0; i < a->claimedBy.size(); ++i) {
         TouchHandler* h = a->claimedBy[i];
-        if (!isLive(h)) continue;
+        if (!isLive(h))
+            continue;
         switch (phase) {
-            case Phase::Moved: h->touchMoved(a->touch); break;
-            case Phase::Ended: h->touchEnded(a->touch); break;
-            case Phase::Cancelled: h->touchCancelled(a->touch); break;
+            case Phase::Moved:
+                h->touchMoved(a->touch);
+                break;
+            case Phase::Ended:
+                h->touchEnded(a->touch);
+                break;
+            case Phase::Cancelled:
+                h->touchCancelled(a->touch);
+                break;
         }
     }
     --dispatching_;
@@ -138,18 +164,24 @@ void TouchDispatcher::deliver(int id, Vec2 location, Phase phase) {
         a->inUse = false;
         a->claimedBy.clear();
     }
-    if (dispatching_ == 0) purge();
+    if (dispatching_ == 0)
+        purge();
 }
 
-void TouchDispatcher::touchMoved(int id, Vec2 location) { deliver(id, location, Phase::Moved); }
-void TouchDispatcher::touchEnded(int id, Vec2 location) { deliver(id, location, Phase::Ended); }
+void TouchDispatcher::touchMoved(int id, Vec2 location) {
+    deliver(id, location, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(int id, Vec2 location) {
+    deliver(id, location, Phase::Ended);
+}
 void TouchDispatcher::touchCancelled(int id, Vec2 location) {
     deliver(id, location, Phase::Cancelled);
 }
 
 void TouchDispatcher::cancelAll() {
     for (Active& a : active_) {
-        if (a.inUse) deliver(a.touch.id, a.touch.location, Phase::Cancelled);
+        if (a.inUse)
+            deliver(a.touch.id, a.touch.location, Phase::Cancelled);
     }
 }
 

@@ -21,7 +21,7 @@ struct Touch {
 };
 
 class TouchHandler {
-public:
+  public:
     virtual ~TouchHandler() = default;
     virtual bool touchBegan(const Touch& touch) = 0;
     virtual void touchMoved(const Touch&) {}
@@ -30,7 +30,7 @@ public:
 };
 
 class TouchDispatcher {
-public:
+  public:
     static constexpr int kMenuPriority = -128;
     static constexpr int kMaxTouches = 16;
 
@@ -54,7 +54,7 @@ public:
     void cancelAll();
     std::size_t activeTouches() const;
 
-private:
+  private:
     struct Entry {
         TouchHandler* handler;
         int priority;

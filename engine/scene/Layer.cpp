@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     ignoreAnchorPointForPosition(true);
@@ -15,9 +17,11 @@ bool Layer::init() {
 }
 
 void Layer::setTouchEnabled(bool enabled) {
-    if (enabled == touchEnabled_) return;
+    if (enabled == touchEnabled_)
+        return;
     touchEnabled_ = enabled;
-    if (!isRunning()) return;
+    if (!isRunning())
+        return;
     enabled ? registerTouch() : unregisterTouch();
 }
 
@@ -30,9 +34,11 @@ void Layer::setTouchPriority(int priority) {
 }
 
 void Layer::setKeyboardEnabled(bool enabled) {
-    if (enabled == keyboardEnabled_) return;
+    if (enabled == keyboardEnabled_)
+        return;
     keyboardEnabled_ = enabled;
-    if (!isRunning()) return;
+    if (!isRunning())
+        return;
     enabled ? registerKeys() : unregisterKeys();
 }
 
@@ -42,23 +48,31 @@ void Layer::registerTouch() {
                                                                       swallowsTouches_, nullptr);
 }
 
-void Layer::unregisterTouch() { Director::getInstance()->getTouchDispatcher()->removeHandler(this); }
+void Layer::unregisterTouch() {
+    Director::getInstance()->getTouchDispatcher()->removeHandler(this);
+}
 
 void Layer::registerKeys() {
     Director::getInstance()->getKeyDispatcher()->addHandler(this, keyPriority_, nullptr);
 }
 
-void Layer::unregisterKeys() { Director::getInstance()->getKeyDispatcher()->removeHandler(this); }
+void Layer::unregisterKeys() {
+    Director::getInstance()->getKeyDispatcher()->removeHandler(this);
+}
 
 void Layer::onEnter() {
-    if (touchEnabled_) registerTouch();
-    if (keyboardEnabled_) registerKeys();
+    if (touchEnabled_)
+        registerTouch();
+    if (keyboardEnabled_)
+        registerKeys();
     Node::onEnter();
 }
 
 void Layer::onExit() {
-    if (touchEnabled_) unregisterTouch();
-    if (keyboardEnabled_) unregisterKeys();
+    if (touchEnabled_)
+        unregisterTouch();
+    if (keyboardEnabled_)
+        unregisterKeys();
     Node::onExit();
 }
 
@@ -78,7 +92,8 @@ LayerColor* LayerColor::create(Color4B color, float width, float height) {
 }
 
 bool LayerColor::initWithColor(Color4B color, float width, float height) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setContentSize({width, height});
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
@@ -90,7 +105,8 @@ void LayerColor::draw(RenderQueue& queue, const AffineTransform& toWorld, float 
     const Vec2 corners[4] = {toWorld.apply({0, 0}), toWorld.apply({s.width, 0}),
                              toWorld.apply({s.width, s.height}), toWorld.apply({0, s.height})};
     const Color3B c = getColor();
-    queue.addColorQuad(corners, {c.r, c.g, c.b, static_cast<std::uint8_t>(opacity * 255.0f + 0.5f)});
+    queue.addColorQuad(corners,
+                       {c.r, c.g, c.b, static_cast<std::uint8_t>(opacity * 255.0f + 0.5f)});
 }
 
 }  // namespace engine

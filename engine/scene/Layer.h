@@ -8,7 +8,7 @@ namespace engine {
 
 /// A full-screen node that can take touches and keys while it is running.
 class Layer : public Node, public TouchHandler, public KeyHandler {
-public:
+  public:
     static Layer* create();
     bool init() override;
     const char* className() const override { return "Layer"; }
@@ -29,7 +29,7 @@ public:
 
     bool touchBegan(const Touch&) override { return false; }
 
-private:
+  private:
     void registerTouch();
     void unregisterTouch();
     void registerKeys();
@@ -44,14 +44,13 @@ private:
 
 /// A layer filled with one colour.
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create(Color4B color);
     static LayerColor* create(Color4B color, float width, float height);
     bool init() override { return Layer::init(); }
     bool initWithColor(Color4B color, float width, float height);
     const char* className() const override { return "LayerColor"; }
     void draw(RenderQueue& queue, const AffineTransform& toWorld, float opacity) override;
-
 };
 
 }  // namespace engine

@@ -14,11 +14,17 @@ namespace engine {
 namespace {
 std::uint64_t gArrivalCounter = 0;
 
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actions() { return *Director::getInstance()->getActionManager(); }
+Scheduler& scheduler() {
+    return *Director::getInstance()->getScheduler();
+}
+ActionManager& actions() {
+    return *Director::getInstance()->getActionManager();
+}
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -94,11 +100,14 @@ const AffineTransform& Node::nodeToParentTransform() const {
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->nodeToParentTransform() * t;
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
     return worldToNodeTransform().apply(worldPoint);
@@ -141,32 +150,38 @@ void Node::insertChild(Node* child, int zOrder) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     child->zOrder_ = zOrder;
     child->arrival_ = ++gArrivalCounter;
     childrenDirty_ = true;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     child->parent_ = nullptr;
     children_.erase(it);
     child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
@@ -178,22 +193,26 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
             child->onExitTransitionDidStart();
             child->onExit();
         }
-        if (cleanup) child->cleanup();
+        if (cleanup)
+            child->cleanup();
         child->parent_ = nullptr;
         child->release();
     }
 }
 
 Node* Node::getChildByTag(int tag) const {
-    if (tag == kInvalidTag) return nullptr;
+    if (tag == kInvalidTag)
+        return nullptr;
     for (Node* child : children_) {
-        if (child->tag_ == tag) return child;
+        if (child->tag_ == tag)
+            return child;
     }
     return nullptr;
 }
 
 void Node::sortChildrenIfNeeded() {
-    if (!childrenDirty_) return;
+    if (!childrenDirty_)
+        return;
     // Insertion sort: stable, allocation-free, and children are nearly sorted.
     for (std::size_t i = 1; i < children_.size(); ++i) {
         Node* n = children_[i];
@@ -254,7 +273,9 @@ void Node::scheduleUpdateWithPriority(int priority) {
     scheduler().scheduleUpdate(this, priority, !running_);
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -263,11 +284,17 @@ void Node::scheduleCallback(CallbackKey k, std::function<void(float)> fn, float 
     scheduler().schedule(this, k, std::move(fn), interval, repeat, delay, !running_);
 }
 
-void Node::unscheduleCallback(CallbackKey k) { scheduler().unschedule(this, k); }
+void Node::unscheduleCallback(CallbackKey k) {
+    scheduler().unschedule(this, k);
+}
 
-bool Node::isCallbackScheduled(CallbackKey k) const { return scheduler().isScheduled(this, k); }
+bool Node::isCallbackScheduled(CallbackKey k) const {
+    return scheduler().isScheduled(this, k);
+}
 
-void Node::unscheduleAllSelectors() { scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllSelectors() {
+    scheduler().unscheduleAllForTarget(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     scheduler().pauseTarget(this);
@@ -282,16 +309,23 @@ void Node::resumeSchedulerAndActions() {
 // --- actions -----------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     actions().addAction(action, this, !running_);
     return action;
 }
 
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actions().removeAction(action); }
+void Node::stopAction(Action* action) {
+    actions().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return actions().getActionByTag(tag, const_cast<Node*>(this));
@@ -304,7 +338,8 @@ std::size_t Node::numberOfRunningActions() const {
 // --- drawing -----------------------------------------------------------------
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, float parentOpacity) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     sortChildrenIfNeeded();
     const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
     const float own = opacity_ / 255.0f;
@@ -316,7 +351,8 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, float
         children_[i]->visit(queue, toWorld, childOpacity);
     }
     draw(queue, toWorld, drawOpacity);
-    for (; i < children_.size(); ++i) children_[i]->visit(queue, toWorld, childOpacity);
+    for (; i < children_.size(); ++i)
+        children_[i]->visit(queue, toWorld, childOpacity);
 }
 
 void Node::draw(RenderQueue&, const AffineTransform&, float) {}

@@ -20,7 +20,7 @@ class Action;
 class RenderQueue;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
     static constexpr unsigned kRepeatForever = 0xfffffffeu;
 
@@ -111,8 +111,9 @@ public:
     template <class T>
     void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever,
                   float delay = 0) {
-        scheduleCallback(key(fn), [this, fn](float dt) { (static_cast<T*>(this)->*fn)(dt); },
-                         interval, repeat, delay);
+        scheduleCallback(
+            key(fn), [this, fn](float dt) { (static_cast<T*>(this)->*fn)(dt); }, interval, repeat,
+            delay);
     }
     template <class T>
     void scheduleOnce(void (T::*fn)(float), float delay) {
@@ -150,7 +151,7 @@ public:
 
     Node();
 
-protected:
+  protected:
     ~Node() override;
 
     using CallbackKey = std::uint64_t;
@@ -171,7 +172,7 @@ protected:
     void sortChildrenIfNeeded();
     void setDirty() { transformDirty_ = true; }
 
-private:
+  private:
     void insertChild(Node* child, int zOrder);
 
     Vec2 position_;

@@ -6,7 +6,7 @@ namespace engine {
 
 /// The root of what the director shows: a node the size of the design area.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
     const char* className() const override { return "Scene"; }

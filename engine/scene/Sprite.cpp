@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& filename) {
     Texture* texture = TextureCache::getInstance()->addImage(filename);
@@ -19,7 +21,8 @@ Sprite* Sprite::create(const std::string& filename) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     return createWithTexture(texture, Rect({0, 0}, texture->contentSize()));
 }
 
@@ -54,7 +57,8 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithTexture(Texture* texture, Rect rect, bool rotated) {
-    if (!texture) return false;
+    if (!texture)
+        return false;
     init();
     texture_ = texture;
     setTextureRect(rect, rotated, rect.size, {0, 0});
@@ -69,9 +73,13 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     return true;
 }
 
-void Sprite::setTexture(Texture* texture) { texture_ = texture; }
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+}
 
-void Sprite::setTextureRect(Rect rect) { setTextureRect(rect, false, rect.size, {0, 0}); }
+void Sprite::setTextureRect(Rect rect) {
+    setTextureRect(rect, false, rect.size, {0, 0});
+}
 
 void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize, Vec2 offset) {
     rect_ = rect;
@@ -82,14 +90,17 @@ void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize, Vec2 of
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame_ = frame;
     texture_ = frame->getTexture();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize(),
                    frame->getOffset());
 }
 
-bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame_.get() == frame;
+}
 
 Color4B Sprite::vertexColor(float opacity) const {
     const Color3B c = getColor();
@@ -97,10 +108,12 @@ Color4B Sprite::vertexColor(float opacity) const {
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& toWorld, float opacity) {
-    if (!texture_ || opacity <= 0) return;
+    if (!texture_ || opacity <= 0)
+        return;
     const Color4B color = vertexColor(opacity);
     const Size tex = texture_->contentSize();
-    if (tex.width <= 0 || tex.height <= 0) return;
+    if (tex.width <= 0 || tex.height <= 0)
+        return;
     if (texture_->isRepeat() && !rotated_ &&
         (rect_.minX() < 0 || rect_.minY() < 0 || rect_.maxX() > tex.width ||
          rect_.maxY() > tex.height)) {
@@ -135,7 +148,8 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& toWorld, float opac
     }
     const Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {toWorld.apply(p[i]), color, uv[i][0], uv[i][1]};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {toWorld.apply(p[i]), color, uv[i][0], uv[i][1]};
     queue.addQuad(texture_->handle(), blend_, v);
 }
 
@@ -145,12 +159,14 @@ void Sprite::drawTiled(RenderQueue& queue, const AffineTransform& toWorld, Color
     const float top = rect_.minY();
     for (float cy = std::floor(rect_.minY() / tex.height) * tex.height; cy < rect_.maxY();
          cy += tex.height) {
-        const float ty0 = std::fmax(cy, rect_.minY()), ty1 = std::fmin(cy + tex.height, rect_.maxY());
+        const float ty0 = std::fmax(cy, rect_.minY()),
+                    ty1 = std::fmin(cy + tex.height, rect_.maxY());
         for (float cx = std::floor(rect_.minX() / tex.width) * tex.width; cx < rect_.maxX();
              cx += tex.width) {
             const float tx0 = std::fmax(cx, rect_.minX());
             const float tx1 = std::fmin(cx + tex.width, rect_.maxX());
-            if (tx1 <= tx0 || ty1 <= ty0) continue;
+            if (tx1 <= tx0 || ty1 <= ty0)
+                continue;
             const float u0 = (tx0 - cx) / tex.width, u1 = (tx1 - cx) / tex.width;
             const float v0 = (ty0 - cy) / tex.height, v1 = (ty1 - cy) / tex.height;
             // Texture space grows downwards, the node's space upwards.

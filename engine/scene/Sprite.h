@@ -12,7 +12,7 @@ namespace engine {
 /// A textured rectangle: a sprite frame of an atlas or (part of) a texture.
 /// A missing picture logs once and shows a visible placeholder.
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();
     /// A picture file looked up through the asset search paths.
     static Sprite* create(const std::string& filename);
@@ -46,16 +46,16 @@ public:
 
     void draw(RenderQueue& queue, const AffineTransform& toWorld, float opacity) override;
 
-private:
+  private:
     void setTextureRect(Rect rect, bool rotated, Size untrimmedSize, Vec2 offset);
     void drawTiled(RenderQueue& queue, const AffineTransform& toWorld, Color4B color);
     Color4B vertexColor(float opacity) const;
 
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
-    Rect rect_;           // points, texture space
+    Rect rect_;  // points, texture space
     bool rotated_ = false;
-    Vec2 quadOrigin_;     // bottom-left of the drawn quad in local points
+    Vec2 quadOrigin_;  // bottom-left of the drawn quad in local points
     bool flipX_ = false;
     bool flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;

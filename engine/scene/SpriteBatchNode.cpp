@@ -12,7 +12,8 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& textureFile) {
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     auto* batch = new SpriteBatchNode();
     batch->texture_ = texture;
     batch->autorelease();
@@ -23,7 +24,8 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
     auto* sprite = dynamic_cast<Sprite*>(child);
     const Texture* placeholder = TextureCache::getInstance()->placeholder();
     // A placeholder sprite (missing art) is let in: it costs one more call, not a crash.
-    if (!sprite || (sprite->getTexture() != texture_.get() && sprite->getTexture() != placeholder)) {
+    if (!sprite ||
+        (sprite->getTexture() != texture_.get() && sprite->getTexture() != placeholder)) {
         log("SpriteBatchNode: child refused, it is not a sprite of the batch's texture \"%s\"",
             texture_->sourcePath().c_str());
         return;

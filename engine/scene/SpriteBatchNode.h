@@ -10,7 +10,7 @@ namespace engine {
 /// A parent for sprites that share one texture. The draw queue joins their
 /// quads into one draw call; the batch only checks the rule.
 class SpriteBatchNode : public Node {
-public:
+  public:
     static SpriteBatchNode* create(const std::string& textureFile);
     static SpriteBatchNode* createWithTexture(Texture* texture);
     bool init() override { return true; }
@@ -22,7 +22,7 @@ public:
     void addChild(Node* child, int zOrder, int tag) override;
     using Node::addChild;
 
-private:
+  private:
     SpriteBatchNode() = default;
     RefPtr<Texture> texture_;
 };

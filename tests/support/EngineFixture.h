@@ -10,7 +10,7 @@
 /// A clean director (no backend, design 480 x 320, content scale 2) for each
 /// test, torn down afterwards so nothing leaks from one test to the next.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetEngine();
         director()->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
@@ -21,10 +21,11 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
     /// Runs frames of 1/60 s.
     static void frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) director()->mainLoop(dt);
+        for (int i = 0; i < n; ++i)
+            director()->mainLoop(dt);
     }
 
-private:
+  private:
     static void resetEngine() {
         director()->reset();
         engine::SpriteFrameCache::getInstance()->removeAll();

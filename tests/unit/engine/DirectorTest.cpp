@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class Journaled : public Scene {
-public:
+  public:
     static Journaled* create(std::vector<std::string>* j, std::string name) {
         auto* s = createAutoreleased<Journaled>();
         s->journal_ = j;
@@ -32,7 +32,7 @@ public:
         Scene::cleanup();
     }
 
-private:
+  private:
     std::vector<std::string>* journal_ = nullptr;
     std::string name_;
 };

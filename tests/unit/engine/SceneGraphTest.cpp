@@ -19,7 +19,7 @@ void expectNear(Vec2 a, Vec2 b) {
 // A node that draws one coloured quad tagged by its own tag in the red channel,
 // so the queue shows the order nodes were drawn in.
 class Marker : public Node {
-public:
+  public:
     static Marker* create(int tag) {
         auto* m = createAutoreleased<Marker>();
         m->setTag(tag);
@@ -36,7 +36,8 @@ std::vector<int> drawOrder(Node* root) {
     RenderQueue q;
     root->visit(q, AffineTransform::identity(), 1);
     std::vector<int> order;
-    for (std::size_t i = 0; i < q.vertices().size(); i += 4) order.push_back(q.vertices()[i].color.r);
+    for (std::size_t i = 0; i < q.vertices().size(); i += 4)
+        order.push_back(q.vertices()[i].color.r);
     return order;
 }
 

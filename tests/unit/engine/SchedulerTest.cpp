@@ -11,7 +11,7 @@ namespace {
 
 // Records every call it gets into a shared journal.
 class Recorder : public Node {
-public:
+  public:
     static Recorder* create(std::vector<std::string>* journal, std::string name) {
         auto* r = createAutoreleased<Recorder>();
         r->journal_ = journal;
@@ -22,7 +22,7 @@ public:
     void tick(float) { journal_->push_back(name_ + ".tick"); }
     void once(float) { journal_->push_back(name_ + ".once"); }
 
-private:
+  private:
     std::vector<std::string>* journal_ = nullptr;
     std::string name_;
 };
@@ -36,16 +36,15 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenInOrderOfScheduling) {
     auto* scene = Scene::create();
     director()->runWithScene(scene);
     frames(1);
-    const std::pair<const char*, int> nodes[] = {{"vehicle", 10}, {"game", 2}, {"hud", 1},
-                                                 {"background", 0}, {"game2", 2}};
+    const std::pair<const char*, int> nodes[] = {
+        {"vehicle", 10}, {"game", 2}, {"hud", 1}, {"background", 0}, {"game2", 2}};
     for (auto [name, priority] : nodes) {
         auto* r = Recorder::create(&journal, name);
         scene->addChild(r);
         r->scheduleUpdateWithPriority(priority);
     }
     frames(1);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"background", "hud", "game", "game2", "vehicle"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"background", "hud", "game", "game2", "vehicle"}));
 }
 
 TEST_F(SchedulerTest, IntervalCallbacksFireOnTimeAndStopAfterTheirRepeats) {
@@ -62,8 +61,10 @@ TEST_F(SchedulerTest, IntervalCallbacksFireOnTimeAndStopAfterTheirRepeats) {
         const std::size_t before = journal.size();
         frames(1, 0.05f);
         for (std::size_t i = before; i < journal.size(); ++i) {
-            if (journal[i] == "r.tick") tickFrames.push_back(f);
-            if (journal[i] == "r.once") EXPECT_EQ(f, 5);
+            if (journal[i] == "r.tick")
+                tickFrames.push_back(f);
+            if (journal[i] == "r.once")
+                EXPECT_EQ(f, 5);
         }
     }
     EXPECT_EQ(tickFrames, (std::vector<int>{10, 20, 30}));

@@ -16,8 +16,12 @@ struct Handler : TouchHandler {
         journal->push_back(name + ".began" + std::to_string(t.id));
         return claims;
     }
-    void touchMoved(const Touch& t) override { journal->push_back(name + ".moved" + std::to_string(t.id)); }
-    void touchEnded(const Touch& t) override { journal->push_back(name + ".ended" + std::to_string(t.id)); }
+    void touchMoved(const Touch& t) override {
+        journal->push_back(name + ".moved" + std::to_string(t.id));
+    }
+    void touchEnded(const Touch& t) override {
+        journal->push_back(name + ".ended" + std::to_string(t.id));
+    }
     void touchCancelled(const Touch& t) override {
         journal->push_back(name + ".cancelled" + std::to_string(t.id));
     }
@@ -32,9 +36,10 @@ TEST(TouchDispatcherTest, PriorityClaimAndSwallow) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"swallowing claim hides the touch", true, true,
-         {"menu.began0", "menu.ended0"}},
-        {"claim without swallowing shares it", false, true,
+        {"swallowing claim hides the touch", true, true, {"menu.began0", "menu.ended0"}},
+        {"claim without swallowing shares it",
+         false,
+         true,
          {"menu.began0", "pad.began0", "menu.ended0", "pad.ended0"}},
         {"no claim passes it on", true, false, {"menu.began0", "pad.began0", "pad.ended0"}},
     };

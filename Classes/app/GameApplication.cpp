@@ -1,0 +1,44 @@
+#include "app/GameApplication.h"
+
+#include <string>
+#include <vector>
+
+#include "app/StartScene.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/AudioEngine.h"
+
+using namespace engine;
+
+bool GameApplication::applicationDidFinishLaunching() {
+    // The online services are wired here, before the screen geometry is fixed.
+    setUpScreen();
+    loadSharedAssets();
+    // The interstitial ads start and the promotion download runs here, before
+    // the first scene.
+    Director::getInstance()->runWithScene(firstScene());
+    return true;
+}
+
+void GameApplication::setUpScreen() {
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);
+    FileUtils::getInstance().setSearchPaths({"hd"});
+    // Art is made for 960 x 640 whatever the screen: always scale 2.
+    director->setContentScaleFactor(2.0f);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+}
+
+void GameApplication::loadSharedAssets() {
+    // Their textures are decoded in parallel; the frames are registered in order.
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+        std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
+    for (const char* effect : kEffects)
+        AudioEngine::getInstance()->preloadEffect(effect);
+}
+
+Scene* GameApplication::firstScene() {
+    return StartScene::scene();
+}

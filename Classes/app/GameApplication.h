@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/runtime/Application.h"
+#include "engine/scene/Scene.h"
+
+/// The application object: fixes the screen geometry, loads what every scene
+/// shares (atlases, sound effects) and runs the first scene.
+class GameApplication : public engine::Application {
+  public:
+    bool applicationDidFinishLaunching() override;
+
+    /// Atlases in the order they are loaded.
+    static constexpr const char* kAtlases[] = {"Buttons.plist", "Scene-1.plist", "Scene.plist",
+                                               "platforms.plist"};
+    /// Sound effects in the order they are preloaded.
+    static constexpr const char* kEffects[] = {"Wining.wav",      "Truck-Start.wav",
+                                               "pickup_star.wav", "Truck-Accelerate.wav",
+                                               "Truck-Brake.wav", "Tolvane.wav"};
+
+  private:
+    void setUpScreen();
+    void loadSharedAssets();
+    engine::Scene* firstScene();
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Application;
+}
+
+/// The one JSON line --summary prints when the program ends: frames, game
+/// seconds, the running screen, and the frame figures.
+std::string runSummaryJson(const engine::Application& app);

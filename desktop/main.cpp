@@ -1,0 +1,92 @@
+// The desktop program: reads the command line, picks the window or the
+// headless backend and runs the game.
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "app/LaunchOptions.h"
+#include "app/RunSummary.h"
+#include "engine/platform/BackendFactory.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/AudioEngine.h"
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<Backend> makeBackend(const LaunchOptions& o) {
+    return o.headless ? createHeadlessBackend() : createWindowBackend();
+}
+
+// Headless frames are a fixed 1/60 s, so a time limit is a frame count.
+std::uint64_t frameLimit(const LaunchOptions& o) {
+    if (o.frames)
+        return o.frames;
+    if (o.headless && o.seconds > 0)
+        return static_cast<std::uint64_t>(std::llround(o.seconds * 60));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LaunchOptions options;
+    std::string error;
+    if (!parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "velkaro: %s\n%s", error.c_str(), launchUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(launchUsage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("velkaro %s\n", VELKARO_VERSION);
+        return 0;
+    }
+    if (!options.assets.empty())
+        FileUtils::getInstance().setAssetRoots({options.assets});
+    if (!options.dataDir.empty())
+        FileUtils::getInstance().setWritablePath(options.dataDir);
+
+    std::unique_ptr<Backend> backend = makeBackend(options);
+    BackendConfig config;
+    config.windowWidth = options.width;
+    config.windowHeight = options.height;
+    config.fullscreen = options.fullscreen;
+    config.mute = options.mute;
+    if (!backend->init(config)) {
+        std::fprintf(stderr, "velkaro: no window could be opened (try --headless)\n");
+        return 1;
+    }
+    AudioEngine::getInstance()->setDevice(&backend->audio());
+
+    GameApplication app;
+    Application::RunOptions run;
+    run.maxFrames = frameLimit(options);
+    run.maxSeconds = options.seconds;
+    if (!options.screenshot.empty()) {
+        // Only the frame that is kept is rasterised.
+        run.afterFrame = [&](std::uint64_t frame) {
+            if (run.maxFrames == 0 || frame + 1 >= run.maxFrames)
+                backend->requestRaster();
+        };
+    }
+    int code = app.run(*backend, run);
+    if (!options.screenshot.empty() && !backend->saveScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "velkaro: the screenshot could not be written to %s\n",
+                     options.screenshot.c_str());
+        code = code ? code : 1;
+    }
+    if (options.summary)
+        std::printf("%s\n", runSummaryJson(app).c_str());
+    Director::getInstance()->reset();
+    AudioEngine::getInstance()->setDevice(nullptr);
+    backend->shutdown();
+    return code;
+}
