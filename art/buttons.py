@@ -1,0 +1,286 @@
+"""Menu, HUD and pad buttons.  Every menu button comes as "…1.png" (normal)
+and "…2.png" (selected: lit, pressed down)."""
+
+import math
+
+from style import (BLUE, GREEN, GREY, GREY_D, GREY_L, INK, OUTLINE_W, ORANGE, PURPLE, RED,
+                   TEAL, WHITE, YELLOW, YELLOW_D, Picture, circle, darker, group, lighter, line,
+                   path, poly, rect, regular, star, text)
+
+# --- icons, drawn in a 36 x 36 box centred on (0, 0) ---------------------
+
+
+def ic_speaker(on):
+    out = poly([(-12, -5), (-6, -5), (2, -12), (2, 12), (-6, 5), (-12, 5)], WHITE)
+    if on:
+        out += path("M 6,-6 A 8 8 0 0 1 6,6", "none", WHITE, 3)
+        out += path("M 9,-11 A 14 14 0 0 1 9,11", "none", WHITE, 3)
+    else:
+        out += line(6, -6, 14, 6, WHITE, 3.4) + line(14, -6, 6, 6, WHITE, 3.4)
+    return out
+
+
+def ic_text(s, size=26, dy=9):
+    return text(0, dy, s, size, WHITE)
+
+
+def ic_info():
+    return circle(0, -9, 3.4, WHITE) + rect(-3, -3, 6, 15, WHITE, r=1.5)
+
+
+def ic_arrow_circle(reset=False):
+    out = path("M 10.5,-6 A 12 12 0 1 0 11,5", "none", WHITE, 4)
+    out += poly([(4, -9), (15, -13), (13, -1)], WHITE)
+    if reset:
+        out += circle(0, 0, 3.2, WHITE)
+    return out
+
+
+def ic_home():
+    return (poly([(0, -14), (14, -1), (10, -1), (10, 12), (-10, 12), (-10, -1), (-14, -1)], WHITE)
+            + rect(-3.5, 3, 7, 9, "#00000000") + rect(-3.5, 3, 7, 9, GREY_D, extra=' opacity="0.35"'))
+
+
+def ic_cross():
+    return line(-9, -9, 9, 9, WHITE, 5.5) + line(9, -9, -9, 9, WHITE, 5.5)
+
+
+def ic_pause():
+    return rect(-9, -11, 6, 22, WHITE, r=1.5) + rect(3, -11, 6, 22, WHITE, r=1.5)
+
+
+def ic_triangle(direction):
+    if direction > 0:
+        return poly([(-7, -12), (12, 0), (-7, 12)], WHITE, WHITE, 3)
+    return poly([(7, -12), (-12, 0), (7, 12)], WHITE, WHITE, 3)
+
+
+def ic_grid():
+    return "".join(rect(x, y, 10, 10, WHITE, r=2.5) for x in (-11, 1) for y in (-11, 1))
+
+
+def ic_star():
+    return poly(star(0, 1, 14, 6), WHITE, WHITE, 2)
+
+
+def ic_podium():
+    return (rect(-5, -6, 10, 18, WHITE) + rect(-15, 0, 10, 12, WHITE) + rect(5, 3, 10, 9, WHITE)
+            + poly(star(0, -12, 5, 2.2), WHITE))
+
+
+def ic_share():
+    pts = [(-9, 0), (8, -9), (8, 9)]
+    out = line(-9, 0, 8, -9, WHITE, 2.6) + line(-9, 0, 8, 9, WHITE, 2.6)
+    return out + "".join(circle(x, y, 4.8, WHITE) for x, y in pts)
+
+
+def ic_mail():
+    return (rect(-14, -9, 28, 19, WHITE, r=2.5)
+            + path("M -13,-7 L 0,3 L 13,-7", "none", "#7aa0d8", 2.4))
+
+
+def ic_medal():
+    return (poly([(-7, -15), (-2, -15), (3, -3), (-2, -3)], "#ffdede")
+            + poly([(7, -15), (2, -15), (-3, -3), (2, -3)], WHITE)
+            + circle(0, 5, 9, WHITE) + poly(star(0, 5.5, 6, 2.6), YELLOW_D))
+
+
+def ic_f():
+    return text(2, 12, "f", 32, WHITE)
+
+
+def ic_bird():
+    d = ("M -13,4 C -6,9 6,8 10,-2 C 12,-5 13,-7 15,-8 C 13,-8 12,-8 11,-9 "
+         "C 8,-13 2,-12 1,-6 C -5,-6 -10,-9 -12,-12 C -13,-8 -12,-5 -9,-3 "
+         "C -11,-3 -12,-3 -13,-4 C -12,0 -9,2 -7,2 C -9,4 -11,4 -13,4 Z")
+    return path(d, WHITE)
+
+
+def ic_gplus():
+    return text(-3, 9, "G", 24, WHITE) + text(11, 2, "+", 16, WHITE)
+
+
+def ic_cart():
+    return (circle(0, 0, 11, YELLOW, INK, 1.6) + circle(0, 0, 7.5, "none", YELLOW_D, 1.6)
+            + text(0, 4.4, "T", 12, YELLOW_D))
+
+
+# --- shapes ----------------------------------------------------------------
+
+
+def round_button(icon, colour, selected, r=23):
+    body = darker(colour, 0.72)
+    face = lighter(colour, 0.18) if selected else colour
+    dy = 2 if selected else 0
+    out = []
+    if not selected:
+        out.append(circle(0, 3, r, INK, extra=' opacity="0.3"'))
+    else:
+        out.append(circle(0, dy, r + 1.5, WHITE, extra=' opacity="0.55"'))
+    out.append(circle(0, dy + 1.5, r - 1, body))
+    out.append(circle(0, dy, r - 1.5, WHITE, INK, OUTLINE_W))
+    out.append(circle(0, dy, r - 5, face, INK, 1.4))
+    out.append(path(f"M {-(r - 8)},{dy - 4} A {r - 7} {r - 7} 0 0 1 {r - 11},{dy - (r - 9)}",
+                    "none", lighter(face, 0.45), 2.6, extra=' opacity="0.9"'))
+    out.append(group(icon, f"translate(0,{dy}) scale({(r - 5) / 18:.3f})"))
+    return "".join(out)
+
+
+def pill_button(label, colour, selected, w, h=40, icon=None, size=17):
+    face = lighter(colour, 0.18) if selected else colour
+    dy = 2 if selected else 0
+    x0, y0 = -w / 2 + 2, -h / 2 + 2
+    iw, ih = w - 4, h - 6
+    out = []
+    if not selected:
+        out.append(rect(x0, y0 + 4, iw, ih, INK, r=ih / 2, extra=' opacity="0.3"'))
+    else:
+        out.append(rect(x0 - 1.5, y0 + dy - 1.5, iw + 3, ih + 3, WHITE, r=ih / 2 + 1.5,
+                        extra=' opacity="0.55"'))
+    out.append(rect(x0, y0 + dy, iw, ih, WHITE, r=ih / 2, stroke=INK, width=OUTLINE_W))
+    out.append(rect(x0 + 3.5, y0 + dy + 3.5, iw - 7, ih - 7, face, r=(ih - 7) / 2, stroke=INK,
+                    width=1.4))
+    out.append(rect(x0 + 10, y0 + dy + 6, iw - 20, 4, lighter(face, 0.45), r=2,
+                    extra=' opacity="0.85"'))
+    tx = 0
+    if icon:
+        out.append(group(icon, f"translate({x0 + 4 + ih / 2:.1f},{dy + 0.5}) scale(0.62)"))
+        tx = ih / 4
+    out.append(text(tx, dy + size * 0.36, label, size, WHITE, outline=darker(colour, 0.55),
+                    outline_w=3.2))
+    return "".join(out)
+
+
+def tile_button(icon, label, colour, selected, w=72, h=72, size=9.5):
+    face = lighter(colour, 0.18) if selected else colour
+    dy = 2 if selected else 0
+    x0, y0 = -w / 2 + 2, -h / 2 + 2
+    iw, ih = w - 4, h - 6
+    out = []
+    if not selected:
+        out.append(rect(x0, y0 + 4, iw, ih, INK, r=14, extra=' opacity="0.3"'))
+    else:
+        out.append(rect(x0 - 1.5, y0 + dy - 1.5, iw + 3, ih + 3, WHITE, r=15,
+                        extra=' opacity="0.55"'))
+    out.append(rect(x0, y0 + dy, iw, ih, WHITE, r=14, stroke=INK, width=OUTLINE_W))
+    out.append(rect(x0 + 3.5, y0 + dy + 3.5, iw - 7, ih - 7, face, r=11, stroke=INK, width=1.4))
+    out.append(rect(x0 + 9, y0 + dy + 6.5, iw - 18, 3.5, lighter(face, 0.45), r=1.8,
+                    extra=' opacity="0.85"'))
+    out.append(group(icon, f"translate(0,{dy - 7}) scale({min(iw, ih) / 58:.3f})"))
+    out.append(rect(x0 + 6, y0 + dy + ih - 20, iw - 12, 13, darker(face, 0.75), r=6.5))
+    out.append(text(0, dy + y0 + ih - 10, label, size, WHITE))
+    return "".join(out)
+
+
+# --- the button table -------------------------------------------------------
+
+ROUND = [
+    ("Soundon", ic_speaker(True), GREEN),
+    ("Soundoff", ic_speaker(False), GREY),
+    ("Help", ic_text("?", 30, 10.5), BLUE),
+    ("Credit", ic_info(), PURPLE),
+    ("Reset", ic_arrow_circle(reset=True), RED),
+    ("Home", ic_home(), ORANGE),
+    ("Exit", ic_cross(), RED),
+    ("Pause", ic_pause(), BLUE),
+    ("Repeat", ic_arrow_circle(), GREEN),
+    ("Left", ic_triangle(-1), TEAL),
+    ("Right", ic_triangle(1), TEAL),
+]
+
+PILLS = [
+    ("Play", "PLAY", GREEN, 150, 58, ic_triangle(1), 26),
+    ("Buy", "BUY", ORANGE, 120, 42, ic_cart(), 18),
+    ("Yes", "YES", GREEN, 110, 42, None, 18),
+    ("No", "NO", RED, 110, 42, None, 18),
+    ("Login", "LOG IN", BLUE, 112, 42, None, 16),
+    ("Logout", "LOG OUT", GREY, 112, 42, None, 16),
+    ("Post Message", "MESSAGE", TEAL, 112, 42, None, 14),
+    ("Post Story", "STORY", PURPLE, 112, 42, None, 16),
+]
+
+TILES = [
+    ("Moregames", ic_grid(), "MORE GAMES", ORANGE, 76, 76, 8.8),
+    ("Rating", ic_star(), "RATE US", YELLOW_D, 76, 76, 9.5),
+    ("Gamesharing", ic_podium(), "RANKINGS", BLUE, 76, 76, 9.5),
+    ("Socialsharing", ic_share(), "SHARE", TEAL, 76, 76, 9.5),
+    ("Testinggroup", ic_mail(), "TESTERS", PURPLE, 76, 76, 9.5),
+    ("Achievements", ic_medal(), "ACHIEVEMENTS", ORANGE, 96, 96, 10),
+    ("Leaderboards", ic_podium(), "LEADERBOARDS", BLUE, 96, 96, 10),
+    ("Facebook", ic_f(), "FACEBOOK", "#3b5ba5", 90, 90, 10),
+    ("Twitter", ic_bird(), "TWITTER", "#1da1f2", 90, 90, 10),
+    ("Googleplus", ic_gplus(), "GOOGLE+", "#dd4b39", 90, 90, 10),
+]
+
+
+def pad_button(kind):
+    """Pad buttons: white and light grey so the pad's green tint shows."""
+    R = 38
+    out = [circle(0, 3, R, INK, extra=' opacity="0.28"'),
+           circle(0, 0, R, "#e9ecf2", INK, OUTLINE_W),
+           circle(0, 0, R - 6, WHITE, "#c5cad6", 2)]
+    ink = "#5c6275"
+    if kind == "Forward":
+        out.append(poly([(-14, -11), (4, -11), (4, -20), (22, 0), (4, 20), (4, 11), (-14, 11)],
+                        ink, ink, 3))
+        out.append(rect(-24, -11, 6, 22, ink, r=2))
+    elif kind == "Stop":
+        out.append(poly(regular(0, 0, 24, 8, 22.5), ink, ink, 2))
+        out.append(text(0, 5.2, "STOP", 14, WHITE))
+    elif kind == "Jump":
+        out.append(poly([(-11, 12), (-11, -2), (-20, -2), (0, -22), (20, -2), (11, -2), (11, 12)],
+                        ink, ink, 3))
+        out.append(rect(-11, 16, 22, 5, ink, r=2))
+    elif kind == "Spin":
+        out.append(path("M 16,-8 A 18 18 0 1 0 18,6", "none", ink, 7))
+        out.append(poly([(6, -14), (25, -19), (21, 0)], ink, ink, 2))
+        out.append(circle(0, 0, 5, ink))
+    out.append(path(f"M {-R + 10},-10 A {R - 8} {R - 8} 0 0 1 -8,{-R + 10}", "none", WHITE, 3))
+    return "".join(out)
+
+
+def timer():
+    out = [circle(1, 3, 20, INK, extra=' opacity="0.28"')]
+    out.append(rect(-5, -25, 10, 6, GREY_D, r=2, stroke=INK, width=1.6))
+    out.append(group(rect(-3, -23, 6, 5, GREY_D, r=1.5, stroke=INK, width=1.2), "rotate(40)"))
+    out.append(circle(0, 0, 20, RED, INK, OUTLINE_W))
+    out.append(circle(0, 0, 15.5, "#fff7e8", INK, 1.4))
+    for i in range(12):
+        out.append(group(line(0, -14, 0, -11.5 if i % 3 else -10, "#c9b9a0", 1.4),
+                         f"rotate({30 * i})"))
+    return "".join(out)
+
+
+def padlock():
+    out = [rect(-36, -6, 72, 66, INK, r=12, extra=' opacity="0.3"')]
+    out.append(path("M -21,-4 L -21,-20 A 21 21 0 0 1 21,-20 L 21,-4", "none", INK, 14))
+    out.append(path("M -21,-4 L -21,-20 A 21 21 0 0 1 21,-20 L 21,-4", "none", GREY_L, 8.5))
+    out.append(rect(-34, -10, 68, 62, YELLOW, r=11, stroke=INK, width=OUTLINE_W))
+    out.append(rect(-28, -4, 56, 8, lighter(YELLOW, 0.45), r=4))
+    out.append(rect(-34, 34, 68, 18, YELLOW_D, r=0, extra=' opacity="0.55"'))
+    out.append(circle(0, 14, 7, INK) + poly([(-4, 16), (4, 16), (6, 32), (-6, 32)], INK))
+    return "".join(out)
+
+
+def pictures():
+    out = []
+    for name, icon, colour in ROUND:
+        for sel in (False, True):
+            out.append(Picture(f"{name}{2 if sel else 1}.png", 50, 52,
+                               round_button(icon, colour, sel), dest="Buttons"))
+    for name, label, colour, w, h, icon, size in PILLS:
+        for sel in (False, True):
+            out.append(Picture(f"{name}{2 if sel else 1}.png", w, h + 4,
+                               pill_button(label, colour, sel, w, h, icon, size),
+                               dest="Buttons"))
+    for name, icon, label, colour, w, h, size in TILES:
+        for sel in (False, True):
+            out.append(Picture(f"{name}{2 if sel else 1}.png", w, h + 2,
+                               tile_button(icon, label, colour, sel, w, h, size),
+                               dest="Buttons"))
+    for kind in ("Forward", "Stop", "Spin", "Jump"):
+        out.append(Picture(f"{kind}.png", 80, 82, pad_button(kind), dest="Buttons"))
+    out.append(Picture("Timer.png", 46, 54, group(timer(), "translate(0,3)"), dest="Buttons"))
+    out.append(Picture("locked.png", 80, 96, group(padlock(), "translate(0,-4)"),
+                       dest="Buttons"))
+    return out

@@ -1,0 +1,148 @@
+"""Deterministic atlas packing and the atlas plist writer.
+
+Frames are packed with a MaxRects best-short-side-fit packer, never rotated,
+with a fixed gap between frames.  The texture is the smallest candidate size
+that holds every frame, so start-up decodes as few pixels as possible.
+"""
+
+from PIL import Image
+
+from .plist import plist_document, xml_escape
+
+GAP = 2
+
+
+class _MaxRects:
+    def __init__(self, w, h):
+        self.free = [(0, 0, w, h)]
+
+    def insert(self, w, h):
+        best = None
+        for fx, fy, fw, fh in self.free:
+            if w <= fw and h <= fh:
+                short = min(fw - w, fh - h)
+                long_ = max(fw - w, fh - h)
+                key = (short, long_, fy, fx)
+                if best is None or key < best[0]:
+                    best = (key, fx, fy)
+        if best is None:
+            return None
+        _, x, y = best
+        self._split(x, y, w, h)
+        return x, y
+
+    def _split(self, x, y, w, h):
+        out = []
+        for fx, fy, fw, fh in self.free:
+            if x >= fx + fw or x + w <= fx or y >= fy + fh or y + h <= fy:
+                out.append((fx, fy, fw, fh))
+                continue
+            if x > fx:
+                out.append((fx, fy, x - fx, fh))
+            if x + w < fx + fw:
+                out.append((x + w, fy, fx + fw - x - w, fh))
+            if y > fy:
+                out.append((fx, fy, fw, y - fy))
+            if y + h < fy + fh:
+                out.append((fx, y + h, fw, fy + fh - y - h))
+        # Drop rectangles contained in others, keeping a stable order.
+        out = sorted(set(out), key=lambda r: (r[1], r[0], r[2], r[3]))
+        kept = []
+        for i, a in enumerate(out):
+            contained = False
+            for j, b in enumerate(out):
+                if i != j and b[0] <= a[0] and b[1] <= a[1] and \
+                        a[0] + a[2] <= b[0] + b[2] and a[1] + a[3] <= b[1] + b[3]:
+                    if a != b or j < i:
+                        contained = True
+                        break
+            if not contained:
+                kept.append(a)
+        self.free = kept
+
+
+def _try_pack(frames, w, h, gap=GAP):
+    packer = _MaxRects(w, h)
+    places = {}
+    for name, img in frames:
+        spot = packer.insert(img.width + gap, img.height + gap)
+        if spot is None:
+            return None
+        places[name] = spot
+    return places
+
+
+def _candidates(limit):
+    sizes = []
+    for w in range(256, limit + 1, 64):
+        for h in range(256, limit + 1, 64):
+            sizes.append((w * h, max(w, h), w, h))
+    return sorted(sizes)
+
+
+def pack(frames, limit=2048, fixed=None):
+    """frames: list of (name, image).  Returns (texture image, {name: rect}).
+
+    A fixed size holding a single frame packs it without a gap: the ground
+    texture repeats, so it must be exactly one tile."""
+    order = sorted(frames, key=lambda f: (-f[1].height, -f[1].width, f[0]))
+    if fixed:
+        places = _try_pack(order, *fixed, gap=0 if len(order) == 1 else GAP)
+        size = fixed
+    else:
+        area = sum((i.width + GAP) * (i.height + GAP) for _, i in order)
+        widest = max(i.width for _, i in order) + GAP
+        tallest = max(i.height for _, i in order) + GAP
+        places = None
+        for a, _, w, h in _candidates(limit):
+            if a < area or w < widest or h < tallest:
+                continue
+            places = _try_pack(order, w, h)
+            if places:
+                size = (w, h)
+                break
+    if not places:
+        raise SystemExit("atlas does not fit into %d x %d" % (limit, limit))
+    tex = Image.new("RGBA", size, (0, 0, 0, 0))
+    rects = {}
+    for name, img in order:
+        x, y = places[name]
+        tex.paste(img, (x, y))
+        rects[name] = (x, y, img.width, img.height)
+    return tex, rects
+
+
+def plist_text(texture_name, size, rects):
+    """The atlas plist: frames in texture pixels, format 2."""
+    lines = ["<dict>", "<key>frames</key>", "<dict>"]
+    for name in sorted(rects):
+        x, y, w, h = rects[name]
+        lines += [
+            f"<key>{xml_escape(name)}</key>",
+            "<dict>",
+            "<key>frame</key>",
+            f"<string>{{{{{x},{y}}},{{{w},{h}}}}}</string>",
+            "<key>offset</key>",
+            "<string>{0,0}</string>",
+            "<key>rotated</key>",
+            "<false/>",
+            "<key>sourceColorRect</key>",
+            f"<string>{{{{0,0}},{{{w},{h}}}}}</string>",
+            "<key>sourceSize</key>",
+            f"<string>{{{w},{h}}}</string>",
+            "</dict>",
+        ]
+    lines += [
+        "</dict>",
+        "<key>metadata</key>",
+        "<dict>",
+        "<key>format</key>",
+        "<integer>2</integer>",
+        "<key>size</key>",
+        f"<string>{{{size[0]},{size[1]}}}</string>",
+        "<key>textureFileName</key>",
+        f"<string>{xml_escape(texture_name)}</string>",
+        "</dict>",
+        "</dict>",
+    ]
+    return plist_document("\n".join(lines))
