@@ -28,12 +28,31 @@ def ic_info():
     return circle(0, -9, 3.4, WHITE) + rect(-3, -3, 6, 15, WHITE, r=1.5)
 
 
-def ic_arrow_circle(reset=False):
-    out = path("M 10.5,-6 A 12 12 0 1 0 11,5", "none", WHITE, 4)
-    out += poly([(4, -9), (15, -13), (13, -1)], WHITE)
-    if reset:
-        out += circle(0, 0, 3.2, WHITE)
+def arc_arrow(r, start, sweep, colour, width, head):
+    """An arc of radius r from angle start (degrees, y down) through sweep
+    degrees, with an arrow head at its end."""
+    a0 = math.radians(start)
+    a1 = math.radians(start + sweep)
+    x0, y0 = r * math.cos(a0), r * math.sin(a0)
+    x1, y1 = r * math.cos(a1), r * math.sin(a1)
+    large = 1 if abs(sweep) > 180 else 0
+    flag = 1 if sweep > 0 else 0
+    out = path(f"M {x0:.2f},{y0:.2f} A {r} {r} 0 {large} {flag} {x1:.2f},{y1:.2f}", "none",
+               colour, width)
+    # tangent direction at the end
+    sgn = 1 if sweep > 0 else -1
+    tx, ty = -math.sin(a1) * sgn, math.cos(a1) * sgn
+    nx, ny = math.cos(a1), math.sin(a1)
+    tip = (x1 + tx * head, y1 + ty * head)
+    out += poly([tip, (x1 + nx * head * 0.9, y1 + ny * head * 0.9),
+                 (x1 - nx * head * 0.9, y1 - ny * head * 0.9)], colour, colour, 1.5)
     return out
+
+
+def ic_arrow_circle(reset=False):
+    if reset:
+        return arc_arrow(12, -80, -280, WHITE, 4, 7) + text(0, 4.6, "0", 12.5, WHITE)
+    return arc_arrow(12, -100, 280, WHITE, 4, 7)
 
 
 def ic_home():
@@ -168,7 +187,8 @@ def tile_button(icon, label, colour, selected, w=72, h=72, size=9.5):
                     extra=' opacity="0.85"'))
     out.append(group(icon, f"translate(0,{dy - 7}) scale({min(iw, ih) / 58:.3f})"))
     out.append(rect(x0 + 6, y0 + dy + ih - 20, iw - 12, 13, darker(face, 0.75), r=6.5))
-    out.append(text(0, dy + y0 + ih - 10, label, size, WHITE))
+    size = min(size, (iw - 16) / (0.8 * len(label)))
+    out.append(text(0, dy + y0 + ih - 13.5 + size * 0.36, label, size, WHITE))
     return "".join(out)
 
 
@@ -232,8 +252,8 @@ def pad_button(kind):
                         ink, ink, 3))
         out.append(rect(-11, 16, 22, 5, ink, r=2))
     elif kind == "Spin":
-        out.append(path("M 16,-8 A 18 18 0 1 0 18,6", "none", ink, 7))
-        out.append(poly([(6, -14), (25, -19), (21, 0)], ink, ink, 2))
+        out.append(arc_arrow(17, 200, 130, ink, 6.5, 10))
+        out.append(arc_arrow(17, 20, 130, ink, 6.5, 10))
         out.append(circle(0, 0, 5, ink))
     out.append(path(f"M {-R + 10},-10 A {R - 8} {R - 8} 0 0 1 -8,{-R + 10}", "none", WHITE, 3))
     return "".join(out)
@@ -281,6 +301,6 @@ def pictures():
     for kind in ("Forward", "Stop", "Spin", "Jump"):
         out.append(Picture(f"{kind}.png", 80, 82, pad_button(kind), dest="Buttons"))
     out.append(Picture("Timer.png", 46, 54, group(timer(), "translate(0,3)"), dest="Buttons"))
-    out.append(Picture("locked.png", 80, 96, group(padlock(), "translate(0,-4)"),
+    out.append(Picture("locked.png", 80, 100, group(padlock(), "translate(0,-2)"),
                        dest="Buttons"))
     return out

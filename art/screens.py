@@ -114,8 +114,8 @@ def result_panel(won):
     for y, label in ROWS:
         x0, yy = s(214, y + 18)
         out.append(rect(x0, yy, 240, 36, "#efe8d6", r=12, stroke=INK, width=1.6))
-        out.append(rect(x0 + 152, yy + 4, 84, 28, WHITE, r=9, stroke="#d4c9ae", width=1.4))
-        out.append(text(*s(356, y - 5), label, 14, GREY_D, anchor="end"))
+        out.append(rect(x0 + 144, yy + 4, 84, 28, WHITE, r=9, stroke="#d4c9ae", width=1.4))
+        out.append(text(*s(350, y - 5), label, 14, GREY_D, anchor="end"))
     out.append(coin(*s(228, 60), 7))
     return "".join(out)
 
@@ -202,7 +202,7 @@ def credits():
            rect(-w / 2 + 2, -h / 2 + 2, w - 4, h - 6, WHITE, r=18, stroke=INK, width=OUTLINE_W)]
     out.append(text(0, -h / 2 + 36, "CREDITS", 22, YELLOW, outline=INK, outline_w=5))
     rows = [("A GAME BY", "Tolvane Games"), ("DESIGN & CODE", "The Velkaro team"),
-            ("ART & SOUND", "Made in-house, all vector"), ("PHYSICS", "Box2D"),
+            ("ART & SOUND", "Made in-house"), ("PHYSICS", "Box2D"),
             ("FONT", "DejaVu Sans")]
     for i, (k, v) in enumerate(rows):
         y = -42 + i * 24
@@ -213,10 +213,11 @@ def credits():
 
 
 def logo():
-    out = [rect(-178, -118, 356, 236, "#fdf8ee", r=28)]
-    for i in range(7):
-        out.append(circle(0, -10, 112 - i * 16, lighter(ORANGE, 0.86) if i % 2 else "#fdf8ee"))
-    out.append(f'<clipPath id="lg"><rect x="-178" y="-118" width="356" height="236" rx="28"/></clipPath>')
+    out = [rect(-178, -118, 356, 236, "#fdf8ee", r=28),
+           '<clipPath id="lg"><rect x="-178" y="-118" width="356" height="236" rx="28"/></clipPath>']
+    rings = "".join(circle(0, -10, 150 - i * 18, lighter(ORANGE, 0.86) if i % 2 == 0 else "#fdf8ee")
+                    for i in range(8))
+    out.append(f'<g clip-path="url(#lg)">{rings}</g>')
     # A mark: a wheel rolling off a ramp.
     out.append(poly([(-70, 10), (40, 10), (40, -28)], ORANGE, INK, OUTLINE_W))
     out.append(poly([(-52, 10), (40, 10), (40, -20)], lighter(ORANGE, 0.3)))

@@ -167,7 +167,7 @@ def details_taxi(v):
     out.append(line(*mp(-0.02, 0.16), *mp(-0.02, -0.5), INK, 1.2))
     out.append(rect(*mp(-0.32, 0.14), 0.5 * PTM, 0.13 * PTM, WHITE, r=2, stroke=INK, width=1))
     out.append(text(*mp(-0.07, 0.035), "TAXI", 4.4, INK))
-    out.append(text(*mp(0.72, -0.38), "TAXI", 8, INK))
+    out.append(text(*mp(-0.34, -0.36), "TAXI", 6.5, INK))
     out.append(lamp(1.45, -0.12, 0.2, 0.12, WHITE))
     out.append(lamp(-1.58, -0.2, 0.12, 0.14, RED))
     out.append(rect(*mp(-1.7, -0.5), 3.4 * PTM, 0.1 * PTM, GREY_D))
@@ -337,7 +337,7 @@ def vehicle_fragment(v, uid):
     return defs, body + wheels
 
 
-PAGE_W, PAGE_H = 280, 130
+PAGE_W, PAGE_H = 280, 140
 
 
 def page_picture(v):
@@ -347,16 +347,23 @@ def page_picture(v):
          [x + r for x, _, r, _ in v["wheels"]]
     ys = [y for p in v["polys"] for _, y in p] + [y - r for _, y, r, _ in v["wheels"]]
     x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
-    scale = min(230 / ((x1 - x0) * PTM), 78 / ((y1 - y0) * PTM))
+    scale = min(230 / ((x1 - x0) * PTM), 74 / ((y1 - y0) * PTM))
     cx, cy = (x0 + x1) / 2 * PTM, -(y0 + y1) / 2 * PTM
-    card = (rect(-PAGE_W / 2 + 2, -PAGE_H / 2 + 4, PAGE_W - 4, PAGE_H - 6, INK, r=16, extra=' opacity="0.25"')
-            + rect(-PAGE_W / 2 + 2, -PAGE_H / 2 + 2, PAGE_W - 4, PAGE_H - 6, WHITE, r=16, stroke=INK,
-                   width=OUTLINE_W)
-            + rect(-PAGE_W / 2 + 10, 28, PAGE_W - 20, 22, "#e6eef9", r=8)
-            + line(-PAGE_W / 2 + 14, 40, PAGE_W / 2 - 14, 40, "#c9d6ea", 2.2))
-    title = text(0, -38, v["name"].upper(), 17, WHITE, outline=INK, outline_w=4.5)
-    car = group(frag, f"translate(0,{8 - 0:.1f}) scale({scale:.4f}) translate({-cx:.2f},{-cy:.2f})")
-    shadow = f'<ellipse cx="0" cy="{-cy * 0 + (-(y0) * PTM - cy) * scale + 8:.2f}" rx="{(x1 - x0) * PTM * scale * 0.48:.2f}" ry="3.5" fill="{INK}" opacity="0.18"/>'
+    x0c, y0c, wc, hc = -PAGE_W / 2 + 2, -PAGE_H / 2 + 2, PAGE_W - 4, PAGE_H - 6
+    card = (rect(x0c, y0c + 3, wc, hc, INK, r=16, extra=' opacity="0.25"')
+            + f'<clipPath id="card"><rect x="{x0c}" y="{y0c}" width="{wc}" height="{hc}" rx="16"/></clipPath>'
+            + rect(x0c, y0c, wc, hc, WHITE, r=16)
+            + f'<g clip-path="url(#card)">'
+            + rect(x0c, y0c, wc, 30, "#e6eef9")
+            + rect(x0c, 36, wc, 12, "#dfe3ea")
+            + rect(x0c, 46, wc, 30, "#2f3b5c")
+            + rect(x0c, 46, wc, 2.5, "#4b5a80") + "</g>"
+            + rect(x0c, y0c, wc, hc, "none", r=16, stroke=INK, width=OUTLINE_W))
+    title = text(0, -44, v["name"].upper(), 17, WHITE, outline=INK, outline_w=4.5)
+    car = group(frag, f"translate(0,-1) scale({scale:.4f}) translate({-cx:.2f},{-cy:.2f})")
+    ground_y = (-(y0) * PTM - cy) * scale - 1
+    shadow = (f'<ellipse cx="0" cy="{ground_y + 1:.2f}" rx="{(x1 - x0) * PTM * scale * 0.48:.2f}" '
+              f'ry="3" fill="{INK}" opacity="0.2"/>')
     return Picture(v["page"], PAGE_W, PAGE_H, card + shadow + car + title, defs, dest="Buttons")
 
 
