@@ -31,7 +31,7 @@ struct BackendConfig {
 };
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     /// Loads a sound file so that playing it later is immediate. False when unreadable.
     virtual bool preload(const std::string& fullPath) = 0;
@@ -46,7 +46,7 @@ public:
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     /// False (with a log line) when the platform cannot start, e.g. no display.

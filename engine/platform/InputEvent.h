@@ -9,19 +9,86 @@ namespace engine {
 /// Keys the engine knows by name; backends map their own codes to these.
 enum class Key : std::uint16_t {
     Unknown,
-    Left, Right, Up, Down,
-    Space, Enter, Escape, Tab, Backspace,
-    LeftShift, RightShift,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Enter,
+    Escape,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 
 /// Game-controller buttons, named by position on the common layout.
 enum class PadButton : std::uint8_t {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight,
-    LeftTrigger, RightTrigger,  // analogue triggers reported as buttons past half travel
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftTrigger,
+    RightTrigger,  // analogue triggers reported as buttons past half travel
     Count,
 };
 
@@ -43,8 +110,8 @@ struct InputEvent {
         RenderDeviceReset,
     };
     Type type = Type::Quit;
-    int id = 0;           // touch id (mouse is touch 0) or controller instance
-    Vec2 location;        // design points, origin bottom left (touches)
+    int id = 0;     // touch id (mouse is touch 0) or controller instance
+    Vec2 location;  // design points, origin bottom left (touches)
     Key key = Key::Unknown;
     PadButton button = PadButton::A;
     bool repeat = false;  // key auto-repeat

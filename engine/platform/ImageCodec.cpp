@@ -1,0 +1,230 @@
+#include "engine/platform/ImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// A file larger than this cannot be a picture within the pixel bound worth reading.
+constexpr long kMaxImageFileBytes = 256L * 1024 * 1024;
+
+std::uint32_t readBe32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+int readBe16(const std::uint8_t* p) {
+    return (p[0] << 8) | p[1];
+}
+
+bool checkSize(std::uint32_t width, std::uint32_t height, ImageHeader& out, std::string& error) {
+    if (width == 0 || height == 0) {
+        error = "picture has no pixels";
+        return false;
+    }
+    if (width > static_cast<std::uint32_t>(kMaxImageSide) ||
+        height > static_cast<std::uint32_t>(kMaxImageSide) ||
+        std::int64_t{width} * std::int64_t{height} > kMaxImagePixels) {
+        error = "picture too large: " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    return true;
+}
+
+bool readPngHeader(const std::uint8_t* p, std::size_t size, ImageHeader& out, std::string& error) {
+    // Signature, then the IHDR chunk: length 13, type, width, height.
+    if (size < 24 || readBe32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
+        error = "PNG header truncated or malformed";
+        return false;
+    }
+    return checkSize(readBe32(p + 16), readBe32(p + 20), out, error);
+}
+
+bool isJpegFrameMarker(int marker) {
+    // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+}
+
+bool readJpegHeader(const std::uint8_t* p, std::size_t size, ImageHeader& out, std::string& error) {
+    std::size_t pos = 2;
+    while (pos < size) {
+        if (p[pos] != 0xff)
+            break;
+        while (pos < size && p[pos] == 0xff)
+            ++pos;  // fill bytes
+        if (pos >= size)
+            break;
+        const int marker = p[pos++];
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+            continue;  // no length
+        if (marker == 0xd9 || marker == 0xda)
+            break;  // end or scan before any frame header
+        if (pos + 2 > size)
+            break;
+        const int length = readBe16(p + pos);
+        if (length < 2)
+            break;
+        if (isJpegFrameMarker(marker)) {
+            if (length < 8 || pos + 7 > size)
+                break;
+            // length, precision, height, width
+            return checkSize(static_cast<std::uint32_t>(readBe16(p + pos + 5)),
+                             static_cast<std::uint32_t>(readBe16(p + pos + 3)), out, error);
+        }
+        pos += static_cast<std::size_t>(length);
+    }
+    error = "JPEG has no readable frame header";
+    return false;
+}
+
+void initDecoders() {
+    // IMG_Init is not safe to race; after this the loaders only read its state.
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+bool copyToRgba(SDL_Surface* decoded, PixelBuffer& out, std::string& error) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        error = std::string("cannot convert picture: ") + SDL_GetError();
+        return false;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(rowBytes * static_cast<std::size_t>(rgba->h));
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.rgba.data() + rowBytes * static_cast<std::size_t>(y),
+                    src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes);
+    }
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
+
+bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::string& error) {
+    out = {};
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    if (!p || size < 4) {
+        error = "no picture data";
+        return false;
+    }
+    if (size >= 8 && std::memcmp(p, kPngSignature, 8) == 0) {
+        out.format = ImageFormat::Png;
+        return readPngHeader(p, size, out, error);
+    }
+    if (p[0] == 0xff && p[1] == 0xd8 && p[2] == 0xff) {
+        out.format = ImageFormat::Jpeg;
+        return readJpegHeader(p, size, out, error);
+    }
+    error = "unknown picture format";
+    return false;
+}
+
+bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::string& error) {
+    out = {};
+    ImageHeader header;
+    if (!readImageHeader(data, size, header, error))
+        return false;
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        error = "picture data too large";
+        return false;
+    }
+    initDecoders();
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Surface* decoded =
+        header.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!decoded) {
+        error = std::string("cannot decode picture: ") + IMG_GetError();
+        return false;
+    }
+    bool ok = false;
+    if (decoded->w != header.width || decoded->h != header.height) {
+        error = "decoded size differs from the header";
+    } else {
+        ok = copyToRgba(decoded, out, error);
+    }
+    SDL_FreeSurface(decoded);
+    if (!ok)
+        out = {};
+    return ok;
+}
+
+bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& error) {
+    out = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        length = std::ftell(file);
+    if (length > 0 && length <= kMaxImageFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
+        bytes.resize(static_cast<std::size_t>(length));
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+            bytes.clear();
+    }
+    std::fclose(file);
+    if (bytes.empty()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!decodeImage(bytes.data(), bytes.size(), out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool savePng(const PixelBuffer& pixels, const std::string& path, bool withAlpha) {
+    const std::int64_t count = std::int64_t{pixels.width} * pixels.height;
+    if (pixels.width <= 0 || pixels.height <= 0 || count > kMaxImagePixels ||
+        pixels.rgba.size() != static_cast<std::size_t>(count) * 4) {
+        log("savePng: %s: bad pixel buffer %dx%d", path.c_str(), pixels.width, pixels.height);
+        return false;
+    }
+    initDecoders();
+    // SDL only reads the pixels; the surface never writes through this pointer.
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(pixels.rgba.data()), pixels.width, pixels.height, 32,
+        pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* toSave = rgba;
+    if (rgba && !withAlpha)
+        toSave = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+    const std::string temp = path + ".tmp";
+    bool ok = toSave && IMG_SavePNG(toSave, temp.c_str()) == 0;
+    if (!ok)
+        log("savePng: cannot write %s: %s", temp.c_str(), SDL_GetError());
+    if (toSave != rgba)
+        SDL_FreeSurface(toSave);
+    SDL_FreeSurface(rgba);
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        log("savePng: cannot rename %s to %s", temp.c_str(), path.c_str());
+        ok = false;
+    }
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/platform/headless/HeadlessBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/platform/ImageCodec.h"
+
+namespace engine {
+
+namespace {
+// Scripted input of one frame fits without growing.
+constexpr std::size_t kPendingReserve = 64;
+}  // namespace
+
+HeadlessAudio::HeadlessAudio(const std::uint64_t& frameCounter) : frame_(frameCounter) {}
+
+bool HeadlessAudio::preload(const std::string& fullPath) {
+    for (const std::string& loaded : preloaded_) {
+        if (loaded == fullPath)
+            return true;
+    }
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file)
+        return false;
+    std::fclose(file);
+    preloaded_.push_back(fullPath);
+    return true;
+}
+
+int HeadlessAudio::play(const std::string& fullPath, bool) {
+    preload(fullPath);
+    const std::size_t slash = fullPath.find_last_of('/');
+    played_.push_back({slash == std::string::npos ? fullPath : fullPath.substr(slash + 1), frame_});
+    return static_cast<int>(played_.size() - 1);
+}
+
+HeadlessBackend::HeadlessBackend() : audio_(frames_) {
+    pending_.reserve(kPendingReserve);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    shutdown();
+}
+
+bool HeadlessBackend::init(const BackendConfig& config) {
+    config_ = config;
+    if (config_.windowWidth <= 0 || config_.windowHeight <= 0 ||
+        std::int64_t{config_.windowWidth} * config_.windowHeight > kMaxImagePixels) {
+        log("headless: window size %dx%d refused, using 960x640", config_.windowWidth,
+            config_.windowHeight);
+        config_.windowWidth = 960;
+        config_.windowHeight = 640;
+    }
+    return true;
+}
+
+void HeadlessBackend::shutdown() {
+    releaseRasterTarget();
+    pending_.clear();
+}
+
+float HeadlessBackend::beginFrame(float frameInterval) {
+    ++frames_;
+    return frameInterval;
+}
+
+void HeadlessBackend::pollEvents(std::vector<InputEvent>& out) {
+    out.insert(out.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+void HeadlessBackend::render(const RenderQueue& queue) {
+    ++rendered_;
+    lastDrawCalls_ = queue.drawCalls();
+    if (!rasterRequested_)
+        return;
+    rasterRequested_ = false;
+    if (!ensureRasterTarget())
+        return;
+    textures_.draw(queue, showAllViewport(config_.designSize, windowSize()));
+    lastFrame_.width = config_.windowWidth;
+    lastFrame_.height = config_.windowHeight;
+    lastFrame_.rgba.resize(static_cast<std::size_t>(lastFrame_.width) * lastFrame_.height * 4);
+    if (SDL_RenderReadPixels(software_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.rgba.data(),
+                             lastFrame_.width * 4) != 0) {
+        log("headless: cannot read the rasterised frame: %s", SDL_GetError());
+        lastFrame_ = {};
+        return;
+    }
+    ++rasterised_;
+}
+
+bool HeadlessBackend::ensureRasterTarget() {
+    if (software_)
+        return true;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, config_.windowWidth, config_.windowHeight, 32,
+                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface_)
+        software_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!software_) {
+        log("headless: no software renderer: %s", SDL_GetError());
+        releaseRasterTarget();
+        return false;
+    }
+    textures_.attach(software_);
+    return true;
+}
+
+void HeadlessBackend::releaseRasterTarget() {
+    textures_.attach(nullptr);
+    if (software_)
+        SDL_DestroyRenderer(software_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
+    software_ = nullptr;
+    surface_ = nullptr;
+}
+
+bool HeadlessBackend::saveScreenshot(const std::string& path) {
+    if (lastFrame_.rgba.empty()) {
+        log("screenshot %s: no frame was rasterised (requestRaster before the frame)",
+            path.c_str());
+        return false;
+    }
+    return savePng(lastFrame_, path, false);
+}
+
+TextureHandle HeadlessBackend::createTexture(PixelBuffer pixels) {
+    return textures_.createTexture(std::move(pixels));
+}
+
+void HeadlessBackend::destroyTexture(TextureHandle handle) {
+    textures_.destroyTexture(handle);
+}
+
+Size HeadlessBackend::windowSize() const {
+    return {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)};
+}
+
+void HeadlessBackend::showMessageBox(const std::string& title, const std::string& message) {
+    messageBoxes_.push_back({title, message});
+}
+
+bool HeadlessBackend::openUrl(const std::string& url) {
+    openedUrls_.push_back(url);
+    return true;
+}
+
+void HeadlessBackend::queueTouch(InputEvent::Type type, int id, Vec2 designPoint) {
+    InputEvent event;
+    event.type = type;
+    event.id = id;
+    event.location = designPoint;
+    pending_.push_back(event);
+}
+
+void HeadlessBackend::queueKey(Key key, bool down) {
+    InputEvent event;
+    event.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    event.key = key;
+    pending_.push_back(event);
+}
+
+void HeadlessBackend::queuePad(PadButton button, bool down) {
+    InputEvent event;
+    event.type = down ? InputEvent::Type::PadDown : InputEvent::Type::PadUp;
+    event.button = button;
+    pending_.push_back(event);
+}
+
+void HeadlessBackend::queueEvent(const InputEvent& event) {
+    pending_.push_back(event);
+}
+
+}  // namespace engine

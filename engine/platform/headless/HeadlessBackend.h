@@ -1,0 +1,137 @@
+#pragma once
+
+// The backend of tests, bots and benchmarks: no window and no sound device, a
+// fixed time step, input scripted by the caller, and a record of every sound,
+// dialog and address the game asked for. Frames are only counted, except the
+// ones asked for with requestRaster(), which SDL's software renderer draws into
+// a surface of the window size (slow, so only for screenshots).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+/// One effect the game played.
+struct PlayedSound {
+    std::string name;     // file name without folders
+    std::uint64_t frame;  // beginFrame calls made before it played
+};
+
+struct ShownMessageBox {
+    std::string title;
+    std::string message;
+};
+
+/// Records instead of playing. Effects are "loaded" when their file exists.
+class HeadlessAudio : public AudioDevice {
+  public:
+    /// frameCounter is read at every play to stamp the record.
+    explicit HeadlessAudio(const std::uint64_t& frameCounter);
+
+    /// False when the file cannot be opened.
+    bool preload(const std::string& fullPath) override;
+    /// Records the play (loading the file first if needed); returns the play's
+    /// index.
+    int play(const std::string& fullPath, bool loop) override;
+    void stopAll() override { ++stopAllCount_; }
+    void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
+    void setMusicVolume(float volume) override { musicVolume_ = volume; }
+
+    const std::vector<PlayedSound>& played() const { return played_; }
+    /// Full paths loaded so far, in load order.
+    const std::vector<std::string>& preloaded() const { return preloaded_; }
+    int stopAllCount() const { return stopAllCount_; }
+    float effectsVolume() const { return effectsVolume_; }
+    float musicVolume() const { return musicVolume_; }
+    /// Forgets the plays (not the loads), e.g. between parts of a test.
+    void clearPlayed() { played_.clear(); }
+
+  private:
+    const std::uint64_t& frame_;
+    std::vector<PlayedSound> played_;
+    std::vector<std::string> preloaded_;
+    int stopAllCount_ = 0;
+    float effectsVolume_ = 1;
+    float musicVolume_ = 1;
+};
+
+class HeadlessBackend : public Backend {
+  public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    /// Needs no display and no SDL subsystem; always succeeds.
+    bool init(const BackendConfig& config) override;
+    void shutdown() override;
+    bool isInteractive() const override { return false; }
+
+    /// Returns frameInterval unchanged, so every run is repeatable.
+    float beginFrame(float frameInterval) override;
+    void pollEvents(std::vector<InputEvent>& out) override;
+    void render(const RenderQueue& queue) override;
+    void endFrame(float) override {}
+
+    bool saveScreenshot(const std::string& path) override;
+    void requestRaster() override { rasterRequested_ = true; }
+
+    TextureHandle createTexture(PixelBuffer pixels) override;
+    void destroyTexture(TextureHandle handle) override;
+    Size windowSize() const override;
+
+    AudioDevice& audio() override { return audio_; }
+    void showMessageBox(const std::string& title, const std::string& message) override;
+    bool openUrl(const std::string& url) override;
+
+    // --- scripted input, handed out by the next pollEvents ------------------
+    /// A touch of the given kind at a design point.
+    void queueTouch(InputEvent::Type type, int id, Vec2 designPoint);
+    void queueKey(Key key, bool down);
+    /// A button of controller 0.
+    void queuePad(PadButton button, bool down);
+    void queueEvent(const InputEvent& event);
+
+    // --- what happened ------------------------------------------------------
+    /// beginFrame calls so far.
+    std::uint64_t frameCount() const { return frames_; }
+    std::uint64_t renderedFrames() const { return rendered_; }
+    std::uint64_t rasterisedFrames() const { return rasterised_; }
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    /// Pixels of the last rasterised frame (RGBA, top row first); empty before one.
+    const PixelBuffer& lastFrame() const { return lastFrame_; }
+    std::size_t textureCount() const { return textures_.textureCount(); }
+    HeadlessAudio& recordedAudio() { return audio_; }
+    const std::vector<PlayedSound>& playedSounds() const { return audio_.played(); }
+    const std::vector<ShownMessageBox>& messageBoxes() const { return messageBoxes_; }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+  private:
+    bool ensureRasterTarget();
+    void releaseRasterTarget();
+
+    BackendConfig config_;
+    std::uint64_t frames_ = 0;
+    std::uint64_t rendered_ = 0;
+    std::uint64_t rasterised_ = 0;
+    int lastDrawCalls_ = 0;
+    bool rasterRequested_ = false;
+    std::vector<InputEvent> pending_;
+    HeadlessAudio audio_;
+    SdlRenderer textures_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* software_ = nullptr;
+    PixelBuffer lastFrame_;
+    std::vector<ShownMessageBox> messageBoxes_;
+    std::vector<std::string> openedUrls_;
+};
+
+}  // namespace engine

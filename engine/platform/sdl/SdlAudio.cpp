@@ -1,0 +1,100 @@
+#include "engine/platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+SdlAudio::~SdlAudio() {
+    close();
+}
+
+bool SdlAudio::open() {
+    if (open_)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no sound device (%s); running silent", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: no sound device (%s); running silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+    Mix_Volume(-1, mixerVolume(effectsVolume_));
+    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    return true;
+}
+
+void SdlAudio::close() {
+    if (!open_)
+        return;
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_) {
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    }
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+Mix_Chunk* SdlAudio::chunkFor(const std::string& fullPath) {
+    const auto it = chunks_.find(fullPath);
+    if (it != chunks_.end())
+        return it->second;
+    // A file that fails stays in the cache as null, so it is reported once.
+    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    if (!chunk)
+        log("audio: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
+    chunks_.emplace(fullPath, chunk);
+    return chunk;
+}
+
+bool SdlAudio::preload(const std::string& fullPath) {
+    if (!open_)
+        return true;
+    return chunkFor(fullPath) != nullptr;
+}
+
+int SdlAudio::play(const std::string& fullPath, bool loop) {
+    if (!open_)
+        return -1;
+    Mix_Chunk* chunk = chunkFor(fullPath);
+    if (!chunk)
+        return -1;
+    return Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+}
+
+void SdlAudio::stopAll() {
+    if (open_)
+        Mix_HaltChannel(-1);
+}
+
+void SdlAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = volume;
+    if (open_)
+        Mix_Volume(-1, mixerVolume(volume));
+}
+
+void SdlAudio::setMusicVolume(float volume) {
+    musicVolume_ = volume;
+    if (open_)
+        Mix_VolumeMusic(mixerVolume(volume));
+}
+
+}  // namespace engine

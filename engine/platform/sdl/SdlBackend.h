@@ -1,0 +1,87 @@
+#pragma once
+
+// The desktop backend: an SDL2 window with an SDL_Renderer, real frame time
+// with stalls capped, mouse, touch, keyboard and game controllers, SDL_mixer
+// sound, native message boxes and the desktop's URL opener.
+//
+// On a render-device reset the backend uploads every texture again from the
+// pixels it keeps, under the same handles, and reports RenderDeviceReset; the
+// engine has nothing to reload.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/UrlLauncher.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlBackend : public Backend {
+  public:
+    /// A frame that took longer than this many frame intervals (a stall, a
+    /// dragged window, a debugger) counts as one interval.
+    static constexpr float kStallFrames = 4;
+
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    /// Opens the window and renderer (accelerated, else software) and the
+    /// controllers; no sound device is not a failure. False with a log line
+    /// when there is no display.
+    bool init(const BackendConfig& config) override;
+    void shutdown() override;
+    bool isInteractive() const override { return true; }
+
+    float beginFrame(float frameInterval) override;
+    void pollEvents(std::vector<InputEvent>& out) override;
+    void render(const RenderQueue& queue) override;
+    void endFrame(float frameInterval) override;
+
+    bool saveScreenshot(const std::string& path) override;
+    void requestRaster() override { captureRequested_ = true; }
+
+    TextureHandle createTexture(PixelBuffer pixels) override;
+    void destroyTexture(TextureHandle handle) override;
+    Size windowSize() const override;
+
+    AudioDevice& audio() override { return audio_; }
+    void showMessageBox(const std::string& title, const std::string& message) override;
+    bool openUrl(const std::string& url) override;
+
+    /// Textures currently on the render device (tests of the device reset).
+    std::size_t uploadedTextureCount() const { return textures_.uploadedCount(); }
+    /// Pixels kept by the last requestRaster() frame.
+    const PixelBuffer& lastFrame() const { return lastFrame_; }
+    std::size_t controllerCount() const { return input_.controllerCount(); }
+    bool hasVsync() const { return vsync_; }
+
+  private:
+    bool createRenderer();
+    void updateMapping();
+    void capture();
+
+    BackendConfig config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool started_ = false;
+    bool vsync_ = false;
+    bool captureRequested_ = false;
+    std::uint64_t frequency_ = 1;
+    std::uint64_t frameStart_ = 0;
+    ShowAllViewport viewport_;
+    SdlRenderer textures_;
+    SdlInput input_;
+    SdlAudio audio_;
+    UrlLauncher urls_;
+    PixelBuffer lastFrame_;
+};
+
+}  // namespace engine

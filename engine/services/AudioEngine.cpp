@@ -1,0 +1,63 @@
+#include "engine/services/AudioEngine.h"
+
+#include <algorithm>
+
+#include "engine/platform/Backend.h"
+#include "engine/resources/FileUtils.h"
+
+namespace engine {
+
+namespace {
+float clampVolume(float volume) {
+    return volume >= 0 ? std::min(volume, 1.0f) : 0.0f;
+}
+}  // namespace
+
+AudioEngine* AudioEngine::getInstance() {
+    static AudioEngine instance;
+    return &instance;
+}
+
+void AudioEngine::setDevice(AudioDevice* device) {
+    device_ = device;
+    if (!device_)
+        return;
+    device_->setEffectsVolume(effectsVolume_);
+    device_->setMusicVolume(musicVolume_);
+}
+
+std::string AudioEngine::resolve(const std::string& name) const {
+    if (!device_ || name.empty())
+        return {};
+    return FileUtils::getInstance().fullPathForFilename(name);
+}
+
+void AudioEngine::preloadEffect(const std::string& name) {
+    const std::string path = resolve(name);
+    if (!path.empty())
+        device_->preload(path);
+}
+
+int AudioEngine::playEffect(const std::string& name, bool loop) {
+    const std::string path = resolve(name);
+    return path.empty() ? -1 : device_->play(path, loop);
+}
+
+void AudioEngine::stopAllEffects() {
+    if (device_)
+        device_->stopAll();
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    if (device_)
+        device_->setEffectsVolume(effectsVolume_);
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    if (device_)
+        device_->setMusicVolume(musicVolume_);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+// Sound effects by file name. Names are resolved through FileUtils and played
+// on the backend's sound device; with no device (before start-up, or in a
+// program without sound) every call is a quiet no-op.
+
+#include <string>
+
+namespace engine {
+
+class AudioDevice;
+
+class AudioEngine {
+  public:
+    static AudioEngine* getInstance();
+
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    /// The device to play on (not owned); nullptr silences. The current
+    /// volumes are handed to a new device.
+    void setDevice(AudioDevice* device);
+    AudioDevice* getDevice() const { return device_; }
+
+    /// Loads an effect so its first play is immediate. A missing file is
+    /// logged (once, by the lookup) and otherwise ignored.
+    void preloadEffect(const std::string& name);
+    /// Plays an effect once, or looping until stopAllEffects; returns the
+    /// channel, or -1 when nothing plays.
+    int playEffect(const std::string& name, bool loop = false);
+    void stopAllEffects();
+
+    /// Volumes run from 0 to 1; values outside are clamped, NaN counts as 0.
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return effectsVolume_; }
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+
+  private:
+    AudioEngine() = default;
+
+    /// The full path for name, or "" when it is missing or there is no device.
+    std::string resolve(const std::string& name) const;
+
+    AudioDevice* device_ = nullptr;
+    float effectsVolume_ = 1;
+    float musicVolume_ = 1;
+};
+
+}  // namespace engine
