@@ -97,6 +97,8 @@ def details_race(v):
     out.append(poly(m([(-1.6, -0.34), (3.1, -0.34), (3.1, -0.7), (-1.6, -0.7)]), RED_D))
     out.append(poly(m([(-1.5, 0.5), (1.5, -0.3), (1.5, -0.38), (-1.5, 0.42)]), WHITE))
     out.append(poly(m([(1.5, -0.3), (3.1, -0.58), (3.1, -0.64), (1.5, -0.38)]), WHITE))
+    cx, cy = mp(0.55, -0.12)
+    out.append(text(cx, cy, "VELKARO", 6.5, WHITE, extra=f' transform="rotate(-15 {cx:.1f} {cy:.1f})"'))
     # cockpit and driver helmet
     out.append(glass([(-0.56, 0.74), (0.22, 0.2), (-0.05, 0.2), (-0.62, 0.52)]))
     out.append(circle(*mp(-0.52, 0.55), 0.16 * PTM, YELLOW, INK, 1.4))
@@ -106,7 +108,6 @@ def details_race(v):
     out.append(circle(cx, cy, 0.25 * PTM, WHITE, INK, 1.4))
     out.append(text(cx, cy + 4.2, "7", 12, INK))
     # intake, exhaust, nose light
-    out.append(poly(m([(0.6, -0.12), (1.25, -0.3), (1.25, -0.36), (0.6, -0.2)]), INK))
     out.append(rect(*mp(-1.56, -0.05), 0.16 * PTM, 0.12 * PTM, GREY_L, r=1.5, stroke=INK, width=1))
     out.append(lamp(2.62, -0.44, 0.3, 0.08, YELLOW))
     return out

@@ -98,7 +98,8 @@ def contact_sheet(sections, path):
             d.text((cx + cell - 4, cy + 6), f"{img.width}x{img.height}", font=font,
                    fill=(60, 60, 60), anchor="ra")
         y += rows * (cell + 22)
-    save_png(sheet, path)
+    # A palette image keeps the committed sheet small; it is only for looking at.
+    save_png(sheet.quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE), path)
 
 
 def main():
@@ -162,7 +163,8 @@ def main():
         write_if_changed(os.path.join(args.out, name), data)
         produced.append(f"file {name}")
 
-    contact_sheet(sections, args.sheet)
+    files = [(p.name, images[p.name]) for p in pics if p.dest == "file"]
+    contact_sheet(sections + [("standalone pictures", files)], args.sheet)
     manifest = "\n".join(sorted(produced)) + "\n"
     write_if_changed(os.path.join(ROOT, "tools", "asset-manifest.txt"), manifest)
     digest = hashlib.sha256()
