@@ -1,0 +1,88 @@
+// Frame cost, draw calls and allocations of the engine's frame loop, and the
+// start-up to the first frame.
+
+#include <benchmark/benchmark.h>
+
+#include "app/GameApplication.h"
+#include "engine/base/AllocCounter.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "engine/services/AudioEngine.h"
+
+using namespace engine;
+
+namespace {
+
+// A headless engine over the real assets, torn down when it goes.
+struct HeadlessEngine {
+    HeadlessBackend backend;
+    HeadlessEngine() {
+        backend.init(BackendConfig{});
+        FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
+        FileUtils::getInstance().setSearchPaths({"hd"});
+        Director::getInstance()->setBackend(&backend);
+        Director::getInstance()->setContentScaleFactor(2.0f);
+        AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
+    }
+    ~HeadlessEngine() {
+        Director::getInstance()->reset();
+        SpriteFrameCache::getInstance()->removeAll();
+        TextureCache::getInstance()->removeAllTextures();
+        AudioEngine::getInstance()->setDevice(nullptr);
+        backend.shutdown();
+    }
+};
+
+struct BenchApp : GameApplication {};
+
+}  // namespace
+
+// 200 sprites of one atlas under a batch: one draw call for all of them, and a
+// steady frame that allocates nothing.
+static void BM_FrameWith200AtlasSprites(benchmark::State& state) {
+    HeadlessEngine engine;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Scene.plist");
+    const auto names = SpriteFrameCache::getInstance()->frameNames();
+    Scene* scene = Scene::create();
+    SpriteFrame* first = SpriteFrameCache::getInstance()->spriteFrameByName(names.front());
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(first->getTexture());
+    scene->addChild(batch);
+    for (int i = 0; i < 200; ++i) {
+        Sprite* s = Sprite::createWithSpriteFrameName(names[i % names.size()]);
+        s->setPosition(static_cast<float>(i % 20) * 24, static_cast<float>(i / 20) * 32);
+        s->setScale(0.25f);
+        batch->addChild(s);
+    }
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    for (int i = 0; i < 5; ++i) director->mainLoop(1.0f / 60);
+    const std::uint64_t allocsBefore = allocationCount();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        director->mainLoop(1.0f / 60);
+        ++frames;
+    }
+    state.counters["draw_calls"] = director->getDrawCallsLastFrame();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocationCount() - allocsBefore) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameWith200AtlasSprites);
+
+// Start-up as the program runs it: geometry, the four atlases, the effects,
+// the first scene, and its first frame.
+static void BM_StartupToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        HeadlessEngine engine;
+        BenchApp app;
+        app.applicationDidFinishLaunching();
+        Director::getInstance()->mainLoop(1.0f / 60);
+        benchmark::DoNotOptimize(Director::getInstance()->getDrawCallsLastFrame());
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
