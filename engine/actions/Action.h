@@ -18,7 +18,7 @@ constexpr double kActionTimeEpsilon = 1e-5;
 /// Something a node does over time. The action manager steps every running
 /// action once per frame (when the director is not paused).
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     /// Called when the action starts on a target; sets the target.
@@ -41,7 +41,7 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Action() = default;
 
     Node* target_ = nullptr;  // not retained: the action manager keeps the target alive
@@ -51,10 +51,10 @@ protected:
 
 /// An action with a duration in seconds.
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
@@ -62,25 +62,25 @@ protected:
 /// zero seconds (so an action started mid-frame does not jump ahead by that
 /// frame's time); each step then calls update(clamp(elapsed / duration)).
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
     /// Seconds since the start; may pass the duration by the last step's excess.
     double getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     /// A negative duration counts as zero.
     bool initWithDuration(float duration);
 
-private:
+  private:
     double elapsed_ = 0;
     bool firstTick_ = true;
 };
 
 /// An action that does its work at once, in its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void step(float dt) override;
     bool isDone() const override { return true; }
 };

@@ -16,7 +16,7 @@ class Node;
 /// its own action stays alive until the manager lets go of it after the step.
 /// Steady frames (no action added) allocate nothing.
 class ActionManager {
-public:
+  public:
     ActionManager();
     /// Stops and releases every action.
     ~ActionManager();
@@ -48,7 +48,7 @@ public:
     /// Actions added during the pass are stepped in the same pass.
     void update(float dt);
 
-private:
+  private:
     struct Slot {
         Action* action;  // retained
         bool removed;

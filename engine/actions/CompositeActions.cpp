@@ -1,0 +1,213 @@
+#include "engine/actions/CompositeActions.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool validList(const std::vector<FiniteTimeAction*>& actions, const char* what) {
+    const bool ok =
+        !actions.empty() && std::find(actions.begin(), actions.end(), nullptr) == actions.end();
+    if (!ok)
+        log("%s: needs one or more actions and no null", what);
+    return ok;
+}
+
+// Progress of an action of the given duration at `now` seconds from its start.
+float progressAt(double now, double duration) {
+    if (now + kActionTimeEpsilon >= duration)
+        return 1;
+    return static_cast<float>(std::clamp(now / duration, 0.0, 1.0));
+}
+
+}  // namespace
+
+// --- Sequence ---------------------------------------------------------------------
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Sequence>(actions);
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    if (!validList(actions, "Sequence"))
+        return false;
+    double end = 0;
+    for (FiniteTimeAction* action : actions) {
+        actions_.emplace_back(action);
+        end += action->getDuration();
+        ends_.push_back(end);
+    }
+    return initWithDuration(static_cast<float>(end));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+}
+
+void Sequence::update(float t) {
+    const double now = t >= 1 ? ends_.back() : t * static_cast<double>(duration_);
+    while (current_ < actions_.size()) {
+        FiniteTimeAction* action = actions_[current_].get();
+        if (!currentStarted_) {
+            action->startWithTarget(target_);
+            currentStarted_ = true;
+        }
+        const double begin = ends_[current_] - action->getDuration();
+        const float local = progressAt(now - begin, action->getDuration());
+        action->update(local);
+        if (local < 1)
+            return;
+        action->stop();
+        currentStarted_ = false;
+        ++current_;
+    }
+}
+
+void Sequence::stop() {
+    if (current_ < actions_.size() && currentStarted_)
+        actions_[current_]->stop();
+    currentStarted_ = false;
+    ActionInterval::stop();
+}
+
+// --- Spawn ------------------------------------------------------------------------
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Spawn>(actions);
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    if (!validList(actions, "Spawn"))
+        return false;
+    float longest = 0;
+    for (FiniteTimeAction* action : actions) {
+        actions_.emplace_back(action);
+        longest = std::max(longest, action->getDuration());
+    }
+    finished_.assign(actions_.size(), false);
+    return initWithDuration(longest);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    std::fill(finished_.begin(), finished_.end(), false);
+    for (auto& action : actions_)
+        action->startWithTarget(target);
+}
+
+void Spawn::update(float t) {
+    const double now = t * static_cast<double>(duration_);
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (finished_[i])
+            continue;
+        const float local = t >= 1 ? 1 : progressAt(now, actions_[i]->getDuration());
+        actions_[i]->update(local);
+        if (local < 1)
+            continue;
+        finished_[i] = true;
+        actions_[i]->stop();
+    }
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (!finished_[i])
+            actions_[i]->stop();
+        finished_[i] = true;
+    }
+    ActionInterval::stop();
+}
+
+// --- Repeat -----------------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    return createAutoreleased<Repeat>(action, times);
+}
+
+bool Repeat::init(FiniteTimeAction* action, unsigned times) {
+    if (!action) {
+        log("Repeat: needs an action");
+        return false;
+    }
+    inner_ = action;
+    times_ = times;
+    return initWithDuration(action->getDuration() * static_cast<float>(times));
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    completed_ = 0;
+    innerRunning_ = false;
+}
+
+void Repeat::update(float t) {
+    const double cycle = inner_->getDuration();
+    const double now = t * static_cast<double>(duration_);
+    while (completed_ < times_) {
+        if (!innerRunning_) {
+            inner_->startWithTarget(target_);
+            innerRunning_ = true;
+        }
+        const float local = t >= 1 ? 1 : progressAt(now - completed_ * cycle, cycle);
+        inner_->update(local);
+        if (local < 1)
+            return;
+        inner_->stop();
+        innerRunning_ = false;
+        ++completed_;
+    }
+}
+
+void Repeat::stop() {
+    if (innerRunning_)
+        inner_->stop();
+    innerRunning_ = false;
+    ActionInterval::stop();
+}
+
+// --- RepeatForever ----------------------------------------------------------------
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createAutoreleased<RepeatForever>(action);
+}
+
+bool RepeatForever::init(ActionInterval* action) {
+    if (!action || action->getDuration() <= 0) {
+        log("RepeatForever: needs an action that lasts some time");
+        return false;
+    }
+    inner_ = action;
+    return true;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    inner_->step(dt);
+    while (inner_->isDone()) {
+        const double leftover = std::max(0.0, inner_->getElapsed() - inner_->getDuration());
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        // The restart's first step counts as zero; the leftover follows it.
+        inner_->step(0);
+        if (leftover <= 0)
+            break;
+        inner_->step(static_cast<float>(leftover));
+    }
+}
+
+void RepeatForever::stop() {
+    if (inner_->isRunning())
+        inner_->stop();
+    Action::stop();
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/actions/IntervalActions.h"
+
+#include <cmath>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+}  // namespace
+
+// --- MoveBy / MoveTo --------------------------------------------------------------
+
+MoveBy* MoveBy::create(float duration, Vec2 delta) {
+    return createAutoreleased<MoveBy>(duration, delta);
+}
+
+bool MoveBy::init(float duration, Vec2 delta) {
+    delta_ = delta;
+    return initWithDuration(duration);
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getPosition();
+}
+
+void MoveBy::update(float t) {
+    target_->setPosition(start_ + delta_ * t);
+}
+
+MoveTo* MoveTo::create(float duration, Vec2 position) {
+    return createAutoreleased<MoveTo>(duration, position);
+}
+
+bool MoveTo::init(float duration, Vec2 position) {
+    end_ = position;
+    return initWithDuration(duration);
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    MoveBy::startWithTarget(target);
+    delta_ = end_ - start_;
+}
+
+// --- ScaleTo / ScaleBy ------------------------------------------------------------
+
+ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
+    return createAutoreleased<ScaleTo>(duration, sx, sy);
+}
+
+bool ScaleTo::init(float duration, float sx, float sy) {
+    endX_ = sx;
+    endY_ = sy;
+    return initWithDuration(duration);
+}
+
+void ScaleTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    startX_ = target->getScaleX();
+    startY_ = target->getScaleY();
+}
+
+void ScaleTo::update(float t) {
+    target_->setScaleX(lerp(startX_, endX_, t));
+    target_->setScaleY(lerp(startY_, endY_, t));
+}
+
+ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
+    return createAutoreleased<ScaleBy>(duration, sx, sy);
+}
+
+bool ScaleBy::init(float duration, float sx, float sy) {
+    byX_ = sx;
+    byY_ = sy;
+    return initWithDuration(duration);
+}
+
+void ScaleBy::startWithTarget(Node* target) {
+    ScaleTo::startWithTarget(target);
+    endX_ = startX_ * byX_;
+    endY_ = startY_ * byY_;
+}
+
+// --- RotateBy / RotateTo ----------------------------------------------------------
+
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return createAutoreleased<RotateBy>(duration, degrees);
+}
+
+bool RotateBy::init(float duration, float degrees) {
+    delta_ = degrees;
+    return initWithDuration(duration);
+}
+
+void RotateBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getRotation();
+}
+
+void RotateBy::update(float t) {
+    target_->setRotation(start_ + delta_ * t);
+}
+
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return createAutoreleased<RotateTo>(duration, degrees);
+}
+
+bool RotateTo::init(float duration, float degrees) {
+    end_ = degrees;
+    return initWithDuration(duration);
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    RotateBy::startWithTarget(target);
+    // The short way round: a turn of at most half a revolution either way.
+    delta_ = std::remainder(end_ - start_, 360.0f);
+}
+
+// --- FadeTo / FadeOut / FadeIn ----------------------------------------------------
+
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    return createAutoreleased<FadeTo>(duration, opacity);
+}
+
+bool FadeTo::init(float duration, std::uint8_t opacity) {
+    end_ = opacity;
+    return initWithDuration(duration);
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    const float value = std::round(lerp(start_, end_, t));
+    target_->setOpacity(static_cast<std::uint8_t>(value));
+}
+
+FadeOut* FadeOut::create(float duration) {
+    return createAutoreleased<FadeOut>(duration, std::uint8_t{0});
+}
+
+FadeIn* FadeIn::create(float duration) {
+    return createAutoreleased<FadeIn>(duration, std::uint8_t{255});
+}
+
+// --- Blink ------------------------------------------------------------------------
+
+Blink* Blink::create(float duration, unsigned times) {
+    return createAutoreleased<Blink>(duration, times);
+}
+
+bool Blink::init(float duration, unsigned times) {
+    times_ = times;
+    return initWithDuration(duration);
+}
+
+void Blink::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    originalVisible_ = target->isVisible();
+}
+
+void Blink::update(float t) {
+    if (times_ == 0)
+        return;
+    const float slice = 1.0f / static_cast<float>(times_);
+    target_->setVisible(std::fmod(t, slice) > slice / 2);
+}
+
+void Blink::stop() {
+    if (target_)
+        target_->setVisible(originalVisible_);
+    ActionInterval::stop();
+}
+
+// --- DelayTime --------------------------------------------------------------------
+
+DelayTime* DelayTime::create(float duration) {
+    return createAutoreleased<DelayTime>(duration);
+}
+
+}  // namespace engine
