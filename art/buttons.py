@@ -209,7 +209,7 @@ ROUND = [
 ]
 
 PILLS = [
-    ("Play", "PLAY", GREEN, 150, 58, ic_triangle(1), 26),
+    ("Play", "PLAY", GREEN, 130, 58, ic_triangle(1), 24),
     ("Buy", "BUY", ORANGE, 120, 42, ic_cart(), 18),
     ("Yes", "YES", GREEN, 110, 42, None, 18),
     ("No", "NO", RED, 110, 42, None, 18),

@@ -192,7 +192,7 @@ def details_ambulance(v):
     out.append(rect(*mp(-0.05, 1.0), 0.5 * PTM, 0.12 * PTM, GREY_D, r=1.5))
     out.append(rect(*mp(-0.02, 0.98), 0.2 * PTM, 0.08 * PTM, RED, r=1.5))
     out.append(rect(*mp(0.22, 0.98), 0.2 * PTM, 0.08 * PTM, BLUE, r=1.5))
-    out.append(text(*mp(-0.62, -0.34), "AMBULANCE", 5.2, WHITE))
+    out.append(text(*mp(-0.08, -0.34), "AMBULANCE", 4.4, WHITE))
     out.append(lamp(1.5, -0.58, 0.16, 0.16, YELLOW))
     out.append(lamp(-1.58, -0.5, 0.1, 0.2, RED))
     return out

@@ -120,8 +120,19 @@ def normalise(track, peak=0.85):
     return [v * peak / top for v in track]
 
 
+def dc_block(track, k=0.995):
+    """One-pole high pass: removes the offset a pulse train leaves behind."""
+    out = []
+    prev_x = prev_y = 0.0
+    for x in track:
+        prev_y = x - prev_x + k * prev_y
+        prev_x = x
+        out.append(prev_y)
+    return out
+
+
 def wav_bytes(track):
-    track = normalise(fade(track, 0.002, 0.01))
+    track = normalise(fade(dc_block(track), 0.002, 0.01))
     frames = b"".join(
         struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in track
     )
