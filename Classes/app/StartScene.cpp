@@ -21,7 +21,8 @@ bool StartScene::init() {
     float x = 40;
     for (const char* name : vehicles) {
         Sprite* s = Sprite::createWithSpriteFrameName(name);
-        s->setPosition(x, 200);
+        s->setPosition(x, 220);
+        s->setScale(0.45f);
         addChild(s);
         x += 66;
     }

@@ -55,6 +55,7 @@ TEST_F(DirectorTest, PushPopAndReplaceCallTheLifecycleInOrder) {
                                            "help.entered", "help.exit", "help.cleanup",
                                            "menu.enter", "menu.entered", "menu.exit",
                                            "menu.cleanup", "game.enter", "game.entered"}));
+    director()->reset();  // the scenes write to the journal until they go
 }
 
 TEST_F(DirectorTest, ManyPushPopPairsLeaveExactlyOneSceneBelow) {
