@@ -1,0 +1,263 @@
+#include "engine/resources/FileUtils.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (dir.empty())
+        return name;
+    return dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+std::string withSeparator(std::string dir) {
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+std::string parentFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool makeFolders(const std::string& dir) {
+    for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos != dir.size() && dir[pos] != '/')
+            continue;
+        const std::string part = dir.substr(0, pos);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return isDirectory(dir);
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return join(xdg, "velkaro/");
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : ".";
+    }
+    return join(home, ".local/share/velkaro/");
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool readAll(int fd, std::size_t limit, std::string& out) {
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (out.size() + static_cast<std::size_t>(n) > limit) {
+            errno = EFBIG;
+            return false;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() : roots_{defaultAssetRoot()}, writablePath_(defaultWritablePath()) {}
+
+void FileUtils::setAssetRoots(std::vector<std::string> roots) {
+    std::lock_guard lock(mutex_);
+    roots_ = std::move(roots);
+}
+
+std::vector<std::string> FileUtils::assetRoots() const {
+    std::lock_guard lock(mutex_);
+    return roots_;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    std::lock_guard lock(mutex_);
+    searchPaths_ = std::move(paths);
+}
+
+std::vector<std::string> FileUtils::searchPaths() const {
+    std::lock_guard lock(mutex_);
+    return searchPaths_;
+}
+
+std::string FileUtils::lookUp(const std::string& name) const {
+    if (name.empty())
+        return {};
+    if (name.front() == '/')
+        return isRegularFile(name) ? name : std::string();
+    for (const std::string& root : roots_) {
+        for (const std::string& sp : searchPaths_) {
+            const std::string candidate = join(join(root, sp), name);
+            if (isRegularFile(candidate))
+                return candidate;
+        }
+        const std::string candidate = join(root, name);
+        if (isRegularFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    std::string path = lookUp(name);
+    if (path.empty() && reportedMissing_.insert(name).second) {
+        log("FileUtils: file not found: '%s'", name.c_str());
+    }
+    return path;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    return !lookUp(path).empty();
+}
+
+bool FileUtils::getContents(const std::string& fullPath, std::string& out) const {
+    out.clear();
+    // Non-blocking open, so a FIFO in place of a file cannot hang the game.
+    const int fd = open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        log("FileUtils: cannot open '%s': %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    const char* problem = nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = "not a regular file";
+    } else if (static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
+        problem = "file too large";
+    } else {
+        out.reserve(static_cast<std::size_t>(st.st_size));
+        if (!readAll(fd, kMaxFileSize, out))
+            problem = std::strerror(errno);
+    }
+    close(fd);
+    if (problem) {
+        log("FileUtils: cannot read '%s': %s", fullPath.c_str(), problem);
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, std::string_view data) const {
+    const std::string tmp = fullPath + ".tmp";
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    const char* step = nullptr;
+    if (!writeAll(fd, data)) {
+        step = "write";
+    } else if (fsync(fd) != 0) {
+        step = "sync";
+    }
+    int err = errno;
+    if (close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (!step && rename(tmp.c_str(), fullPath.c_str()) != 0) {
+        step = "rename";
+        err = errno;
+    }
+    if (step) {
+        unlink(tmp.c_str());
+        log("FileUtils: cannot write '%s' (%s): %s", fullPath.c_str(), step, std::strerror(err));
+        return false;
+    }
+    // The rename itself is only durable once the folder entry is on disk.
+    const int dfd = open(parentFolder(fullPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::lock_guard lock(mutex_);
+    if (!writableReady_) {
+        writableReady_ = true;
+        if (!makeFolders(writablePath_)) {
+            log("FileUtils: cannot create the writable folder '%s': %s", writablePath_.c_str(),
+                std::strerror(errno));
+        }
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    std::lock_guard lock(mutex_);
+    writablePath_ = dir.empty() ? defaultWritablePath() : withSeparator(dir);
+    writableReady_ = false;
+}
+
+std::string FileUtils::findAssetRoot(const std::string& exeDir, const std::string& workDir) {
+    for (const std::string& candidate :
+         {join(exeDir, "assets"), join(exeDir, "../share/velkaro/assets")}) {
+        if (isDirectory(candidate))
+            return candidate;
+    }
+    return join(workDir, "assets");
+}
+
+std::string FileUtils::defaultAssetRoot() {
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const std::string exeDir =
+        n > 0 ? parentFolder(std::string(exe, static_cast<std::size_t>(n))) : ".";
+    char cwd[PATH_MAX];
+    const std::string workDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    return findAssetRoot(exeDir, workDir);
+}
+
+}  // namespace engine

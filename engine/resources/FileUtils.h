@@ -1,0 +1,87 @@
+#pragma once
+
+// Where the game's files are: the read-only asset roots with their search
+// paths, and the writable folder for settings and downloads.
+
+#include <cstddef>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+  public:
+    /// Largest file getContents reads (the biggest asset is an atlas picture).
+    static constexpr std::size_t kMaxFileSize = 64u << 20;
+
+    /// The process-wide instance. Its asset roots start as {defaultAssetRoot()}
+    /// and its search paths empty.
+    static FileUtils& getInstance();
+
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
+
+    /// Folders that hold the assets, most preferred first.
+    void setAssetRoots(std::vector<std::string> roots);
+    std::vector<std::string> assetRoots() const;
+    /// Sub-folders tried inside every root before the root itself ({"hd"}).
+    void setSearchPaths(std::vector<std::string> paths);
+    std::vector<std::string> searchPaths() const;
+
+    /// The path of an existing regular file for name, or "" when there is none
+    /// (logged once per name, so a lookup made every frame does not flood the
+    /// log). An absolute name is returned as is when it exists. A relative name
+    /// is tried as root/searchpath/name for each search path in order, then as
+    /// root/name, root by root. This is a lookup, not a sandbox: a name is
+    /// joined as written, ".." included, so it must come from the game's own
+    /// code or assets, never from the network.
+    std::string fullPathForFilename(const std::string& name) const;
+
+    /// True when path names an existing regular file; a relative path is looked
+    /// up like fullPathForFilename, without logging.
+    bool isFileExist(const std::string& path) const;
+
+    /// Reads the regular file at fullPath (opened as given, no lookup) into out.
+    /// False, with one log line and out left empty, when it cannot be opened or
+    /// read, is not a regular file, or is larger than kMaxFileSize.
+    bool getContents(const std::string& fullPath, std::string& out) const;
+
+    /// Replaces the file at fullPath with data so that a crash at any moment
+    /// leaves either the old or the new complete file: writes "<fullPath>.tmp"
+    /// in the same folder, syncs it, renames it over fullPath and syncs the
+    /// folder. False, with one log line, when any step fails (fullPath is then
+    /// untouched). The folder must exist.
+    bool writeFileAtomically(const std::string& fullPath, std::string_view data) const;
+
+    /// The folder for files the game writes, ending with '/'. Created (with its
+    /// parents) on first use. Default: $XDG_DATA_HOME/velkaro/ when that
+    /// variable holds an absolute path, else ~/.local/share/velkaro/.
+    std::string getWritablePath() const;
+    /// Uses dir (a separator is added when missing) from now on; "" restores the
+    /// default.
+    void setWritablePath(const std::string& dir);
+
+    /// The first existing folder of exeDir/assets, exeDir/../share/velkaro/assets
+    /// (installed); else workDir/assets, whether it exists or not.
+    static std::string findAssetRoot(const std::string& exeDir, const std::string& workDir);
+    /// findAssetRoot for this program (its directory from /proc/self/exe) and
+    /// the current working directory.
+    static std::string defaultAssetRoot();
+
+  private:
+    FileUtils();
+
+    std::string lookUp(const std::string& name) const;
+
+    mutable std::mutex mutex_;  // the HTTP worker may look up paths too
+    std::vector<std::string> roots_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+    mutable bool writableReady_ = false;
+    mutable std::set<std::string> reportedMissing_;
+};
+
+}  // namespace engine

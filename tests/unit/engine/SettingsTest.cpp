@@ -1,0 +1,237 @@
+#include "engine/resources/Settings.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "TempDir.h"
+#include "engine/base/Log.h"
+#include "engine/resources/PlistReader.h"
+
+namespace engine {
+namespace {
+
+const std::string kFixtures = VELKARO_FIXTURES_DIR "/settings/";
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings().reset();
+        settings().setFilePath(file());
+    }
+    void TearDown() override { settings().reset(); }
+
+    static Settings& settings() { return Settings::getInstance(); }
+    std::string file() const { return dir_.file("settings.plist"); }
+    // Reads the file again, as the next start of the game would.
+    void restart() {
+        settings().reset();
+        settings().setFilePath(file());
+    }
+    std::size_t filesInDir() const {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()));
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(SettingsTest, KeysNeverWrittenReadAsTheDefault) {
+    EXPECT_EQ(settings().getIntegerForKey("Score"), 0);
+    EXPECT_EQ(settings().getIntegerForKey("number", 7), 7);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(SettingsTest, FlushedValuesSurviveARestart) {
+    settings().setIntegerForKey("Score", 1234);
+    settings().setIntegerForKey("character3", 1);
+    settings().setIntegerForKey("low", INT_MIN);
+    settings().setIntegerForKey("high", INT_MAX);
+    settings().setIntegerForKey("Score", 1500);
+    ASSERT_TRUE(settings().flush());
+    restart();
+    EXPECT_EQ(settings().getIntegerForKey("Score"), 1500);
+    EXPECT_EQ(settings().getIntegerForKey("character3"), 1);
+    EXPECT_EQ(settings().getIntegerForKey("low"), INT_MIN);
+    EXPECT_EQ(settings().getIntegerForKey("high"), INT_MAX);
+    EXPECT_EQ(settings().getIntegerForKey("mute"), 0);
+}
+
+TEST_F(SettingsTest, UnflushedValuesAreNotOnDisk) {
+    settings().setIntegerForKey("Score", 10);
+    ASSERT_TRUE(settings().flush());
+    settings().setIntegerForKey("Score", 20);
+    restart();
+    EXPECT_EQ(settings().getIntegerForKey("Score"), 10);
+}
+
+TEST_F(SettingsTest, ReadsAStoredFile) {
+    std::filesystem::copy_file(kFixtures + "valid.plist", file());
+    restart();
+    EXPECT_EQ(settings().getIntegerForKey("Score"), 1500);
+    EXPECT_EQ(settings().getIntegerForKey("number"), 3);
+    EXPECT_EQ(settings().getIntegerForKey("character2"), 1);
+    EXPECT_EQ(settings().getIntegerForKey("mute"), INT_MIN);
+}
+
+TEST_F(SettingsTest, EntriesThatAreNotIntegersAreSkippedWithOneLogLine) {
+    std::filesystem::copy_file(kFixtures + "mixed.plist", file());
+    LogCapture logs;
+    restart();
+    EXPECT_EQ(settings().getIntegerForKey("Score"), 700);
+    EXPECT_EQ(settings().getIntegerForKey("social"), 2);
+    for (const char* key : {"name", "ratio", "huge", "nested", "number"}) {
+        EXPECT_EQ(settings().getIntegerForKey(key, -1), -1) << key;
+    }
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_TRUE(logs.contains("skipped 4 entries"));
+    EXPECT_EQ(filesInDir(), 1u);  // a readable file is not moved aside
+}
+
+TEST_F(SettingsTest, KeysThatCannotBeStoredAreRefused) {
+    LogCapture logs;
+    settings().setIntegerForKey("bad\x01key", 5);
+    settings().setIntegerForKey("\xff", 5);
+    EXPECT_EQ(settings().getIntegerForKey("bad\x01key", -1), -1);
+    EXPECT_EQ(logs.lines().size(), 2u);
+    settings().setIntegerForKey("ok <&> key", 5);
+    ASSERT_TRUE(settings().flush());
+    restart();
+    EXPECT_EQ(settings().getIntegerForKey("ok <&> key"), 5);
+}
+
+TEST_F(SettingsTest, AnUnreadableFileIsMovedAsideWithItsBytesNotOverwritten) {
+    const std::string fixture = test::TempDir::readFile(kFixtures + "corrupt.plist");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"truncated", fixture},
+        {"binary garbage", std::string("\x00\x01\xfe\xff garbage", 12)},
+        {"empty file", ""},
+        {"root is an array", "<plist><array><integer>1</integer></array></plist>"},
+        {"root is an integer", "<plist><integer>5</integer></plist>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const std::string path = tmp.file("settings.plist");
+        tmp.write("settings.plist", c.bytes);
+        LogCapture logs;
+        settings().reset();
+        settings().setFilePath(path);
+        EXPECT_TRUE(logs.contains("warning"));
+        EXPECT_EQ(settings().getIntegerForKey("Score"), 0);
+        EXPECT_EQ(tmp.read("settings.plist.bad-1"), c.bytes);
+
+        settings().setIntegerForKey("Score", 5);
+        ASSERT_TRUE(settings().flush());
+        EXPECT_EQ(tmp.read("settings.plist.bad-1"), c.bytes);
+        EXPECT_EQ(readPlistFile(path)["Score"], Value(5));
+    }
+}
+
+TEST_F(SettingsTest, ARepeatedBadFileNeverReplacesAnEarlierCopy) {
+    dir_.write("settings.plist", "first bad");
+    restart();
+    dir_.write("settings.plist", "second bad");
+    restart();
+    EXPECT_EQ(dir_.read("settings.plist.bad-1"), "first bad");
+    EXPECT_EQ(dir_.read("settings.plist.bad-2"), "second bad");
+}
+
+TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsMovedAside) {
+    std::filesystem::create_directories(file());
+    dir_.write("settings.plist/inside", "kept");
+    restart();
+    EXPECT_EQ(dir_.read("settings.plist.bad-1/inside"), "kept");
+    settings().setIntegerForKey("Score", 1);
+    EXPECT_TRUE(settings().flush());
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeExaminedIsNeverWritten) {
+    dir_.write("plain", "not a folder");
+    LogCapture logs;
+    settings().setFilePath(dir_.file("plain/settings.plist"));
+    settings().setIntegerForKey("Score", 1);
+    EXPECT_FALSE(settings().flush());
+    EXPECT_EQ(dir_.read("plain"), "not a folder");
+    EXPECT_EQ(logs.lines().size(), 2u);
+}
+
+// A child process flushes a big store over and over, each time with every key
+// set to the next generation number, and reports each finished flush through a
+// pipe. It is killed at a random moment. The file must then hold one complete
+// generation: the last reported one, or the one being written when it died.
+TEST_F(SettingsTest, AWriterKilledDuringAFlushLosesNothing) {
+    // Big enough that writing the file takes a fair share of each flush, so
+    // kills land inside the write often.
+    constexpr int kKeys = 5000;
+    constexpr int kRounds = 30;
+    const auto key = [](int i) { return "key" + std::to_string(i); };
+    for (int i = 0; i < kKeys; ++i)
+        settings().setIntegerForKey(key(i), 0);
+    ASSERT_TRUE(settings().flush());
+
+    std::mt19937 rng(12345);
+    int last = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        restart();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            for (int g = last + 1;; ++g) {
+                for (int i = 0; i < kKeys; ++i)
+                    settings().setIntegerForKey(key(i), g);
+                if (!settings().flush() || write(fds[1], &g, sizeof g) != sizeof g)
+                    _exit(1);
+            }
+        }
+        close(fds[1]);
+        // The first report tells how long one flush takes here; the kill comes
+        // at a random point of one of the next two.
+        const auto started = std::chrono::steady_clock::now();
+        int reported = last;
+        ASSERT_EQ(read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        const auto flushTime = std::chrono::steady_clock::now() - started;
+        std::uniform_int_distribution<long> delay(0, 2 * flushTime.count());
+        std::this_thread::sleep_for(std::chrono::steady_clock::duration(delay(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+        for (int g = 0; read(fds[0], &g, sizeof g) == sizeof g;)
+            reported = g;
+        close(fds[0]);
+
+        settings().reset();
+        LogCapture logs;
+        ASSERT_TRUE((settings().setFilePath(file()), logs.lines().empty())) << logs.lines().front();
+        const int stored = settings().getIntegerForKey(key(0), -1);
+        EXPECT_TRUE(stored == reported || stored == reported + 1)
+            << "stored " << stored << ", last reported " << reported;
+        int consistent = 0;
+        for (int i = 0; i < kKeys; ++i)
+            consistent += settings().getIntegerForKey(key(i), -1) == stored;
+        EXPECT_EQ(consistent, kKeys);
+        last = stored;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file() + ".bad-1"));
+}
+
+}  // namespace
+}  // namespace engine
