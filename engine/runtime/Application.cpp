@@ -90,10 +90,15 @@ void Application::handleLifecycle(const InputEvent& event) {
     }
 }
 
-int Application::run(Backend& backend, const RunOptions& options) {
+void Application::attach(Backend& backend) {
     Director* director = Director::getInstance();
     director->setBackend(&backend);
     director->setLifecycleHandler([this](const InputEvent& e) { handleLifecycle(e); });
+}
+
+int Application::run(Backend& backend, const RunOptions& options) {
+    attach(backend);
+    Director* director = Director::getInstance();
     if (!applicationDidFinishLaunching())
         return 1;
     using Clock = std::chrono::steady_clock;

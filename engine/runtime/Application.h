@@ -55,6 +55,9 @@ class Application {
     /// Starts up and runs frames until the director ends or a limit is reached.
     /// Returns the process exit code.
     int run(Backend& backend, const RunOptions& options);
+    /// Gives the director the backend and routes lifecycle events (minimise,
+    /// restore, focus, device reset) to this application; run() does it first.
+    void attach(Backend& backend);
 
     const FrameStats& stats() const { return stats_; }
 
