@@ -94,21 +94,33 @@ void initDecoders() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
+// Appends row by row into reserved memory: one copy, and no zero fill of a
+// buffer that is overwritten at once.
+void copyRows(const SDL_Surface* rgba, PixelBuffer& out) {
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.clear();
+    out.rgba.reserve(rowBytes * static_cast<std::size_t>(rgba->h));
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        const std::uint8_t* row = src + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        out.rgba.insert(out.rgba.end(), row, row + rowBytes);
+    }
+}
+
 bool copyToRgba(SDL_Surface* decoded, PixelBuffer& out, std::string& error) {
+    // PNGs with alpha decode as RGBA already: no conversion pass for them.
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        copyRows(decoded, out);
+        return true;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         error = std::string("cannot convert picture: ") + SDL_GetError();
         return false;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(rowBytes * static_cast<std::size_t>(rgba->h));
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + rowBytes * static_cast<std::size_t>(y),
-                    src + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes);
-    }
+    copyRows(rgba, out);
     SDL_FreeSurface(rgba);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/resources/TextureCache.h"
 
 #include <thread>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
@@ -20,11 +21,12 @@ Texture* TextureCache::textureForKey(const std::string& filename) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-Texture* TextureCache::upload(const std::string& key, const std::string& path,
-                              const PixelBuffer& px) {
+Texture* TextureCache::upload(const std::string& key, const std::string& path, PixelBuffer px) {
+    const int width = px.width;
+    const int height = px.height;
     Backend* backend = Director::getInstance()->getBackend();
-    const TextureHandle handle = backend ? backend->createTexture(px) : 0;
-    Texture* texture = Texture::create(handle, px.width, px.height, path);
+    const TextureHandle handle = backend ? backend->createTexture(std::move(px)) : 0;
+    Texture* texture = Texture::create(handle, width, height, path);
     textures_[key] = texture;
     return texture;
 }
@@ -43,7 +45,7 @@ Texture* TextureCache::addImage(const std::string& filename) {
         }
         return nullptr;
     }
-    return upload(filename, path, px);
+    return upload(filename, path, std::move(px));
 }
 
 void TextureCache::addImages(const std::vector<std::string>& filenames) {
@@ -66,9 +68,9 @@ void TextureCache::addImages(const std::vector<std::string>& filenames) {
     }
     for (std::thread& w : workers)
         w.join();
-    for (const Job& job : jobs) {
+    for (Job& job : jobs) {
         if (job.ok) {
-            upload(job.name, job.path, job.pixels);
+            upload(job.name, job.path, std::move(job.pixels));
         } else if (!reportedMissing_[job.name]) {
             reportedMissing_[job.name] = true;
             log("texture \"%s\" not loaded: %s", job.name.c_str(),
@@ -95,7 +97,7 @@ void TextureCache::reloadAllTextures() {
         PixelBuffer px;
         std::string error;
         if (decodeImageFile(texture->sourcePath(), px, error)) {
-            texture->replaceHandle(backend->createTexture(px));
+            texture->replaceHandle(backend->createTexture(std::move(px)));
         } else {
             log("texture \"%s\" not reloaded: %s", key.c_str(), error.c_str());
         }
@@ -119,8 +121,8 @@ Texture* TextureCache::placeholder() {
         }
     }
     Backend* backend = Director::getInstance()->getBackend();
-    placeholder_ =
-        Texture::create(backend ? backend->createTexture(px) : 0, kSide, kSide, "placeholder");
+    placeholder_ = Texture::create(backend ? backend->createTexture(std::move(px)) : 0, kSide,
+                                   kSide, "placeholder");
     return placeholder_.get();
 }
 

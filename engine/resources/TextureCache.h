@@ -34,7 +34,8 @@ class TextureCache {
 
   private:
     TextureCache() = default;
-    Texture* upload(const std::string& key, const std::string& path, const PixelBuffer& px);
+    // Takes the pixels: the backend keeps them, so they are never copied.
+    Texture* upload(const std::string& key, const std::string& path, PixelBuffer px);
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, bool> reportedMissing_;
