@@ -14,6 +14,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/HttpClient.h"
 
 using namespace engine;
 
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
     }
     if (options.summary)
         std::printf("%s\n", runSummaryJson(app).c_str());
+    // Before the scenes go: an undelivered request may hold one of them.
+    HttpClient::getInstance()->shutdown();
     Director::getInstance()->reset();
     AudioEngine::getInstance()->setDevice(nullptr);
     backend->shutdown();
