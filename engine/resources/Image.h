@@ -29,6 +29,7 @@ class Image : public Ref {
     /// FileUtils' asset search paths. Failure as for initWithImageData.
     bool initWithImageFile(const std::string& path);
 
+    /// True before a successful init and after a failed one.
     bool isEmpty() const { return pixels_.rgba.empty(); }
     /// Width and height in pixels; 0 when empty.
     int getWidth() const { return pixels_.width; }
@@ -38,6 +39,7 @@ class Image : public Ref {
     /// RGBA bytes, getWidth() * getHeight() * 4 of them; null when empty.
     const unsigned char* getData() const { return isEmpty() ? nullptr : pixels_.rgba.data(); }
     std::size_t getDataLen() const { return pixels_.rgba.size(); }
+    /// The same pixels as a buffer the backend and the codec take.
     const PixelBuffer& pixels() const { return pixels_; }
 
     /// Writes the picture as a PNG (whatever the extension of path), without
