@@ -1,0 +1,42 @@
+#include "scene/BodyNode.h"
+
+BodyNode* BodyNode::actionWithBody(b2Body* body, HelloWorld* game) {
+    return createWithBody<BodyNode>(body, game);
+}
+
+BodyNode* BodyNode::fromBody(b2Body* body) {
+    return reinterpret_cast<BodyNode*>(body->GetUserData().pointer);
+}
+
+void BodyNode::destroyAllFixturesFromBody(b2Body* body) {
+    b2Fixture* fixture = body->GetFixtureList();
+    while (fixture) {
+        b2Fixture* next = fixture->GetNext();
+        body->DestroyFixture(fixture);
+        fixture = next;
+    }
+}
+
+bool BodyNode::initWithBody(b2Body* b, HelloWorld* g) {
+    if (!b || !Sprite::init())
+        return false;
+    contactMask = 0;
+    body = b;
+    body->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+    game = g;
+    parentKind = kNoBatch;
+    followsBody = kFollowsBody;
+    const b2Vec2 p = body->GetPosition();
+    setPosition(p.x * kPixelsPerMetre, p.y * kPixelsPerMetre);
+    return true;
+}
+
+BodyNode::~BodyNode() {
+    if (body && fromBody(body) == this)
+        body->GetUserData().pointer = 0;
+}
+
+void BodyNode::beginContact(b2Contact*) {}
+void BodyNode::endContact(b2Contact*) {}
+void BodyNode::preSolveContact(b2Contact*, const b2Manifold*) {}
+void BodyNode::postSolveContact(b2Contact*, const b2ContactImpulse*) {}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include "engine/scene/Sprite.h"
+
+class HelloWorld;
+
+/// A sprite tied to one Box2D body and to the game layer. The body's user data
+/// points back at the node; the layer moves the sprite with the body, destroys
+/// the body and the node together, and forwards contact events to it.
+class BodyNode : public engine::Sprite {
+  public:
+    /// Contact events a node asks for, as bits of `contactMask`.
+    enum ContactEvent : int {
+        kBeginContact = 1,
+        kEndContact = 2,
+        kPreSolveContact = 4,
+        kPostSolveContact = 8,
+    };
+    /// Which batch of the game layer the node goes into (`parentKind`).
+    enum ParentKind : int { kSceneBatch = 0, kPlatformBatch = 1, kNoBatch = 2 };
+    /// Bit of `followsBody`: the layer copies the body's position and rotation.
+    static constexpr int kFollowsBody = 1;
+
+    /// A plain node for body; autoreleased, null when initialisation fails.
+    static BodyNode* actionWithBody(b2Body* body, HelloWorld* game);
+
+    /// The node of body (its user data), or null.
+    static BodyNode* fromBody(b2Body* body);
+    /// Destroys every fixture of body; subclasses replace the reader's fixtures.
+    static void destroyAllFixturesFromBody(b2Body* body);
+
+    /// Base set-up: empty sprite, no contact events, no batch, follows the body,
+    /// placed at the body's position (metres × 40 = pixels).
+    virtual bool initWithBody(b2Body* body, HelloWorld* game);
+    virtual void beginContact(b2Contact* contact);
+    virtual void endContact(b2Contact* contact);
+    virtual void preSolveContact(b2Contact* contact, const b2Manifold* oldManifold);
+    virtual void postSolveContact(b2Contact* contact, const b2ContactImpulse* impulse);
+
+    const char* className() const override { return "BodyNode"; }
+
+    /// Null once the layer has destroyed the body.
+    b2Body* body = nullptr;
+    int contactMask = 0;
+    int parentKind = kNoBatch;
+    int followsBody = kFollowsBody;
+    /// Not owned.
+    HelloWorld* game = nullptr;
+
+  protected:
+    /// Unlinks the body from a node that goes away before it, so nothing
+    /// reaches a freed node through the body's user data.
+    ~BodyNode() override;
+
+    /// Runs initWithBody on a new T and autoreleases it; null on failure.
+    template <class T, class... Args>
+    static T* createWithBody(b2Body* body, HelloWorld* game, Args... args) {
+        T* node = new T();
+        if (node->initWithBody(body, game, args...)) {
+            node->autorelease();
+            return node;
+        }
+        node->release();
+        return nullptr;
+    }
+};
+
+/// Pixels per metre between the screen and the physics world.
+inline constexpr float kPixelsPerMetre = 40.0f;

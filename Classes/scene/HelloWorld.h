@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteBatchNode.h"
+
+class BodyNode;
+class MyContactListener;
+class MyDestructionListener;
+
+/// The game layer: owns the physics world, reads the level, keeps every body
+/// node's sprite on its body, scrolls with the vehicle and runs the frame loop.
+class HelloWorld : public engine::Layer {
+  public:
+    /// Capacity of the removal queue between two removal passes.
+    static constexpr std::uint32_t kMaxNodesToBeRemoved = 10;
+    /// Tag of the player's vehicle node.
+    static constexpr int kVehicleTag = 999;
+    /// Update priority of the frame step (after backgrounds and HUD).
+    static constexpr int kUpdatePriority = 2;
+
+    /// The whole game scene: a scene holding the game layer.
+    static engine::Scene* scene();
+    /// Autoreleased; null when creation fails.
+    static HelloWorld* create();
+    bool init() override;
+    const char* className() const override { return "HelloWorld"; }
+
+    /// The level file name.
+    static const char* SVGFileName() { return "Velkaro1.svg"; }
+    /// Appends to out the pieces of text between occurrences of delim, empty
+    /// pieces included; text without delim gives one piece, the whole text.
+    static void split(const std::string& text, const char* delim, std::vector<std::string>& out);
+
+    /// Attaches node to the batch its parentKind names, at z; logs and attaches
+    /// nothing for any other kind.
+    void addBodyNode(BodyNode* node, int z);
+    /// Takes the layer's reference on node, given up when its body is removed
+    /// or the layer is destroyed.
+    void keepBodyNode(BodyNode* node);
+    /// Makes node the player's vehicle: tag 999, attached at z 0, kept.
+    void adoptVehicle(BodyNode* node);
+    /// Queues body for destruction after the next physics step. Safe inside
+    /// contact callbacks; a body queued twice is destroyed once.
+    void removeB2Body(b2Body* body);
+    /// Destroys the queued bodies and removes their nodes.
+    void removeB2Bodies();
+    /// Copies each followed body's position (× 40 pixels) and rotation to its node.
+    void updateSprites();
+    /// Keeps the vehicle 100 pixels from the left edge of the screen.
+    void updateCamera();
+    /// The object factory for level bodies that carry game data.
+    void physicsCallbackWithBody(b2Body* body, std::string gameData);
+
+    void update(float dt) override;
+    void onEnterTransitionDidFinish() override;
+
+    b2World* getWorld() const { return world.get(); }
+    engine::SpriteBatchNode* getSceneBatch() const { return sceneBatch; }
+    engine::SpriteBatchNode* getPlatformBatch() const { return platformBatch; }
+    /// Entries waiting for the next removal pass.
+    std::uint32_t pendingRemovals() const {
+        return removalCount + static_cast<std::uint32_t>(deferredRemovals.size());
+    }
+
+    /// The player's vehicle node, or null.
+    BodyNode* hero = nullptr;
+    int32_t velocityIterations = 9;
+    int32_t positionIterations = 1;
+    int32_t runScore = 0;
+    int32_t tokenBalance = 0;
+    int32_t lastGroundPiece = 0;
+    /// Meters, 0 to 100.
+    float fuelUsed = 0, waterUsed = 0, tyreWear = 0;
+    bool fuelEmpty = false, waterEmpty = false;
+    bool tyreWearMild = false, tyreWearHeavy = false, tyreWornOut = false;
+    bool countdownArmed = false, countdownDisarmed = false;
+    /// 1 while the scene is being entered, 2 once it has been entered.
+    int32_t phase = 0;
+    /// Pixels the vehicle last advanced beyond furthestX.
+    float lastAdvance = 0;
+    /// Furthest vehicle x in pixels this run.
+    float furthestX = 0;
+    engine::Node* farBackground = nullptr;
+    engine::Node* midBackground = nullptr;
+    engine::Node* distantBackground = nullptr;
+
+    HelloWorld();
+
+  protected:
+    ~HelloWorld() override;
+
+  private:
+    void resetRun();
+    void initPhysics();
+    void initGraphics();
+    void addBackground(engine::Node* strip, engine::Vec2 ratio, int z);
+    void readLevel();
+    void loadRampShapes();
+    void createVehicle();
+    void layFirstGroundPiece();
+    void updateDynamicNode();
+    void truckconditions();
+    void releaseKeptNode(BodyNode* node);
+
+    std::unique_ptr<b2World> world;
+    b2Body* groundBody = nullptr;
+    std::unique_ptr<MyContactListener> contactListener;
+    std::unique_ptr<MyDestructionListener> destructionListener;
+    engine::SpriteBatchNode* sceneBatch = nullptr;
+    engine::SpriteBatchNode* platformBatch = nullptr;
+
+    std::uint32_t removalCount = 0;
+    std::array<b2Body*, kMaxNodesToBeRemoved> removalQueue{};
+    // Requests beyond the queue's capacity wait here for the next pass.
+    std::vector<b2Body*> deferredRemovals;
+    // Nodes the layer holds a reference on.
+    std::vector<BodyNode*> keptNodes;
+};

@@ -1,0 +1,63 @@
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "level/Ground.h"
+#include "level/rectangle.h"
+#include "scene/BodyNode.h"
+#include "scene/HelloWorld.h"
+
+namespace {
+
+using Factory = BodyNode* (*)(b2Body*, HelloWorld*);
+
+struct LevelObjectClass {
+    const char* name;
+    // Null for the classes that the level may name but the game has not got yet.
+    Factory create;
+};
+
+// Matched exactly, in this order.
+constexpr LevelObjectClass kLevelObjectClasses[] = {
+    {"Heromain", nullptr},
+    {"circle", nullptr},
+    {"Truck", nullptr},
+    {"rectangle",
+     [](b2Body* b, HelloWorld* g) -> BodyNode* { return rectangle::actionWithBody(b, g); }},
+    {"Ground", [](b2Body* b, HelloWorld* g) -> BodyNode* { return Ground::actionWithBody(b, g); }},
+    {"Fruit", nullptr},
+};
+
+}  // namespace
+
+void HelloWorld::physicsCallbackWithBody(b2Body* body, std::string gameData) {
+    if (gameData.empty())
+        return;
+    std::vector<std::string> pairs;
+    split(gameData, ",", pairs);
+    std::vector<std::string> keyValue;
+    split(pairs.front(), "=", keyValue);
+    const std::string& key = keyValue[0];
+    // A pair without "=" has an empty value.
+    const std::string value = keyValue.size() > 1 ? keyValue[1] : std::string();
+
+    if (key == "objectparams")
+        return;
+    if (key != "object") {
+        engine::log("Game Scene callback: unrecognized key: %s", key.c_str());
+        return;
+    }
+    for (const LevelObjectClass& cls : kLevelObjectClasses) {
+        if (value != cls.name)
+            continue;
+        if (!cls.create) {
+            engine::log("HelloWorld: class %s is not available in this build", cls.name);
+            return;
+        }
+        if (BodyNode* node = cls.create(body, this)) {
+            addBodyNode(node, 0);
+            keepBodyNode(node);
+        }
+        return;
+    }
+    engine::log("HelloWorld: WARNING: Don't know how to create class: %s", value.c_str());
+}

@@ -1,0 +1,196 @@
+#include <box2d/box2d.h>
+
+#include "engine/base/Log.h"
+#include "engine/resources/Settings.h"
+#include "engine/scene/ParallaxNode.h"
+#include "level/GB2ShapeCache-x.h"
+#include "level/SVGParser.h"
+#include "scene/BodyNode.h"
+#include "scene/HelloWorld.h"
+#include "scene/MyContactListener.h"
+#include "scene/MyDestructionListener.h"
+#include "scene/ParallaxBackground.h"
+
+using engine::Vec2;
+
+engine::Scene* HelloWorld::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    HelloWorld* layer = HelloWorld::create();
+    if (!scene || !layer)
+        return scene;
+    scene->addChild(layer, 0);
+    return scene;
+}
+
+HelloWorld* HelloWorld::create() {
+    return engine::createAutoreleased<HelloWorld>();
+}
+
+HelloWorld::HelloWorld() {
+    // The queue never grows past one pass's worth of deferred requests in
+    // practice; reserving keeps an overflow from allocating inside a frame.
+    deferredRemovals.reserve(kMaxNodesToBeRemoved);
+}
+
+bool HelloWorld::init() {
+    if (!Layer::init())
+        return false;
+    loadRampShapes();
+    resetRun();
+    initPhysics();
+    initGraphics();
+    readLevel();
+    lastGroundPiece = 0;
+    createVehicle();
+    layFirstGroundPiece();
+    removalCount = 0;
+    scheduleUpdateWithPriority(kUpdatePriority);
+    return true;
+}
+
+void HelloWorld::loadRampShapes() {
+    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("Ramp.plist");
+}
+
+void HelloWorld::resetRun() {
+    hero = nullptr;
+    runScore = 0;
+    fuelUsed = waterUsed = tyreWear = 0;
+    fuelEmpty = waterEmpty = false;
+    tyreWearMild = tyreWearHeavy = tyreWornOut = false;
+    countdownArmed = countdownDisarmed = false;
+    phase = 1;
+}
+
+void HelloWorld::initPhysics() {
+    world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+    world->SetAllowSleeping(true);
+    world->SetContinuousPhysics(true);
+    contactListener = std::make_unique<MyContactListener>();
+    destructionListener = std::make_unique<MyDestructionListener>();
+    world->SetContactListener(contactListener.get());
+    world->SetDestructionListener(destructionListener.get());
+    const b2BodyDef groundDef;
+    groundBody = world->CreateBody(&groundDef);
+}
+
+void HelloWorld::initGraphics() {
+    platformBatch = engine::SpriteBatchNode::create("platforms.png");
+    sceneBatch = engine::SpriteBatchNode::create("Scene.png");
+    // Ground pieces show more of the platform picture than it holds: tiles.
+    if (platformBatch && platformBatch->getTexture())
+        platformBatch->getTexture()->setRepeat(true);
+    if (platformBatch)
+        addChild(platformBatch, 5);
+    if (sceneBatch)
+        addChild(sceneBatch, 10);
+
+    farBackground = ParallaxBackground::actionWithBody();
+    midBackground = ParallaxBackground1::actionWithBody();
+    distantBackground = ParallaxBackground2::actionWithBody();
+    addBackground(farBackground, {0.3f, 1.0f}, -9);
+    addBackground(midBackground, {0.2f, 1.0f}, -10);
+    addBackground(distantBackground, {0.1f, 1.0f}, -11);
+}
+
+void HelloWorld::addBackground(engine::Node* strip, Vec2 ratio, int z) {
+    engine::ParallaxNode* parallax = engine::ParallaxNode::create();
+    if (!strip || !parallax)
+        return;
+    parallax->addChild(strip, -10, ratio, Vec2{0, 0});
+    addChild(parallax, z);
+}
+
+void HelloWorld::readLevel() {
+    SVGParserSettings settings;
+    settings.defaultRestitution = 0.0f;
+    settings.defaultFriction = 1.0f;
+    settings.defaultDensity = 0.0f;
+    settings.curveSamples = 15;
+    settings.gravity = b2Vec2(0.0f, -10.0f);
+    settings.ptmRatio = kPixelsPerMetre;
+    SVGParser::parserWithSVGFilename(SVGFileName(), world.get(), settings, this,
+                                     &HelloWorld::physicsCallbackWithBody);
+}
+
+void HelloWorld::createVehicle() {
+    // The vehicle classes are not part of the game yet: every stored number
+    // leaves the run without a vehicle, and the steps that need one skip.
+    const int number = engine::Settings::getInstance().getIntegerForKey("number", 0);
+    engine::log("HelloWorld: no vehicle class available for number %d", number);
+}
+
+void HelloWorld::adoptVehicle(BodyNode* node) {
+    if (!node)
+        return;
+    hero = node;
+    hero->setTag(kVehicleTag);
+    addBodyNode(hero, 0);
+    keepBodyNode(hero);
+}
+
+void HelloWorld::layFirstGroundPiece() {
+    // The generated ground (pieces, ramps, pickups) is not part of the game
+    // yet; the level file's own bodies are all there is to drive on.
+}
+
+void HelloWorld::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    phase = 2;
+    furthestX = hero ? hero->getPosition().x : 0.0f;
+    lastAdvance = 0;
+    tokenBalance = engine::Settings::getInstance().getIntegerForKey("Score", 0);
+}
+
+void HelloWorld::addBodyNode(BodyNode* node, int z) {
+    switch (node->parentKind) {
+        case BodyNode::kSceneBatch:
+            sceneBatch->addChild(node, z);
+            break;
+        case BodyNode::kPlatformBatch:
+            platformBatch->addChild(node, z);
+            break;
+        default:
+            engine::log("default unsupported");
+            break;
+    }
+}
+
+void HelloWorld::keepBodyNode(BodyNode* node) {
+    node->retain();
+    keptNodes.push_back(node);
+}
+
+void HelloWorld::split(const std::string& text, const char* delim, std::vector<std::string>& out) {
+    const std::string_view d(delim);
+    if (d.empty()) {
+        out.push_back(text);
+        return;
+    }
+    std::size_t start = 0;
+    for (std::size_t at = text.find(d); at != std::string::npos; at = text.find(d, start)) {
+        out.push_back(text.substr(start, at - start));
+        start = at + d.size();
+    }
+    out.push_back(text.substr(start));
+}
+
+HelloWorld::~HelloWorld() {
+    // Nodes may outlive the world (the batches release them after this), so
+    // cut every link from a node to its body before the bodies go.
+    if (world) {
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+            if (BodyNode* node = BodyNode::fromBody(b)) {
+                node->body = nullptr;
+                b->GetUserData().pointer = 0;
+            }
+        }
+    }
+    for (BodyNode* node : keptNodes)
+        node->release();
+    keptNodes.clear();
+    hero = nullptr;
+    world.reset();
+    contactListener.reset();
+    destructionListener.reset();
+}

@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+
+#include "engine/base/Log.h"
+#include "scene/BodyNode.h"
+#include "scene/HelloWorld.h"
+
+namespace {
+constexpr float kDegreesPerRadian = 57.29578f;
+// Pixels between the vehicle and the left edge of the screen.
+constexpr float kCameraLead = 100.0f;
+}  // namespace
+
+void HelloWorld::update(float dt) {
+    if (phase != 0)
+        world->Step(dt, velocityIterations, positionIterations);
+    removeB2Bodies();
+    updateSprites();
+    updateCamera();
+    updateDynamicNode();
+    truckconditions();
+}
+
+void HelloWorld::removeB2Body(b2Body* body) {
+    if (!body)
+        return;
+    if (removalCount < kMaxNodesToBeRemoved) {
+        removalQueue[removalCount++] = body;
+        return;
+    }
+    engine::softAssert(false, "removalCount < kMaxNodesToBeRemoved");
+    // Still honoured, one pass later; a body already waiting is not added
+    // again, so nothing is destroyed twice.
+    const auto queued = removalQueue.begin() + removalCount;
+    if (std::find(removalQueue.begin(), queued, body) != queued ||
+        std::find(deferredRemovals.begin(), deferredRemovals.end(), body) != deferredRemovals.end())
+        return;
+    deferredRemovals.push_back(body);
+}
+
+void HelloWorld::removeB2Bodies() {
+    // Destroying inside the step would trip Box2D; the pass waits for it.
+    if (world->IsLocked())
+        return;
+    const auto end = removalQueue.begin() + removalCount;
+    std::sort(removalQueue.begin(), end);
+    for (auto it = removalQueue.begin(); it != end; it = std::upper_bound(it, end, *it)) {
+        b2Body* body = *it;
+        BodyNode* node = BodyNode::fromBody(body);
+        world->DestroyBody(body);
+        if (!node)
+            continue;
+        node->body = nullptr;
+        if (node == hero)
+            hero = nullptr;
+        node->removeFromParentAndCleanup(true);
+        releaseKeptNode(node);
+    }
+    removalCount = 0;
+    while (!deferredRemovals.empty() && removalCount < kMaxNodesToBeRemoved) {
+        removalQueue[removalCount++] = deferredRemovals.front();
+        deferredRemovals.erase(deferredRemovals.begin());
+    }
+}
+
+void HelloWorld::releaseKeptNode(BodyNode* node) {
+    const auto it = std::find(keptNodes.begin(), keptNodes.end(), node);
+    if (it == keptNodes.end())
+        return;
+    keptNodes.erase(it);
+    node->release();
+}
+
+void HelloWorld::updateSprites() {
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+        BodyNode* node = BodyNode::fromBody(b);
+        if (!node || !(node->followsBody & BodyNode::kFollowsBody))
+            continue;
+        const b2Transform& xf = b->GetTransform();
+        node->setPosition(xf.p.x * kPixelsPerMetre, xf.p.y * kPixelsPerMetre);
+        if (!b->IsFixedRotation())
+            node->setRotation(-std::atan2(xf.q.s, xf.q.c) * kDegreesPerRadian);
+    }
+}
+
+void HelloWorld::updateCamera() {
+    if (hero)
+        setPosition(kCameraLead - hero->getPosition().x, getPosition().y);
+}
+
+void HelloWorld::updateDynamicNode() {
+    // Extending the ground ahead of the vehicle follows the vehicle; with no
+    // generated ground in the game yet there is nothing to lay or retire.
+}
+
+void HelloWorld::truckconditions() {
+    // The meters drain with new ground the vehicle covers; without a vehicle
+    // in the game yet they stay at their start values.
+}

@@ -1,0 +1,59 @@
+#include "scene/ParallaxBackground.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+template <class T>
+T* makeStrip() {
+    T* strip = new T();
+    if (strip->initWithBody()) {
+        strip->autorelease();
+        return strip;
+    }
+    strip->release();
+    return nullptr;
+}
+
+}  // namespace
+
+bool ParallaxStrip::init(const char* picture) {
+    tileA = engine::Sprite::create(picture);
+    tileB = engine::Sprite::create(picture);
+    if (!tileA || !tileB)
+        return false;
+    tileA->setAnchorPoint({0, 0});
+    tileB->setAnchorPoint({0, 0});
+    tileA->setPosition(0, 0);
+    tileB->setPosition(kTileWidth, 0);
+    addChild(tileA, 0);
+    addChild(tileB, 0);
+    scheduleUpdateWithPriority(0);
+    return true;
+}
+
+void ParallaxStrip::update(float) {
+    const engine::Vec2 w = convertToWorldSpace({0, 0});
+    if (w == lastOrigin)
+        return;
+    const long k = std::labs(static_cast<long>(std::trunc(w.x / kTileWidth)));
+    const float here = static_cast<float>(k) * kTileWidth;
+    const float next = here + kTileWidth;
+    const bool even = k % 2 == 0;
+    tileA->setPosition(even ? here : next, 0);
+    tileB->setPosition(even ? next : here, 0);
+    lastOrigin = w;
+}
+
+ParallaxBackground* ParallaxBackground::actionWithBody() {
+    return makeStrip<ParallaxBackground>();
+}
+
+ParallaxBackground1* ParallaxBackground1::actionWithBody() {
+    return makeStrip<ParallaxBackground1>();
+}
+
+ParallaxBackground2* ParallaxBackground2::actionWithBody() {
+    return makeStrip<ParallaxBackground2>();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+
+/// An endless horizontal strip of distant city: one 640-pixel picture used as
+/// two tiles that leapfrog each other as the strip's origin scrolls.
+class ParallaxStrip : public engine::Node {
+  public:
+    /// Width of the strip's picture in pixels.
+    static constexpr float kTileWidth = 640.0f;
+
+    bool init(const char* picture);
+    /// Places the tiles when the strip's origin moved in world coordinates.
+    void update(float dt) override;
+    const char* className() const override { return "ParallaxStrip"; }
+
+    engine::Sprite* tileA = nullptr;
+    engine::Sprite* tileB = nullptr;
+    /// The strip's origin in world coordinates (pixels) when the tiles were last placed.
+    engine::Vec2 lastOrigin;
+};
+
+/// The nearest strip, "Distant City-1.png".
+class ParallaxBackground : public ParallaxStrip {
+  public:
+    /// Autoreleased; null when the strip cannot be made.
+    static ParallaxBackground* actionWithBody();
+    bool initWithBody() { return init("Distant City-1.png"); }
+};
+
+/// The middle strip, "Distant City-2.png".
+class ParallaxBackground1 : public ParallaxStrip {
+  public:
+    /// Autoreleased; null when the strip cannot be made.
+    static ParallaxBackground1* actionWithBody();
+    bool initWithBody() { return init("Distant City-2.png"); }
+};
+
+/// The farthest strip, "Distant City-3.png".
+class ParallaxBackground2 : public ParallaxStrip {
+  public:
+    /// Autoreleased; null when the strip cannot be made.
+    static ParallaxBackground2* actionWithBody();
+    bool initWithBody() { return init("Distant City-3.png"); }
+};
