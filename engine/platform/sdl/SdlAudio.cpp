@@ -58,7 +58,11 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& fullPath) {
     if (it != chunks_.end())
         return it->second;
     // A file that fails stays in the cache as null, so it is reported once.
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    // The file is closed here: SDL_mixer leaks it when it fails to read one it was handed.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file)
+        SDL_RWclose(file);
     if (!chunk)
         log("audio: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
     chunks_.emplace(fullPath, chunk);

@@ -11,6 +11,7 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // Below this the rest of a frame is spun out: SDL_Delay may oversleep by a millisecond.
 constexpr double kSpinSeconds = 0.002;
+constexpr double kVsyncSlackSeconds = 0.0015;
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -107,14 +108,15 @@ void SdlBackend::endFrame(float frameInterval) {
         return static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                static_cast<double>(frequency_);
     };
-    // A present that waited for the display has paced this frame already.
-    if (vsync_ && elapsed() >= frameInterval / 2)
-        return;
-    const double remaining = frameInterval - elapsed();
+    // A present that waits for the display paces the frame by itself; the slack
+    // keeps this wait from pushing such a frame past the next refresh, while a
+    // driver that claims vsync without waiting is still held to the interval.
+    const double slack = vsync_ ? kVsyncSlackSeconds : 0;
+    const double remaining = frameInterval - slack - elapsed();
     if (remaining > kSpinSeconds) {
         SDL_Delay(static_cast<Uint32>((remaining - kSpinSeconds / 2) * 1000));
     }
-    while (elapsed() < frameInterval) {
+    while (elapsed() < frameInterval - slack) {
     }
 }
 

@@ -1,4 +1,4 @@
-// The desktop backend under SDL's offscreen video driver: a real window,
+// The desktop backend under SDL's dummy video driver: a real window,
 // renderer and event queue without a display. Events are pushed into SDL's
 // queue and controllers are SDL virtual joysticks.
 
@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "TempDir.h"
+#include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlInput.h"
 
@@ -191,12 +194,13 @@ TEST_F(SdlInputTest, KeysWindowAndDeviceEvents) {
     EXPECT_TRUE(out[1].repeat);
 }
 
-/// A live backend on the offscreen driver; skipped where SDL cannot start it.
+/// A live backend on the dummy video driver (no GL driver, so nothing leaks
+/// from one under the sanitizers); skipped where SDL cannot start it.
 class SdlBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // The offscreen window never has focus; controllers must still report.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // The dummy window never has focus; controllers must still report.
         // (SDL_Quit clears hints, so this is set again for every test.)
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         BackendConfig config;
@@ -333,11 +337,49 @@ TEST_F(SdlBackendTest, StallsBecomeOneFrameAndFramesArePaced) {
     backend.endFrame(0.03f);
     const double waited = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
-    EXPECT_GE(waited, 0.03);
+    EXPECT_GE(waited, 0.03 - 0.002) << "the rest of the interval is waited out";
 }
 
 TEST_F(SdlBackendTest, ScreenshotNeedsAKeptFrame) {
     EXPECT_FALSE(backend.saveScreenshot("/tmp/never-written.png"));
+}
+
+std::string le(std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+/// A tenth of a second of 16-bit mono silence.
+std::string shortWav() {
+    const std::uint32_t dataBytes = 4410 * 2;
+    return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+           le(44100, 4) + le(88200, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) +
+           std::string(dataBytes, '\0');
+}
+
+TEST(SdlAudio, PlaysCachedEffectsAndReportsBadFilesOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::TempDir dir;
+    dir.write("beep.wav", shortWav());
+    dir.write("bad.wav", "not a sound");
+    SdlAudio audio;
+    if (!audio.open())
+        GTEST_SKIP() << "no dummy audio driver";
+
+    LogCapture log;
+    EXPECT_TRUE(audio.preload(dir.file("beep.wav")));
+    EXPECT_GE(audio.play(dir.file("beep.wav"), false), 0);
+    EXPECT_GE(audio.play(dir.file("beep.wav"), true), 0);
+    EXPECT_FALSE(audio.preload(dir.file("bad.wav")));
+    EXPECT_EQ(audio.play(dir.file("bad.wav"), false), -1);
+    EXPECT_EQ(log.count("bad.wav"), 1u);
+    audio.setEffectsVolume(0.5f);
+    audio.stopAll();
+    audio.close();
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_EQ(audio.play(dir.file("beep.wav"), false), -1) << "closed: silent, not an error";
 }
 
 }  // namespace
