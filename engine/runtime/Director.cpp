@@ -87,9 +87,8 @@ void Director::end() {
 }
 
 void Director::setNextScene() {
-    const bool runningIsTransition = runningScene_ && runningScene_->isTransition();
     const bool nextIsTransition = nextScene_->isTransition();
-    // A transition calls the exit steps of the scene it leaves when it ends.
+    // A transition calls the exit steps of the scene it leaves itself.
     if (runningScene_ && !nextIsTransition) {
         runningScene_->onExitTransitionDidStart();
         runningScene_->onExit();
@@ -98,10 +97,10 @@ void Director::setNextScene() {
     }
     runningScene_ = nextScene_;
     nextScene_.reset();
-    if (!runningIsTransition) {
+    // A transition enters its incoming scene itself, before handing over to it.
+    if (!runningScene_->isRunning())
         runningScene_->onEnter();
-        runningScene_->onEnterTransitionDidFinish();
-    }
+    runningScene_->onEnterTransitionDidFinish();
 }
 
 // --- frame ---------------------------------------------------------------------
