@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+#include <unistd.h>
+
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Settings.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/AudioEngine.h"
+#include "level/SVGParser.h"
+#include "scene/BodyNode.h"
+#include "scene/HelloWorld.h"
+
+namespace {
+
+// Loose objects dropped on the level's ledge (x 820 to 1040, top at y 94) and
+// on the start wall (x −60 to 20, top at y −6).
+constexpr const char* kDroppedObjects = R"(<svg width="1600" height="320">
+  <g inkscape:groupmode="layer" inkscape:label="physics">
+    <rect x="880" y="20" width="60" height="20" physics="density=1" game_data="object=Ground"/>
+    <rect x="960" y="-40" width="30" height="30" physics="density=1" game_data="object=Ground"/>
+    <rect x="-40" y="-80" width="20" height="20" physics="density=1"/>
+  </g>
+</svg>)";
+
+class GameSceneScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        backend.init(engine::BackendConfig{});
+        director()->reset();
+        director()->setBackend(&backend);
+        director()->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
+        director()->setContentScaleFactor(2.0f);
+        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
+        engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
+        engine::FileUtils::getInstance().setSearchPaths({"hd"});
+        settingsPath = std::filesystem::temp_directory_path() /
+                       ("velkaro-scenario-" + std::to_string(::getpid()) + ".plist");
+        engine::Settings::getInstance().setFilePath(settingsPath.string());
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
+    }
+    void TearDown() override {
+        director()->reset();
+        engine::AudioEngine::getInstance()->setDevice(nullptr);
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        engine::Settings::getInstance().reset();
+        std::filesystem::remove(settingsPath);
+    }
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    engine::HeadlessBackend backend;
+    std::filesystem::path settingsPath;
+};
+
+TEST_F(GameSceneScenario, LooseObjectsSettleOnTheLevelAndSpritesStayOnTheirBodies) {
+    engine::Scene* scene = HelloWorld::scene();
+    ASSERT_NE(scene, nullptr);
+    auto* layer = static_cast<HelloWorld*>(scene->getChildren().at(0));
+    b2World* world = layer->getWorld();
+    const int levelNodes = static_cast<int>(layer->getPlatformBatch()->getChildrenCount() +
+                                            layer->getSceneBatch()->getChildrenCount());
+    EXPECT_EQ(levelNodes, 3);  // two platforms and a post; the rest is not in the game yet
+
+    SVGParser reader(world, SVGParserSettings{}, [layer](b2Body* body, std::string data) {
+        layer->physicsCallbackWithBody(body, data);
+    });
+    ASSERT_TRUE(reader.parseSVGText(kDroppedObjects));
+    std::vector<b2Body*> dropped;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody)
+            dropped.push_back(b);
+    ASSERT_EQ(dropped.size(), 3u);
+    std::vector<float> startY;
+    for (b2Body* b : dropped)
+        startY.push_back(b->GetPosition().y);
+
+    director()->runWithScene(scene);
+    for (int i = 0; i < 600; ++i) {
+        if (i == 599)
+            backend.requestRaster();
+        director()->mainLoop(1.0f / 60);
+    }
+    backend.saveScreenshot(
+        (std::filesystem::temp_directory_path() / "velkaro-game-scene.png").string());
+
+    EXPECT_EQ(layer->phase, 2);
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        b2Body* b = dropped[i];
+        EXPECT_LT(b->GetPosition().y, startY[i]) << i;
+        // Resting on something: still above the bottom of the screen, not moving.
+        EXPECT_GT(b->GetPosition().y, 0.0f) << i;
+        EXPECT_LT(b->GetLinearVelocity().Length(), 0.05f) << i;
+    }
+    int followed = 0;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+        BodyNode* node = BodyNode::fromBody(b);
+        if (!node)
+            continue;
+        ++followed;
+        EXPECT_EQ(node->body, b);
+        EXPECT_NEAR(node->getPosition().x, b->GetPosition().x * kPixelsPerMetre, 1e-3);
+        EXPECT_NEAR(node->getPosition().y, b->GetPosition().y * kPixelsPerMetre, 1e-3);
+        const b2Rot q = b->GetTransform().q;
+        EXPECT_NEAR(node->getRotation(), -std::atan2(q.s, q.c) * 57.29578f, 1e-2);
+    }
+    EXPECT_EQ(followed, 5);
+}
+
+}  // namespace
