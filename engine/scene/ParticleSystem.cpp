@@ -163,7 +163,7 @@ ParticleSystemDef ParticleSmoke::definition() {
     d.speed = 22;
     d.speedVar = 8;
     d.angle = 90;
-    d.angleVar = 12;
+    d.angleVar = 18;
     d.gravity = {-3, 5};  // a light breeze and a slow rise
     d.positionVar = {10, 3};
     d.startSize = 20;
@@ -171,7 +171,7 @@ ParticleSystemDef ParticleSmoke::definition() {
     d.endSize = 46;
     d.endSizeVar = 8;
     d.startColor = {0.72f, 0.72f, 0.72f, 0.8f};
-    d.startColorVar = {0.06f, 0.06f, 0.06f, 0.1f};
+    d.startColorVar = {0, 0, 0, 0.1f};  // a tint per channel would colour the grey
     d.endColor = {0.38f, 0.38f, 0.38f, 0};
     d.blend = BlendMode::Alpha;
     return d;
