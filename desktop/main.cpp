@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     AudioEngine::getInstance()->setDevice(&backend->audio());
 
     GameApplication app;
+    app.setPlayVehicle(options.play);
     Application::RunOptions run;
     run.maxFrames = frameLimit(options);
     run.maxSeconds = options.seconds;

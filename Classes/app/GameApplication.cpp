@@ -5,9 +5,11 @@
 
 #include "app/StartScene.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
+#include "scene/HelloWorld.h"
 
 using namespace engine;
 
@@ -40,5 +42,10 @@ void GameApplication::loadSharedAssets() {
 }
 
 Scene* GameApplication::firstScene() {
+    if (playVehicle_ >= 1 && playVehicle_ <= 7) {
+        Settings::getInstance().setIntegerForKey("number", playVehicle_);
+        Settings::getInstance().flush();
+        return HelloWorld::scene();
+    }
     return StartScene::scene();
 }

@@ -8,6 +8,8 @@
 class GameApplication : public engine::Application {
   public:
     bool applicationDidFinishLaunching() override;
+    /// Vehicle 1 to 7: start with a run of it instead of the front end; 0: the front end.
+    void setPlayVehicle(int number) { playVehicle_ = number; }
 
     /// Atlases in the order they are loaded.
     static constexpr const char* kAtlases[] = {"Buttons.plist", "Scene-1.plist", "Scene.plist",
@@ -21,4 +23,6 @@ class GameApplication : public engine::Application {
     void setUpScreen();
     void loadSharedAssets();
     engine::Scene* firstScene();
+
+    int playVehicle_ = 0;
 };

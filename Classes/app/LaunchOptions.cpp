@@ -69,6 +69,14 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
          }},
         {"--seconds", [&](const std::string& v) { return parseSeconds(v, o.seconds); }},
         {"--size", [&](const std::string& v) { return parseSize(v, o.width, o.height); }},
+        {"--play",
+         [&](const std::string& v) {
+             long long n = 0;
+             if (!parseInt(v, 1, 7, n))
+                 return false;
+             o.play = static_cast<int>(n);
+             return true;
+         }},
         {"--screenshot", [&](const std::string& v) { return !(o.screenshot = v).empty(); }},
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--assets", [&](const std::string& v) { return !(o.assets = v).empty(); }},
@@ -110,6 +118,7 @@ const char* launchUsage() {
   --mute                  no sound
   --fullscreen            start in fullscreen
   --size WxH              window size in pixels (default 960x640)
+  --play N                start a run with vehicle N (1 to 7)
   --version               print the version and exit
   --help                  this text
 )";
