@@ -1,0 +1,323 @@
+#include "engine/runtime/MenuFocus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderQueue.h"
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+namespace {
+constexpr float kFrameMargin = 3;
+constexpr float kFrameWidth = 3;
+// Sideways distance counts this much more than distance ahead when choosing
+// the next item in a direction, so the focus keeps to its row or column.
+constexpr float kSidewaysWeight = 2;
+// An item must be at least this far ahead to count as lying in a direction.
+constexpr float kAhead = 1;
+
+bool menuTakesFocus(const Menu& menu) {
+    return menu.isRunning() && menu.isEnabled() && menu.isShown();
+}
+
+Vec2 centreOf(const MenuItem& item) {
+    const Size s = item.getContentSize();
+    return item.convertToWorldSpace({s.width / 2, s.height / 2});
+}
+}  // namespace
+
+MenuFocus* MenuFocus::create(const std::vector<Menu*>& menus) {
+    auto* focus = new MenuFocus();
+    if (focus->initWithMenus(menus)) {
+        focus->autorelease();
+        return focus;
+    }
+    focus->release();
+    return nullptr;
+}
+
+bool MenuFocus::init() {
+    return initWithMenus({});
+}
+
+bool MenuFocus::initWithMenus(const std::vector<Menu*>& menus) {
+    menus_.reserve(std::max<std::size_t>(menus.size(), 4));
+    for (Menu* menu : menus)
+        addMenu(menu);
+    return true;
+}
+
+void MenuFocus::addMenu(Menu* menu) {
+    if (!menu)
+        return;
+    if (std::none_of(menus_.begin(), menus_.end(), [menu](const auto& m) { return m == menu; }))
+        menus_.emplace_back(menu);
+}
+
+void MenuFocus::removeMenu(Menu* menu) {
+    std::erase_if(menus_, [menu](const auto& m) { return m == menu; });
+}
+
+bool MenuFocus::isFocusable(const MenuItem* item) const {
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return false;
+    const auto* menu = dynamic_cast<const Menu*>(item->getParent());
+    if (!menu || !menuTakesFocus(*menu))
+        return false;
+    return std::any_of(menus_.begin(), menus_.end(), [menu](const auto& m) { return m == menu; });
+}
+
+template <class F>
+void MenuFocus::forEachFocusable(F f) const {
+    int serial = 0;
+    for (const auto& menu : menus_) {
+        const bool takes = menuTakesFocus(*menu);
+        for (Node* child : menu->getChildren()) {
+            ++serial;
+            auto* item = dynamic_cast<MenuItem*>(child);
+            if (takes && item && item->isVisible() && item->isEnabled())
+                f(item, Place{centreOf(*item), serial});
+        }
+    }
+}
+
+MenuFocus::Place MenuFocus::placeOf(const MenuItem* item) const {
+    int serial = 0;
+    for (const auto& menu : menus_) {
+        for (const Node* child : menu->getChildren()) {
+            ++serial;
+            if (child == item)
+                return {centreOf(*item), serial};
+        }
+    }
+    return {centreOf(*item), serial + 1};
+}
+
+bool MenuFocus::readsBefore(const Place& a, const Place& b) {
+    if (std::fabs(a.centre.y - b.centre.y) > kRowSlack)
+        return a.centre.y > b.centre.y;  // rows top to bottom
+    if (a.centre.x != b.centre.x)
+        return a.centre.x < b.centre.x;  // left to right within a row
+    return a.serial < b.serial;
+}
+
+// --- lifecycle and drawing -----------------------------------------------------
+
+void MenuFocus::onEnter() {
+    Node::onEnter();
+    Director::getInstance()->getKeyDispatcher()->addHandler(this, keyPriority_, nullptr);
+}
+
+void MenuFocus::onExit() {
+    Director::getInstance()->getKeyDispatcher()->removeHandler(this);
+    shift_ = false;
+    Node::onExit();
+}
+
+void MenuFocus::visit(RenderQueue& queue, const AffineTransform& parentToWorld,
+                      float parentOpacity) {
+    // Drawn frames run even while the director is paused (pause screens), so
+    // this is where a vanished item hands the focus on.
+    validate();
+    Node::visit(queue, parentToWorld, parentOpacity);
+}
+
+void MenuFocus::draw(RenderQueue& queue, const AffineTransform&, float opacity) {
+    if (!shown_ || !focused_)
+        return;
+    const Rect r = focused_->nodeToWorldTransform().applyRect(focused_->hitRect());
+    const float x0 = r.minX() - kFrameMargin, x1 = r.maxX() + kFrameMargin;
+    const float y0 = r.minY() - kFrameMargin, y1 = r.maxY() + kFrameMargin;
+    const float w = kFrameWidth;
+    Color4B color = kFrameColor;
+    color.a = static_cast<std::uint8_t>(std::lround(color.a * opacity));
+    const Vec2 bars[4][4] = {
+        {{x0, y0}, {x1, y0}, {x1, y0 + w}, {x0, y0 + w}},                  // bottom
+        {{x0, y1 - w}, {x1, y1 - w}, {x1, y1}, {x0, y1}},                  // top
+        {{x0, y0 + w}, {x0 + w, y0 + w}, {x0 + w, y1 - w}, {x0, y1 - w}},  // left
+        {{x1 - w, y0 + w}, {x1, y0 + w}, {x1, y1 - w}, {x1 - w, y1 - w}},  // right
+    };
+    for (const auto& bar : bars)
+        queue.addColorQuad(bar, color);
+}
+
+// --- moving the focus ----------------------------------------------------------
+
+void MenuFocus::focus(MenuItem* item) {
+    focused_ = item;
+    if (item)
+        focusedPlace_ = placeOf(item);
+}
+
+void MenuFocus::validate() {
+    if (!shown_)
+        return;
+    if (focused_ && isFocusable(focused_)) {
+        focusedPlace_ = placeOf(focused_);
+        return;
+    }
+    if (focused_) {
+        moveInReadingOrder(false);
+        return;
+    }
+    if (isFocusable(initial_)) {
+        focus(initial_);
+        return;
+    }
+    MenuItem* first = nullptr;
+    forEachFocusable([&first](MenuItem* item, const Place&) {
+        if (!first)
+            first = item;
+    });
+    focus(first);
+}
+
+void MenuFocus::moveInReadingOrder(bool backwards) {
+    const Place from = focusedPlace_;
+    MenuItem* best = nullptr;  // the nearest item past the focus
+    Place bestPlace;
+    MenuItem* wrap = nullptr;  // the item to wrap round to
+    Place wrapPlace;
+    forEachFocusable([&](MenuItem* item, const Place& p) {
+        const bool past = backwards ? readsBefore(p, from) : readsBefore(from, p);
+        const auto nearer = [&](const Place& other) {
+            return backwards ? readsBefore(other, p) : readsBefore(p, other);
+        };
+        if (past && (!best || nearer(bestPlace))) {
+            best = item;
+            bestPlace = p;
+        }
+        if (!wrap || nearer(wrapPlace)) {
+            wrap = item;
+            wrapPlace = p;
+        }
+    });
+    focus(best ? best : wrap);
+}
+
+void MenuFocus::moveInDirection(Vec2 direction) {
+    const Vec2 from = focusedPlace_.centre;
+    MenuItem* ahead = nullptr;  // nearest item in the direction
+    float aheadScore = 0;
+    MenuItem* wrap = nullptr;  // farthest item the other way, to wrap round to
+    float wrapScore = 0;
+    forEachFocusable([&](MenuItem* item, const Place& p) {
+        if (item == focused_.get())
+            return;
+        const Vec2 delta = p.centre - from;
+        const float along = delta.dot(direction);
+        const float sideways = std::fabs(delta.cross(direction));
+        const float score = along + kSidewaysWeight * sideways;
+        if (along > kAhead && (!ahead || score < aheadScore)) {
+            ahead = item;
+            aheadScore = score;
+        } else if (along < -kAhead && (!wrap || score < wrapScore)) {
+            wrap = item;
+            wrapScore = score;
+        }
+    });
+    if (MenuItem* next = ahead ? ahead : wrap)
+        focus(next);
+}
+
+void MenuFocus::pressFocused() {
+    // As a finger would: down on the item, up on it, then its target. The
+    // target may remove the item, so it is held until the press is over.
+    RefPtr<MenuItem> item = focused_;
+    item->selected();
+    item->unselected();
+    item->activate();
+}
+
+// --- keys ----------------------------------------------------------------------
+
+bool MenuFocus::run(Command command) {
+    if (!shown_) {
+        // The first key only shows where the focus is.
+        shown_ = true;
+        validate();
+        if (!focused_)
+            shown_ = false;
+        return shown_;
+    }
+    validate();
+    if (!focused_)
+        return false;
+    switch (command) {
+        case Command::Left:
+            moveInDirection({-1, 0});
+            break;
+        case Command::Right:
+            moveInDirection({1, 0});
+            break;
+        case Command::Up:
+            moveInDirection({0, 1});
+            break;
+        case Command::Down:
+            moveInDirection({0, -1});
+            break;
+        case Command::Next:
+            moveInReadingOrder(false);
+            break;
+        case Command::Previous:
+            moveInReadingOrder(true);
+            break;
+        case Command::Press:
+            pressFocused();
+            break;
+    }
+    return true;
+}
+
+bool MenuFocus::keyPressed(Key key, bool repeat) {
+    switch (key) {
+        case Key::LeftShift:
+        case Key::RightShift:
+            shift_ = true;
+            return false;
+        case Key::Left:
+            return run(Command::Left);
+        case Key::Right:
+            return run(Command::Right);
+        case Key::Up:
+            return run(Command::Up);
+        case Key::Down:
+            return run(Command::Down);
+        case Key::Tab:
+            return run(shift_ ? Command::Previous : Command::Next);
+        case Key::Enter:
+        case Key::Space:
+            // A held key presses once.
+            if (repeat)
+                return shown_ && isFocusable(focused_);
+            return run(Command::Press);
+        default:
+            return false;
+    }
+}
+
+bool MenuFocus::keyReleased(Key key) {
+    if (key == Key::LeftShift || key == Key::RightShift)
+        shift_ = false;
+    return false;
+}
+
+bool MenuFocus::padPressed(PadButton button) {
+    switch (button) {
+        case PadButton::DpadLeft:
+            return run(Command::Left);
+        case PadButton::DpadRight:
+            return run(Command::Right);
+        case PadButton::DpadUp:
+            return run(Command::Up);
+        case PadButton::DpadDown:
+            return run(Command::Down);
+        case PadButton::A:
+            return run(Command::Press);
+        default:
+            return false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+// Keyboard and controller focus over the items of a screen's menus. Add it to
+// the screen above its menus; while it is running it takes keys:
+//   arrows / d-pad     the nearest item in that direction (wrapping round)
+//   Tab, Shift+Tab     the next / previous item in reading order
+//   Enter, Space, A    presses the focused item as a finger would
+// Nothing is shown until the first of these keys, which only shows the focus.
+// Hidden or disabled items, and items of hidden, disabled or removed menus,
+// are never focused; when the focused item becomes one of them the focus moves
+// on to the next item in reading order. The focus is a frame drawn round the
+// item.
+
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/runtime/KeyDispatcher.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class MenuFocus : public Node, public KeyHandler {
+  public:
+    static constexpr Color4B kFrameColor{255, 214, 40, 255};
+    /// Items whose centres are this close in height share a row (Tab order).
+    static constexpr float kRowSlack = 16;
+
+    static MenuFocus* create(const std::vector<Menu*>& menus);
+    bool init() override;
+    bool initWithMenus(const std::vector<Menu*>& menus);
+    const char* className() const override { return "MenuFocus"; }
+
+    void addMenu(Menu* menu);
+    void removeMenu(Menu* menu);
+    /// The item the first key press focuses; by default the first focusable
+    /// item of the first menu.
+    void setInitialItem(MenuItem* item) { initial_ = item; }
+    /// Key dispatcher priority, taken when the focus enters.
+    void setKeyPriority(int priority) { keyPriority_ = priority; }
+    /// The focused item; null until the first key press.
+    MenuItem* getFocusedItem() const { return focused_.get(); }
+    /// Whether an item of this focus's menus can take the focus now.
+    bool isFocusable(const MenuItem* item) const;
+
+    void onEnter() override;
+    void onExit() override;
+    void visit(RenderQueue& queue, const AffineTransform& parentToWorld,
+               float parentOpacity) override;
+    void draw(RenderQueue& queue, const AffineTransform& toWorld, float opacity) override;
+
+    bool keyPressed(Key key, bool repeat) override;
+    bool keyReleased(Key key) override;
+    bool padPressed(PadButton button) override;
+
+  private:
+    // Where an item stands in the walk of the menus, for ordering.
+    struct Place {
+        Vec2 centre;
+        int serial = 0;
+    };
+    template <class F>
+    void forEachFocusable(F f) const;
+    Place placeOf(const MenuItem* item) const;
+    static bool readsBefore(const Place& a, const Place& b);
+
+    enum class Command { Left, Right, Up, Down, Next, Previous, Press };
+    /// Runs a key's command; false (the key passes on) with nothing to focus.
+    bool run(Command command);
+    /// Keeps the focus on a focusable item, moving on in reading order.
+    void validate();
+    void moveInDirection(Vec2 direction);
+    void moveInReadingOrder(bool backwards);
+    void focus(MenuItem* item);
+    void pressFocused();
+
+    std::vector<RefPtr<Menu>> menus_;
+    RefPtr<MenuItem> focused_;
+    RefPtr<MenuItem> initial_;
+    Place focusedPlace_;  // kept to move on from when the item goes away
+    int keyPriority_ = 0;
+    bool shown_ = false;
+    bool shift_ = false;
+};
+
+}  // namespace engine
