@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "EngineFixture.h"
 #include "engine/base/Log.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/resources/BMFont.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/resources/BMFont.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/LabelBMFont.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {

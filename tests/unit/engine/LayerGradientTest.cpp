@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerGradient.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "EngineFixture.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {

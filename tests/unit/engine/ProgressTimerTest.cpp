@@ -8,11 +8,11 @@
 #include <functional>
 #include <limits>
 
-#include "EngineFixture.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
