@@ -9,8 +9,11 @@
 namespace engine {
 
 namespace {
-constexpr float kFrameMargin = 3;
-constexpr float kFrameWidth = 3;
+// The frame is a light band edged in a dark one, so it shows on every
+// background colour of the screens.
+constexpr Color4B kFrameEdgeColor{30, 34, 60, 255};
+constexpr float kEdgeMargin = 5, kEdgeWidth = 4;
+constexpr float kBandMargin = 4, kBandWidth = 2;
 // Sideways distance counts this much more than distance ahead when choosing
 // the next item in a direction, so the focus keeps to its row or column.
 constexpr float kSidewaysWeight = 2;
@@ -123,15 +126,12 @@ void MenuFocus::visit(RenderQueue& queue, const AffineTransform& parentToWorld,
     Node::visit(queue, parentToWorld, parentOpacity);
 }
 
-void MenuFocus::draw(RenderQueue& queue, const AffineTransform&, float opacity) {
-    if (!shown_ || !focused_)
-        return;
-    const Rect r = focused_->nodeToWorldTransform().applyRect(focused_->hitRect());
-    const float x0 = r.minX() - kFrameMargin, x1 = r.maxX() + kFrameMargin;
-    const float y0 = r.minY() - kFrameMargin, y1 = r.maxY() + kFrameMargin;
-    const float w = kFrameWidth;
-    Color4B color = kFrameColor;
-    color.a = static_cast<std::uint8_t>(std::lround(color.a * opacity));
+namespace {
+/// A rectangular ring of a width drawn margin points outside r.
+void drawRing(RenderQueue& queue, const Rect& r, float margin, float width, Color4B color) {
+    const float x0 = r.minX() - margin, x1 = r.maxX() + margin;
+    const float y0 = r.minY() - margin, y1 = r.maxY() + margin;
+    const float w = width;
     const Vec2 bars[4][4] = {
         {{x0, y0}, {x1, y0}, {x1, y0 + w}, {x0, y0 + w}},                  // bottom
         {{x0, y1 - w}, {x1, y1 - w}, {x1, y1}, {x0, y1}},                  // top
@@ -140,6 +140,20 @@ void MenuFocus::draw(RenderQueue& queue, const AffineTransform&, float opacity) 
     };
     for (const auto& bar : bars)
         queue.addColorQuad(bar, color);
+}
+
+Color4B faded(Color4B color, float opacity) {
+    color.a = static_cast<std::uint8_t>(std::lround(color.a * opacity));
+    return color;
+}
+}  // namespace
+
+void MenuFocus::draw(RenderQueue& queue, const AffineTransform&, float opacity) {
+    if (!shown_ || !focused_)
+        return;
+    const Rect r = focused_->nodeToWorldTransform().applyRect(focused_->hitRect());
+    drawRing(queue, r, kEdgeMargin, kEdgeWidth, faded(kFrameEdgeColor, opacity));
+    drawRing(queue, r, kBandMargin, kBandWidth, faded(kFrameColor, opacity));
 }
 
 // --- moving the focus ----------------------------------------------------------

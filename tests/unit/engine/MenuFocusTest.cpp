@@ -125,8 +125,8 @@ TEST_F(MenuFocusTest, NothingIsShownUntilTheFirstKey) {
     EXPECT_EQ(focusedName(), "left");
     send(key(Key::Right));
     EXPECT_EQ(focusedName(), "mid");
-    // A frame round the item: 180..220 x 90..110, three points out.
-    EXPECT_EQ(drawnFrame(), (Rect{177, 87, 46, 26}));
+    // A frame round the item: 180..220 x 90..110, four points out.
+    EXPECT_EQ(drawnFrame(), (Rect{176, 86, 48, 28}));
     EXPECT_TRUE(journal.empty());
 }
 
@@ -275,7 +275,7 @@ TEST_F(MenuFocusTest, FocusMovesOnWhenItsItemGoesAway) {
         frames(1);
         // Past the last of the reading order: round to the first.
         EXPECT_EQ(focusedName(), "top") << c.what;
-        EXPECT_EQ(drawnFrame(), (Rect{177, 187, 46, 26})) << c.what;
+        EXPECT_EQ(drawnFrame(), (Rect{176, 186, 48, 28})) << c.what;
         TearDown();
     }
 }
