@@ -266,7 +266,8 @@ def pictures():
         Picture("Instruction2.png", PW, PH, help_meters(), dest="Scene-1"),
         Picture("Instruction3.png", PW, PH, help_countdown(), dest="Scene-1"),
         Picture("Instruction4.png", PW, PH, help_tokens(), dest="Scene-1"),
-        Picture("CreditsScreen-1.png", 340, 210, credits(), dest="Scene-1"),
+        # With the logo and the title, so no atlas is much bigger than the others.
+        Picture("CreditsScreen-1.png", 340, 210, credits(), dest="Buttons"),
         Picture("Logo.png", 360, 240, logo(), dest="Buttons"),
         Picture("RAMP INTERFACE.png", W, H, title(), dest="Buttons"),
     ]

@@ -365,7 +365,8 @@ def page_picture(v):
     ground_y = (-(y0) * PTM - cy) * scale - 1
     shadow = (f'<ellipse cx="0" cy="{ground_y + 1:.2f}" rx="{(x1 - x0) * PTM * scale * 0.48:.2f}" '
               f'ry="3" fill="{INK}" opacity="0.2"/>')
-    return Picture(v["page"], PAGE_W, PAGE_H, card + shadow + car + title, defs, dest="Buttons")
+    # In the scene atlas beside the chassis: it balances the start-up decodes.
+    return Picture(v["page"], PAGE_W, PAGE_H, card + shadow + car + title, defs, dest="Scene")
 
 
 def pictures():

@@ -1,9 +1,13 @@
-"""Deterministic atlas packing and the atlas plist writer.
+"""Deterministic atlas packing, the atlas plist writer and the texture PNG.
 
-Frames are packed with a MaxRects best-short-side-fit packer, never rotated,
-with a fixed gap between frames.  The texture is the smallest candidate size
-that holds every frame, so start-up decodes as few pixels as possible.
+Frames are trimmed to their visible pixels and packed with a MaxRects
+best-short-side-fit packer, never rotated, with a fixed gap between frames.
+The texture is the smallest candidate size that holds every frame, so start-up
+decodes as few pixels as possible.
 """
+
+import struct
+import zlib
 
 from PIL import Image
 
@@ -80,12 +84,33 @@ def _candidates(limit):
     return sorted(sizes)
 
 
-def pack(frames, limit=2048, fixed=None):
-    """frames: list of (name, image).  Returns (texture image, {name: rect}).
+def trim(img):
+    """The visible part of a picture and where it sat: (image, left, top).
 
-    A fixed size holding a single frame packs it without a gap: the ground
-    texture repeats, so it must be exactly one tile."""
-    order = sorted(frames, key=lambda f: (-f[1].height, -f[1].width, f[0]))
+    Only fully transparent rows and columns go, and the gap around packed
+    frames is transparent too, so a trimmed frame shows the same pixels in
+    the same place."""
+    box = img.getchannel("A").getbbox()
+    if box is None or box == (0, 0, img.width, img.height):
+        return img, 0, 0
+    return img.crop(box), box[0], box[1]
+
+
+def pack(frames, limit=2048, fixed=None, trimmed=True):
+    """frames: list of (name, image).  Returns (texture image, {name: placement}),
+    a placement being (x, y, w, h) in the texture, then (left, top, width,
+    height): the packed part's corner in the untrimmed picture and that
+    picture's size.
+
+    A fixed size holding a single frame packs it untrimmed and without a gap:
+    the ground texture repeats, so it must be exactly one tile."""
+    sources = {name: img.size for name, img in frames}
+    if fixed or not trimmed:
+        cut = {name: (img, 0, 0) for name, img in frames}
+    else:
+        cut = {name: trim(img) for name, img in frames}
+    order = sorted(((name, cut[name][0]) for name, _ in frames),
+                   key=lambda f: (-f[1].height, -f[1].width, f[0]))
     if fixed:
         places = _try_pack(order, *fixed, gap=0 if len(order) == 1 else GAP)
         size = fixed
@@ -108,28 +133,57 @@ def pack(frames, limit=2048, fixed=None):
     for name, img in order:
         x, y = places[name]
         tex.paste(img, (x, y))
-        rects[name] = (x, y, img.width, img.height)
+        _, left, top = cut[name]
+        rects[name] = (x, y, img.width, img.height, left, top) + sources[name]
     return tex, rects
 
 
+def texture_png(img):
+    """The texture as PNG bytes, every row unfiltered.
+
+    Flat art compresses better unfiltered than with the encoder's per-row
+    filters (long runs of equal pixels), and inflating without undoing filters
+    decodes about three times faster: start-up waits on these decodes."""
+    rgba = img.convert("RGBA")
+    stride = rgba.width * 4
+    raw = rgba.tobytes()
+    rows = b"".join(b"\0" + raw[y * stride:(y + 1) * stride] for y in range(rgba.height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    header = struct.pack(">IIBBBBB", rgba.width, rgba.height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def _num(v):
+    return f"{v:g}"
+
+
 def plist_text(texture_name, size, rects):
-    """The atlas plist: frames in texture pixels, format 2."""
+    """The atlas plist: frames in texture pixels, format 2; a trimmed frame's
+    offset and source rect say where its pixels sit in the untrimmed picture."""
     lines = ["<dict>", "<key>frames</key>", "<dict>"]
     for name in sorted(rects):
-        x, y, w, h = rects[name]
+        x, y, w, h, left, top, sw, sh = rects[name]
+        # The packed part's centre relative to the picture's, y up.
+        ox = left + w / 2 - sw / 2
+        oy = sh / 2 - (top + h / 2)
         lines += [
             f"<key>{xml_escape(name)}</key>",
             "<dict>",
             "<key>frame</key>",
             f"<string>{{{{{x},{y}}},{{{w},{h}}}}}</string>",
             "<key>offset</key>",
-            "<string>{0,0}</string>",
+            f"<string>{{{_num(ox)},{_num(oy)}}}</string>",
             "<key>rotated</key>",
             "<false/>",
             "<key>sourceColorRect</key>",
-            f"<string>{{{{0,0}},{{{w},{h}}}}}</string>",
+            f"<string>{{{{{left},{top}}},{{{w},{h}}}}}</string>",
             "<key>sourceSize</key>",
-            f"<string>{{{w},{h}}}</string>",
+            f"<string>{{{sw},{sh}}}</string>",
             "</dict>",
         ]
     lines += [

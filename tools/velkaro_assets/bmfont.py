@@ -36,7 +36,8 @@ def build(font_path, size, outline, fill, stroke, shadow, chars, face, page_name
         glyphs.append((name, img))
         # Offsets are from the pen position and the top of the line.
         metrics[code] = (name, x0 - pad + outline, y0 - pad + outline, advance)
-    tex, rects = pack(glyphs, limit=1024)
+    # Untrimmed: the glyph offsets above count the padding.
+    tex, rects = pack(glyphs, limit=1024, trimmed=False)
     lines = [
         f'info face="{face}" size={size} bold=1 italic=0 charset="" unicode=1 '
         f"stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline={outline}",
@@ -47,7 +48,7 @@ def build(font_path, size, outline, fill, stroke, shadow, chars, face, page_name
     ]
     for code in sorted(metrics):
         name, xo, yo, adv = metrics[code]
-        x, y, w, h = rects[name] if name else (0, 0, 0, 0)
+        x, y, w, h = rects[name][:4] if name else (0, 0, 0, 0)
         lines.append(
             f"char id={code} x={x} y={y} width={w} height={h} xoffset={xo} "
             f"yoffset={yo} xadvance={adv} page=0 chnl=15"

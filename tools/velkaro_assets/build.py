@@ -136,7 +136,7 @@ def main():
         if name == "platforms":
             fixed = frames[0][1].size
         tex, rects = atlas.pack(frames, fixed=fixed)
-        save_png(tex, os.path.join(args.out, name + ".png"))
+        write_if_changed(os.path.join(args.out, name + ".png"), atlas.texture_png(tex))
         write_if_changed(os.path.join(args.out, name + ".plist"),
                          atlas.plist_text(name + ".png", tex.size, rects))
         produced.append(f"atlas {name}.plist {name}.png {tex.width}x{tex.height}")
