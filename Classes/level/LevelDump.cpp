@@ -1,0 +1,164 @@
+#include "level/LevelDump.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "engine/resources/FileUtils.h"
+#include "level/SVGParser.h"
+
+namespace {
+
+void appendNumber(std::string& out, float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    out += buf;
+}
+
+void appendPoint(std::string& out, const b2Vec2& p) {
+    out += '[';
+    appendNumber(out, p.x);
+    out += ", ";
+    appendNumber(out, p.y);
+    out += ']';
+}
+
+void appendString(std::string& out, const std::string& s) {
+    out += '"';
+    for (const char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+const char* typeName(b2BodyType type) {
+    switch (type) {
+        case b2_kinematicBody:
+            return "kinematic";
+        case b2_dynamicBody:
+            return "dynamic";
+        default:
+            return "static";
+    }
+}
+
+void appendShape(std::string& out, const b2Shape& shape, const b2Transform& xf) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        const auto& c = static_cast<const b2CircleShape&>(shape);
+        out += "\"shape\": \"circle\", \"center\": ";
+        appendPoint(out, b2Mul(xf, c.m_p));
+        out += ", \"radius\": ";
+        appendNumber(out, c.m_radius);
+        return;
+    }
+    std::vector<b2Vec2> vertices;
+    if (shape.GetType() == b2Shape::e_edge) {
+        const auto& e = static_cast<const b2EdgeShape&>(shape);
+        vertices = {e.m_vertex1, e.m_vertex2};
+        out += "\"shape\": \"edge\", \"vertices\": [";
+    } else {
+        const auto& p = static_cast<const b2PolygonShape&>(shape);
+        vertices.assign(p.m_vertices, p.m_vertices + p.m_count);
+        out += "\"shape\": \"polygon\", \"vertices\": [";
+    }
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        out += i ? ", " : "";
+        appendPoint(out, b2Mul(xf, vertices[i]));
+    }
+    out += ']';
+}
+
+void appendFixture(std::string& out, const b2Fixture& f, const b2Transform& xf) {
+    out += '{';
+    appendShape(out, *f.GetShape(), xf);
+    out += ", \"friction\": ";
+    appendNumber(out, f.GetFriction());
+    out += ", \"restitution\": ";
+    appendNumber(out, f.GetRestitution());
+    out += ", \"density\": ";
+    appendNumber(out, f.GetDensity());
+    out += ", \"sensor\": ";
+    out += f.IsSensor() ? "true" : "false";
+    out += '}';
+}
+
+void appendBody(std::string& out, const b2Body& body, const std::string* gameData) {
+    out += "{\"type\": \"";
+    out += typeName(body.GetType());
+    out += "\", \"position\": ";
+    appendPoint(out, body.GetPosition());
+    out += ", \"angle\": ";
+    appendNumber(out, body.GetAngle());
+    out += ", \"game_data\": ";
+    if (gameData)
+        appendString(out, *gameData);
+    else
+        out += "null";
+    out += ", \"fixtures\": [";
+    // Box2D lists the newest fixture first.
+    std::vector<const b2Fixture*> fixtures;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        fixtures.insert(fixtures.begin(), f);
+    for (std::size_t i = 0; i < fixtures.size(); ++i) {
+        out += i ? ", " : "";
+        appendFixture(out, *fixtures[i], body.GetTransform());
+    }
+    out += "]}";
+}
+
+std::string findLevel(const std::string& svgPath) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(svgPath, ec))
+        return svgPath;
+    return engine::FileUtils::getInstance().isFileExist(svgPath)
+               ? engine::FileUtils::getInstance().fullPathForFilename(svgPath)
+               : std::string();
+}
+
+}  // namespace
+
+std::string levelJson(const b2World& world, float documentHeight,
+                      const std::map<const b2Body*, std::string>& gameData) {
+    // Box2D lists the newest body first.
+    std::vector<const b2Body*> bodies;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        bodies.insert(bodies.begin(), b);
+    std::string out = "{\"height\": ";
+    appendNumber(out, documentHeight);
+    out += ", \"bodies\": [";
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        out += i ? ",\n  " : "\n  ";
+        const auto data = gameData.find(bodies[i]);
+        appendBody(out, *bodies[i], data == gameData.end() ? nullptr : &data->second);
+    }
+    out += bodies.empty() ? "]}" : "\n]}";
+    return out;
+}
+
+std::optional<std::string> dumpLevelJson(const std::string& svgPath, std::string& error) {
+    const std::string path = findLevel(svgPath);
+    if (path.empty()) {
+        error = "cannot read level file " + svgPath;
+        return std::nullopt;
+    }
+    const SVGParserSettings settings;
+    b2World world(settings.gravity);
+    world.SetAllowSleeping(true);
+    std::map<const b2Body*, std::string> gameData;
+    SVGParser parser(&world, settings,
+                     [&](b2Body* body, std::string data) { gameData[body] = std::move(data); });
+    if (!parser.parseSVGFile(path)) {
+        error = "cannot read level file " + svgPath + " (not well-formed XML?)";
+        return std::nullopt;
+    }
+    return levelJson(world, parser.worldSize().height, gameData);
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+// Reads the static part of a level, drawn in Inkscape, into Box2D bodies.
+// Only "path" and "rect" elements inside a layer whose label starts with
+// "physics" make bodies. The element readers live in SVGParserGeometry.cpp,
+// the "physics" attribute in SVGParserPhysics.cpp.
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/resources/SAXParser.h"
+#include "level/SVGParserSettings.h"
+
+class SVGParser : public engine::Ref, public engine::SAXDelegator {
+  public:
+    /// Receives every body whose element carries a non-empty "game_data", with
+    /// a copy of that text; the body is in the world with its fixtures and type.
+    using BodyCallback = std::function<void(b2Body*, std::string)>;
+    /// One element's attributes by qualified name ("inkscape:label"); when a
+    /// name is repeated the first occurrence wins.
+    using Attributes = std::map<std::string, std::string, std::less<>>;
+
+    /// Entries of the transform stack; groups nest at most one fewer deep.
+    static constexpr int kTransformStackSize = 32;
+
+    /// Reads the level file (looked up like any asset) into world and returns
+    /// the reader, autoreleased. A file that cannot be read yields no bodies.
+    static SVGParser* parserWithSVGFilename(const std::string& filename, b2World* world,
+                                            const SVGParserSettings& settings,
+                                            BodyCallback callback);
+
+    /// The same, calling method on target for each body with game data.
+    template <class Target>
+    static SVGParser* parserWithSVGFilename(const std::string& filename, b2World* world,
+                                            const SVGParserSettings& settings, Target* target,
+                                            void (Target::*method)(b2Body*, std::string)) {
+        return parserWithSVGFilename(
+            filename, world, settings,
+            [target, method](b2Body* body, std::string data) { (target->*method)(body, data); });
+    }
+
+    /// A reader for world (not owned) with a copy of settings; callback may be empty.
+    SVGParser(b2World* world, const SVGParserSettings& settings, BodyCallback callback = {});
+
+    /// Resolves filename through the engine's file lookup and parses it.
+    bool initWithSVGFilename(const std::string& filename);
+    /// Parses the file at fullPath; false when it cannot be read or is not
+    /// well-formed XML (bodies made before the fault stay in the world).
+    bool parseSVGFile(const std::string& fullPath);
+    /// Parses a document held in memory, like parseSVGFile.
+    bool parseSVGText(std::string_view document);
+
+    void startElement(const char* name, const char** atts) override;
+    void endElement(const char* name) override;
+    /// Character data carries nothing the reader needs.
+    void textHandler(const char* text, int len) override;
+
+    /// Takes the element's "transform", "physics" and "game_data" ("" when absent).
+    void parseAttribs(const Attributes& attribs);
+    /// A body of edges along the path data "d", or a circle for an Inkscape arc.
+    /// Null when the body's position or angle is not usable (logged).
+    b2Body* parsePath(const Attributes& attribs);
+    /// A body at the rectangle's top-left corner holding the box.
+    b2Body* parseRect(const Attributes& attribs);
+    /// A body at the arc's centre holding one circle.
+    b2Body* parseEllipse(const Attributes& attribs);
+    /// Applies the element's "physics" to def, creates the fixture on body (when
+    /// def has a shape) and sets the body's type and fixed rotation.
+    void applyPhysicsPropertiesInFixture(b2FixtureDef& def, b2Body* body);
+
+    /// The first transform of an SVG "transform" text; only translate and
+    /// matrix are read, every other kind is the identity.
+    static engine::AffineTransform parseTransformAttribs(const std::string& transform);
+    /// args: the numbers inside "translate(…)"; one number means ty = 0.
+    static engine::AffineTransform parseTranslate(const std::string& args);
+    /// args: the numbers inside "matrix(…)"; fewer than six is the identity (logged).
+    static engine::AffineTransform parseMatrix(const std::string& args);
+    /// Line feeds, tabs and carriage returns become spaces, then spaces commas.
+    static std::string& normalizePath(std::string& path);
+    /// count points on the cubic curve p0…p3 at t = i / (count − 1), by forward
+    /// differencing in single precision; count 1 gives p0 alone.
+    static std::vector<b2Vec2> calculate_bezier(b2Vec2 p0, b2Vec2 p1, b2Vec2 p2, b2Vec2 p3,
+                                                unsigned int count);
+    /// Appends to out the pieces of text between delimiters, empty ones included.
+    static void split(const std::string& text, const char* delimiter,
+                      std::vector<std::string>& out);
+
+    /// A document point (pixels, y down) as a world point (metres, y up).
+    b2Vec2 convertToLocal(b2Vec2 documentPoint) const;
+    /// A point relative to a body origin (pixels, y down) in metres, y up.
+    b2Vec2 convertPoint(b2Vec2 relativePoint) const;
+
+    /// Width and height of the document in pixels, from the root element.
+    engine::Size worldSize() const { return worldSize_; }
+    bool isPhysicsLayer() const { return isPhysicsLayer_; }
+    /// Index of the transform in force (0: none).
+    int stackTop() const { return stackTop_; }
+    /// The transform of the enclosing groups.
+    const engine::AffineTransform& currentTransform() const { return transformStack_[stackTop_]; }
+
+  private:
+    void resetDocument();
+    void pushTransformMatrix();
+    void popTransformMatrix();
+    void readLayerLabel(const Attributes& attribs);
+    b2Body* makeElementBody(std::string_view element, const Attributes& attribs);
+
+    engine::AffineTransform elementTransform() const;
+    b2Body* createBody(b2Vec2 documentOrigin, float angle, const Attributes& attribs);
+    void addEdge(b2Body* body, b2Vec2 from, b2Vec2 to, const Attributes& attribs);
+    void readPathCommands(b2Body* body, const Attributes& attribs);
+
+    char pathNextCommand();
+    float pathNextFloat();
+    b2Vec2 pathNextPoint();
+    void pathSkipUntilNextCommand();
+
+    b2World* world_;
+    SVGParserSettings settings_;
+    BodyCallback callback_;
+    std::array<engine::AffineTransform, kTransformStackSize> transformStack_{};
+    int stackTop_ = 0;
+    int groupsBeyondStack_ = 0;  // nested groups whose transform found no room
+    bool reportedDeepNesting_ = false;
+    engine::Size worldSize_;
+    bool isPhysicsLayer_ = false;
+    std::string transformAttribs_;
+    std::string physicsAttribs_;
+    std::string gameAttribs_;
+    std::string pathString_;
+    std::size_t pathIndex_ = 0;
+    char lastCommand_ = 0;
+};

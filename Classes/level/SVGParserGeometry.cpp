@@ -1,0 +1,278 @@
+// The element readers of the level reader: transforms, path data, rectangles
+// and Inkscape arcs, each made into one body.
+
+#include <cctype>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "level/SVGNumbers.h"
+#include "level/SVGParser.h"
+#include "level/ShapeCheck.h"
+
+namespace {
+
+const std::string& attribute(const SVGParser::Attributes& attribs, const char* name) {
+    static const std::string empty;
+    const auto it = attribs.find(name);
+    return it == attribs.end() ? empty : it->second;
+}
+
+float number(const SVGParser::Attributes& attribs, const char* name) {
+    return readDouble(attribute(attribs, name));
+}
+
+// For log lines: which element a message is about.
+const char* elementId(const SVGParser::Attributes& attribs) {
+    const std::string& id = attribute(attribs, "id");
+    return id.empty() ? "(no id)" : id.c_str();
+}
+
+bool startsWith(const std::string& text, const char* prefix, std::size_t length) {
+    return text.compare(0, length, prefix) == 0;
+}
+
+// The inside of "keyword(…)": after the keyword and its parenthesis, without the
+// last character.
+std::string parenthesised(const std::string& text, std::size_t skip) {
+    if (text.size() <= skip)
+        return {};
+    return text.substr(skip, text.size() - skip - 1);
+}
+
+bool isCommandLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+engine::AffineTransform SVGParser::parseTransformAttribs(const std::string& transform) {
+    if (startsWith(transform, "translate", 9))
+        return parseTranslate(parenthesised(transform, 10));
+    if (startsWith(transform, "scale", 5) || startsWith(transform, "rotate", 6))
+        return engine::AffineTransform::identity();
+    if (startsWith(transform, "matrix", 6))
+        return parseMatrix(parenthesised(transform, 7));
+    return engine::AffineTransform::identity();  // skewX, skewY and anything else
+}
+
+engine::AffineTransform SVGParser::parseTranslate(const std::string& args) {
+    std::vector<std::string> pieces;
+    split(args, ",", pieces);
+    const float tx = readDouble(pieces[0]);
+    const float ty = pieces.size() > 1 ? readDouble(pieces[1]) : 0.0f;
+    return engine::AffineTransform::translation(tx, ty);
+}
+
+engine::AffineTransform SVGParser::parseMatrix(const std::string& args) {
+    std::vector<std::string> pieces;
+    split(args, ",", pieces);
+    if (pieces.size() < 6) {
+        engine::log("SVGParser: matrix(%s) needs six comma-separated numbers; using the identity",
+                    args.c_str());
+        return engine::AffineTransform::identity();
+    }
+    return {readDouble(pieces[0]), readDouble(pieces[1]), readDouble(pieces[2]),
+            readDouble(pieces[3]), readDouble(pieces[4]), readDouble(pieces[5])};
+}
+
+std::string& SVGParser::normalizePath(std::string& path) {
+    for (char& c : path) {
+        if (c == '\n' || c == '\t' || c == '\r' || c == ' ')
+            c = ',';
+    }
+    return path;
+}
+
+std::vector<b2Vec2> SVGParser::calculate_bezier(b2Vec2 p0, b2Vec2 p1, b2Vec2 p2, b2Vec2 p3,
+                                                unsigned int count) {
+    std::vector<b2Vec2> out;
+    if (count == 0)
+        return out;
+    out.reserve(count);
+    const float t = count > 1 ? 1.0f / static_cast<float>(count - 1) : 0.0f;
+    const float t2 = t * t, t3 = t2 * t;
+    // Polynomial coefficients of B(t) = a·t³ + b·t² + c·t + p0.
+    const b2Vec2 c = 3.0f * (p1 - p0);
+    const b2Vec2 b = 3.0f * (p2 - p1) - c;
+    const b2Vec2 a = p3 - p0 - c - b;
+    b2Vec2 point = p0;
+    b2Vec2 d1 = t3 * a + t2 * b + t * c;
+    b2Vec2 d2 = 6.0f * t3 * a + 2.0f * t2 * b;
+    const b2Vec2 d3 = 6.0f * t3 * a;
+    for (unsigned int i = 0; i < count; ++i) {
+        out.push_back(point);
+        point += d1;
+        d1 += d2;
+        d2 += d3;
+    }
+    return out;
+}
+
+b2Body* SVGParser::createBody(b2Vec2 documentOrigin, float angle, const Attributes& attribs) {
+    const b2Vec2 position = convertToLocal(documentOrigin);
+    if (!world_ || world_->IsLocked())
+        return nullptr;
+    if (!isUsablePoint(position) || !std::isfinite(angle)) {
+        engine::log(
+            "SVGParser: element %s lies outside the usable range (position %g, %g, "
+            "angle %g); no body",
+            elementId(attribs), static_cast<double>(position.x), static_cast<double>(position.y),
+            static_cast<double>(angle));
+        return nullptr;
+    }
+    b2BodyDef def;
+    def.position = position;
+    def.angle = angle;
+    return world_->CreateBody(&def);
+}
+
+b2Body* SVGParser::parsePath(const Attributes& attribs) {
+    if (attribute(attribs, "sodipodi:type") == "arc")
+        return parseEllipse(attribs);
+    pathString_ = attribute(attribs, "d");
+    normalizePath(pathString_);
+    const engine::AffineTransform t = elementTransform();
+    b2Body* body = createBody({t.tx, t.ty}, std::atan2(t.c, t.a), attribs);
+    if (body)
+        readPathCommands(body, attribs);
+    return body;
+}
+
+void SVGParser::readPathCommands(b2Body* body, const Attributes& attribs) {
+    pathIndex_ = 0;
+    lastCommand_ = 0;
+    b2Vec2 current(0, 0), start(0, 0);
+    for (char command = pathNextCommand(); command != 0; command = pathNextCommand()) {
+        switch (command) {
+            case 'M':
+                current = start = pathNextPoint();
+                break;
+            case 'L': {
+                const b2Vec2 to = pathNextPoint();
+                addEdge(body, current, to, attribs);
+                current = to;
+                break;
+            }
+            case 'C': {
+                const b2Vec2 c1 = pathNextPoint(), c2 = pathNextPoint(), end = pathNextPoint();
+                for (const b2Vec2& sample :
+                     calculate_bezier(current, c1, c2, end, settings_.curveSamples)) {
+                    addEdge(body, current, sample, attribs);
+                    current = sample;
+                }
+                break;
+            }
+            case 'Z':
+            case 'z':
+                addEdge(body, current, start, attribs);
+                current = start;
+                // Numbers after a close would repeat it without moving on.
+                pathSkipUntilNextCommand();
+                break;
+            case 'c':
+            case 'l':
+            case 'm':
+                engine::log("SVGParser: command '%c' not supported yet", command);
+                pathSkipUntilNextCommand();
+                break;
+            case 'A':
+            case 'a':
+                engine::log("SVGParser: 'a' command is not supported. Treating it as a line");
+                pathSkipUntilNextCommand();
+                break;
+            default:
+                pathSkipUntilNextCommand();
+                break;
+        }
+    }
+}
+
+void SVGParser::addEdge(b2Body* body, b2Vec2 from, b2Vec2 to, const Attributes& attribs) {
+    if (!isUsablePoint(from) || !isUsablePoint(to)) {
+        engine::log("SVGParser: path %s has an edge outside the usable range; edge left out",
+                    elementId(attribs));
+        return;
+    }
+    b2EdgeShape edge;
+    edge.SetTwoSided(from, to);
+    b2FixtureDef def;
+    def.shape = &edge;
+    applyPhysicsPropertiesInFixture(def, body);
+}
+
+char SVGParser::pathNextCommand() {
+    if (pathIndex_ >= pathString_.size())
+        return 0;
+    const char c = pathString_[pathIndex_];
+    if ((c >= '0' && c <= '9') || c == '-')
+        return lastCommand_;
+    pathIndex_ += 2;
+    lastCommand_ = c;
+    return c;
+}
+
+float SVGParser::pathNextFloat() {
+    if (pathIndex_ >= pathString_.size())
+        return 0;
+    const std::size_t comma = pathString_.find(',', pathIndex_);
+    const std::size_t end = comma == std::string::npos ? pathString_.size() : comma;
+    const float v =
+        readStreamFloat(std::string_view(pathString_).substr(pathIndex_, end - pathIndex_));
+    pathIndex_ = comma == std::string::npos ? pathString_.size() : comma + 1;
+    return v;
+}
+
+b2Vec2 SVGParser::pathNextPoint() {
+    const float x = pathNextFloat();
+    const float y = pathNextFloat();
+    return convertPoint({x, y});
+}
+
+void SVGParser::pathSkipUntilNextCommand() {
+    while (pathIndex_ < pathString_.size() && !isCommandLetter(pathString_[pathIndex_]))
+        ++pathIndex_;
+}
+
+b2Body* SVGParser::parseRect(const Attributes& attribs) {
+    const float width = number(attribs, "width"), height = number(attribs, "height");
+    const float x = number(attribs, "x"), y = number(attribs, "y");
+    const engine::AffineTransform t = elementTransform();
+    const engine::Vec2 corner = t.apply({x, y});
+    b2Body* body = createBody({corner.x, corner.y}, std::atan2(t.c, t.a), attribs);
+    if (!body)
+        return nullptr;
+    const float w = width / settings_.ptmRatio, h = height / settings_.ptmRatio;
+    const b2Vec2 box[4] = {{0, -h}, {w, -h}, {w, 0}, {0, 0}};
+    b2PolygonShape shape;
+    b2FixtureDef def;
+    if (setPolygonShape(shape, box, 4))
+        def.shape = &shape;
+    else
+        engine::log("SVGParser: rect %s of %g x %g pixels has no usable area; no fixture",
+                    elementId(attribs), static_cast<double>(width), static_cast<double>(height));
+    applyPhysicsPropertiesInFixture(def, body);
+    return body;
+}
+
+b2Body* SVGParser::parseEllipse(const Attributes& attribs) {
+    const float cx = number(attribs, "sodipodi:cx"), cy = number(attribs, "sodipodi:cy");
+    const float rx = number(attribs, "sodipodi:rx"), ry = number(attribs, "sodipodi:ry");
+    const engine::AffineTransform t = elementTransform();
+    const engine::Vec2 centre = t.apply({cx, cy});
+    b2Body* body = createBody({centre.x, centre.y}, std::atan2(t.c, t.a), attribs);
+    if (!body)
+        return nullptr;
+    // Each radius scaled by the length of its column: right under rotation and mirroring too.
+    const float scaleX = std::hypot(t.a, t.b), scaleY = std::hypot(t.c, t.d);
+    const float radius = (rx * scaleX + ry * scaleY) * 0.5f / settings_.ptmRatio;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2FixtureDef def;
+    if (isUsableCircle(circle.m_p, radius))
+        def.shape = &circle;
+    else
+        engine::log("SVGParser: arc %s has radius %g metres; no fixture", elementId(attribs),
+                    static_cast<double>(radius));
+    applyPhysicsPropertiesInFixture(def, body);
+    return body;
+}
