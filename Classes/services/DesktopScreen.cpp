@@ -1,0 +1,46 @@
+#include "services/DesktopScreen.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Menu.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kTitleScale = 0.9f;
+constexpr float kRowScale = 0.6f;
+}  // namespace
+
+bool DesktopScreen::initWithTitle(const std::string& title) {
+    if (!Layer::init())
+        return false;
+    // The game-sharing screen's colour, darkening downwards.
+    addChild(LayerGradient::create({57, 237, 197, 255}, {20, 120, 110, 255}), 0);
+
+    LabelBMFont* heading = LabelBMFont::create(title, "MainFont.fnt");
+    heading->setScale(kTitleScale);
+    heading->setPosition(240, 288);
+    addChild(heading, 1);
+
+    auto* homeItem =
+        MenuItemSprite::createWithFrameNames("Home1.png", "Home2.png", [this](Ref*) { home(); });
+    homeItem->setPosition(50, 50);
+    Menu* menu = Menu::create(homeItem);
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+    return true;
+}
+
+void DesktopScreen::addRow(const std::string& text, float x, float y, Color3B colour) {
+    LabelBMFont* row = LabelBMFont::create(text, "MainFont.fnt");
+    row->setAnchorPoint({0, 0.5f});
+    row->setScale(kRowScale);
+    row->setColor(colour);
+    row->setPosition(x, y);
+    addChild(row, 1);
+}
+
+void DesktopScreen::home() {
+    Director::getInstance()->popScene();
+}

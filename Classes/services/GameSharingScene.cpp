@@ -1,0 +1,50 @@
+#include "services/GameSharingScene.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Menu.h"
+#include "services/GameSharing.h"
+
+using namespace engine;
+
+Scene* GameSharingScene::scene() {
+    Scene* scene = Scene::create();
+    if (auto* layer = createAutoreleased<GameSharingScene>())
+        scene->addChild(layer);
+    return scene;
+}
+
+bool GameSharingScene::init() {
+    if (!Layer::init())
+        return false;
+    // Colour 6 of the menu palette, in both stops: one flat colour.
+    const Color4B background{57, 237, 197, 255};
+    addChild(LayerGradient::create(background, background), 0);
+
+    auto* achievementsItem = MenuItemSprite::createWithFrameNames(
+        "Achievements1.png", "Achievements2.png", [this](Ref*) { achievements(); });
+    achievementsItem->setPosition(180, 160);
+    auto* leaderboardsItem = MenuItemSprite::createWithFrameNames(
+        "Leaderboards1.png", "Leaderboards2.png", [this](Ref*) { leaderboards(); });
+    leaderboardsItem->setPosition(300, 160);
+    auto* homeItem = MenuItemSprite::createWithFrameNames("Home1.png", "Home2.png",
+                                                          [this](Ref*) { firstscene(); });
+    homeItem->setPosition(50, 50);
+
+    Menu* menu = Menu::create(achievementsItem, leaderboardsItem, homeItem);
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+    return true;
+}
+
+void GameSharingScene::leaderboards() {
+    GameSharing::shared().ShowLeaderboards(0);
+}
+
+void GameSharingScene::achievements() {
+    GameSharing::shared().ShowAchievementsUI();
+}
+
+void GameSharingScene::firstscene() {
+    Director::getInstance()->popScene();
+}

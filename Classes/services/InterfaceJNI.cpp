@@ -1,0 +1,7 @@
+#include "services/InterfaceJNI.h"
+
+#include "services/NativeCalls.h"
+
+void InterfaceJNI::postMessageEMail() {
+    NativeCalls::platform().callStaticVoid("sendEMail", "()V");
+}

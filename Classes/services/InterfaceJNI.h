@@ -1,0 +1,10 @@
+#pragma once
+
+/// The main menu's call to the host for the testing-group e-mail.
+class InterfaceJNI {
+  public:
+    /// Asks the host ("sendEMail") to compose the e-mail to the testing group.
+    /// Works from any thread: one not attached to the Java VM is attached for
+    /// the call.
+    static void postMessageEMail();
+};
