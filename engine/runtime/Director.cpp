@@ -203,23 +203,6 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     designSize_ = {width, height};
 }
 
-Director::Viewport Director::viewportFor(Size windowPixels) const {
-    Viewport vp;
-    if (windowPixels.width <= 0 || windowPixels.height <= 0)
-        return vp;
-    vp.scale =
-        std::fmin(windowPixels.width / designSize_.width, windowPixels.height / designSize_.height);
-    vp.offset = {(windowPixels.width - designSize_.width * vp.scale) / 2,
-                 (windowPixels.height - designSize_.height * vp.scale) / 2};
-    return vp;
-}
-
-Vec2 Director::windowToDesign(Vec2 windowPixel, Size windowPixels) const {
-    const Viewport vp = viewportFor(windowPixels);
-    return {(windowPixel.x - vp.offset.x) / vp.scale,
-            designSize_.height - (windowPixel.y - vp.offset.y) / vp.scale};
-}
-
 // --- reset ---------------------------------------------------------------------
 
 void Director::reset() {

@@ -89,15 +89,6 @@ class Director {
     Vec2 getVisibleOrigin() const { return {}; }
     void setContentScaleFactor(float scale) { contentScale_ = scale; }
     float getContentScaleFactor() const { return contentScale_; }
-    /// Show-all mapping of the design area into a window of the given pixel
-    /// size: uniform scale and the offset of the bars.
-    struct Viewport {
-        float scale = 1;
-        Vec2 offset;  // pixels from the window's top-left corner to the design area's
-    };
-    Viewport viewportFor(Size windowPixels) const;
-    /// Window pixel (origin top left) to design point (origin bottom left).
-    Vec2 windowToDesign(Vec2 windowPixel, Size windowPixels) const;
 
     // --- subsystems --------------------------------------------------------
     Scheduler* getScheduler() const { return scheduler_.get(); }

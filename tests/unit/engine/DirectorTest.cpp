@@ -91,28 +91,6 @@ TEST_F(DirectorTest, PoppingTheLastSceneEndsTheProgram) {
     EXPECT_TRUE(director()->hasEnded());
 }
 
-TEST_F(DirectorTest, ShowAllMapsWindowPixelsToDesignPoints) {
-    struct Case {
-        Size window;
-        Vec2 pixel, design;
-    };
-    const Case cases[] = {
-        {{960, 640}, {0, 640}, {0, 0}},
-        {{960, 640}, {480, 320}, {240, 160}},
-        // Wider window: bars left and right of a 960-pixel-wide area.
-        {{1280, 640}, {160, 0}, {0, 320}},
-        {{1280, 640}, {1120, 640}, {480, 0}},
-        // Taller window: bars above and below.
-        {{960, 800}, {0, 80}, {0, 320}},
-        {{960, 800}, {960, 720}, {480, 0}},
-    };
-    for (const Case& c : cases) {
-        const Vec2 p = director()->windowToDesign(c.pixel, c.window);
-        EXPECT_NEAR(p.x, c.design.x, 1e-3) << c.window.width << "x" << c.window.height;
-        EXPECT_NEAR(p.y, c.design.y, 1e-3) << c.window.width << "x" << c.window.height;
-    }
-}
-
 TEST_F(DirectorTest, StoppedAnimationTakesInputButRunsNoFrame) {
     director()->runWithScene(Scene::create());
     frames(1);
