@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Ref.h"
+#include "engine/runtime/HandlerEntries.h"
 
 namespace engine {
 
@@ -41,24 +41,15 @@ void KeyDispatcher::removeAllHandlers() {
 }
 
 bool KeyDispatcher::hasHandler(const KeyHandler* handler) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [handler](const Entry& e) { return e.handler == handler && !e.removed; });
+    return hasLiveHandlerEntry(entries_, handler);
 }
 
 void KeyDispatcher::purge() {
     if (!needsPurge_)
         return;
     needsPurge_ = false;
-    std::vector<Ref*> drop;
-    for (const Entry& e : entries_) {
-        if (e.removed && e.owner)
-            drop.push_back(e.owner);
-    }
-    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
-    for (Ref* owner : drop)
-        owner->release();
+    purgeHandlerEntries(entries_,
+                        [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
 }
 
 bool KeyDispatcher::dispatch(const InputEvent& ev) {

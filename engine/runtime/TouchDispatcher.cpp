@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
+#include "engine/runtime/HandlerEntries.h"
 
 namespace engine {
 
@@ -62,26 +62,16 @@ bool TouchDispatcher::hasHandler(const TouchHandler* handler) const {
 }
 
 bool TouchDispatcher::isLive(const TouchHandler* h) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [h](const Entry& e) { return e.handler == h && !e.removed; });
+    return hasLiveHandlerEntry(entries_, h);
 }
 
 void TouchDispatcher::purge() {
     if (!needsPurge_)
         return;
     needsPurge_ = false;
-    std::vector<Ref*> drop;
-    for (const Entry& e : entries_) {
-        if (e.removed && e.owner)
-            drop.push_back(e.owner);
-    }
-    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    purgeHandlerEntries(entries_, [](const Entry& a, const Entry& b) {
         return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
     });
-    // Owners are released last: their destructors may remove more handlers.
-    for (Ref* owner : drop)
-        owner->release();
 }
 
 TouchDispatcher::Active* TouchDispatcher::find(int id) {
