@@ -80,6 +80,9 @@ void Menu::touchMoved(const Touch& touch) {
 void Menu::touchEnded(const Touch& touch) {
     if (touch.id != trackedTouch_)
         return;
+    // The target may remove this menu (a screen clearing its panel): both the
+    // menu and the item stay alive until the press is over.
+    RefPtr<Menu> keep(this);
     RefPtr<MenuItem> item = tracked_;
     stopTracking();
     if (itemAt(touch.location) == item.get())

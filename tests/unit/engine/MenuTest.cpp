@@ -257,7 +257,7 @@ TEST_F(MenuTest, TargetMayRemoveItsOwnMenu) {
     touches().touchEnded(1, {100, 100});
     frames(1);
     EXPECT_EQ(journal, Journal{"play"});
-    EXPECT_EQ(menu->getParent(), nullptr);
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
 }
 
 TEST_F(MenuTest, ExitWhileHeldUnselects) {
