@@ -15,6 +15,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
+#include "level/LevelDump.h"
 
 using namespace engine;
 
@@ -54,6 +55,16 @@ int main(int argc, char** argv) {
         FileUtils::getInstance().setAssetRoots({options.assets});
     if (!options.dataDir.empty())
         FileUtils::getInstance().setWritablePath(options.dataDir);
+    if (!options.dumpLevel.empty()) {
+        std::string dumpError;
+        const auto json = dumpLevelJson(options.dumpLevel, dumpError);
+        if (!json) {
+            std::fprintf(stderr, "velkaro: %s\n", dumpError.c_str());
+            return 1;
+        }
+        std::printf("%s\n", json->c_str());
+        return 0;
+    }
 
     std::unique_ptr<Backend> backend = makeBackend(options);
     BackendConfig config;

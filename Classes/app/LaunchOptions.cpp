@@ -80,6 +80,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--screenshot", [&](const std::string& v) { return !(o.screenshot = v).empty(); }},
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--assets", [&](const std::string& v) { return !(o.assets = v).empty(); }},
+        {"--dump-level", [&](const std::string& v) { return !(o.dumpLevel = v).empty(); }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -119,6 +120,7 @@ const char* launchUsage() {
   --fullscreen            start in fullscreen
   --size WxH              window size in pixels (default 960x640)
   --play N                start a run with vehicle N (1 to 7)
+  --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
   --version               print the version and exit
   --help                  this text
 )";

@@ -21,6 +21,7 @@ struct LaunchOptions {
     int height = 640;
     bool version = false;
     bool help = false;
+    std::string dumpLevel;  // an SVG level whose bodies are printed as JSON instead of playing
 };
 
 /// Parses argv (without the program name). False with a message naming the

@@ -9,6 +9,7 @@
 #include <memory>
 #include <variant>
 
+#include "app/LaunchOptions.h"
 #include "level/LevelDump.h"
 
 namespace {
@@ -209,6 +210,15 @@ TEST(LevelDump, UnreadableFilesAreAnError) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(LevelDump, TheCommandLineNamesTheFile) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(parseLaunchOptions({"--dump-level", "Velkaro1.svg"}, options, error)) << error;
+    EXPECT_EQ(options.dumpLevel, "Velkaro1.svg");
+    EXPECT_FALSE(parseLaunchOptions({"--dump-level"}, options, error));
+    EXPECT_NE(std::string(launchUsage()).find("--dump-level FILE.svg"), std::string::npos);
 }
 
 }  // namespace
