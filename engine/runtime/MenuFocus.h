@@ -22,16 +22,20 @@ namespace engine {
 
 class MenuFocus : public Node, public KeyHandler {
   public:
+    /// The light band of the focus frame (edged in a dark one).
     static constexpr Color4B kFrameColor{255, 214, 40, 255};
     /// Items whose centres are this close in height share a row (Tab order).
     static constexpr float kRowSlack = 16;
 
+    /// A focus over the items of these menus, walked in this order.
     static MenuFocus* create(const std::vector<Menu*>& menus);
     bool init() override;
     bool initWithMenus(const std::vector<Menu*>& menus);
     const char* className() const override { return "MenuFocus"; }
 
+    /// Adds a menu to walk after the others (once; null is ignored).
     void addMenu(Menu* menu);
+    /// Stops walking a menu; a focus on one of its items moves on.
     void removeMenu(Menu* menu);
     /// The item the first key press focuses; by default the first focusable
     /// item of the first menu.
