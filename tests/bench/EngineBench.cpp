@@ -61,7 +61,8 @@ static void BM_FrameWith200AtlasSprites(benchmark::State& state) {
     }
     Director* director = Director::getInstance();
     director->runWithScene(scene);
-    for (int i = 0; i < 5; ++i) director->mainLoop(1.0f / 60);
+    for (int i = 0; i < 5; ++i)
+        director->mainLoop(1.0f / 60);
     const std::uint64_t allocsBefore = allocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -75,7 +76,8 @@ static void BM_FrameWith200AtlasSprites(benchmark::State& state) {
 BENCHMARK(BM_FrameWith200AtlasSprites);
 
 // Start-up as the program runs it: geometry, the four atlases, the effects,
-// the first scene, and its first frame.
+// the first scene, and its first frame. The atlases decode on worker threads,
+// so CPU time counts the whole process: on two cores that sum is the wait.
 static void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         HeadlessEngine engine;
@@ -85,4 +87,8 @@ static void BM_StartupToFirstFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(Director::getInstance()->getDrawCallsLastFrame());
     }
 }
-BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
