@@ -11,7 +11,7 @@ namespace {
 
 void appendNumber(std::string& out, float v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
     out += buf;
 }
 

@@ -39,8 +39,8 @@ std::vector<P> hull(std::vector<P> pts) {
     return h;
 }
 
-// Twice b2PolygonShape::Set's welding distance, squared.
-constexpr double kMergeDistSq = (1.0 * b2_linearSlop) * (1.0 * b2_linearSlop);
+// Twice b2PolygonShape::Set's welding distance (half a linear slop), squared.
+constexpr double kMergeDistSq = double(b2_linearSlop) * double(b2_linearSlop);
 // Sine of the smallest turn kept at a vertex; float rounding in Box2D's own hull
 // is far below it.
 constexpr double kMinTurnSine = 1e-4;

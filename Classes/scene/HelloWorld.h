@@ -13,6 +13,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 
 class BodyNode;
+class HUD;
 class MyContactListener;
 class MyDestructionListener;
 
@@ -73,6 +74,8 @@ class HelloWorld : public engine::Layer {
 
     /// The player's vehicle node, or null.
     BodyNode* hero = nullptr;
+    /// The HUD of the same scene; not owned (the scene holds it).
+    HUD* hud = nullptr;
     int32_t velocityIterations = 9;
     int32_t positionIterations = 1;
     int32_t runScore = 0;

@@ -5,6 +5,8 @@
 #include "level/rectangle.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "vehicles/Hero.h"
+#include "vehicles/Truck.h"
 
 namespace {
 
@@ -18,9 +20,9 @@ struct LevelObjectClass {
 
 // Matched exactly, in this order.
 constexpr LevelObjectClass kLevelObjectClasses[] = {
-    {"Heromain", nullptr},
+    {"Heromain", [](b2Body* b, HelloWorld* g) -> BodyNode* { return Hero::actionWithBody(b, g); }},
     {"circle", nullptr},
-    {"Truck", nullptr},
+    {"Truck", [](b2Body* b, HelloWorld* g) -> BodyNode* { return Truck::actionWithBody(b, g); }},
     {"rectangle",
      [](b2Body* b, HelloWorld* g) -> BodyNode* { return rectangle::actionWithBody(b, g); }},
     {"Ground", [](b2Body* b, HelloWorld* g) -> BodyNode* { return Ground::actionWithBody(b, g); }},

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/scene/ParallaxNode.h"
+#include "hud/HUD.h"
 #include "level/GB2ShapeCache-x.h"
 #include "level/SVGParser.h"
 #include "scene/BodyNode.h"
@@ -10,6 +11,7 @@
 #include "scene/MyContactListener.h"
 #include "scene/MyDestructionListener.h"
 #include "scene/ParallaxBackground.h"
+#include "vehicles/Truck.h"
 
 using engine::Vec2;
 
@@ -18,7 +20,10 @@ engine::Scene* HelloWorld::scene() {
     HelloWorld* layer = HelloWorld::create();
     if (!scene || !layer)
         return scene;
+    layer->hud = HUD::HUDWithGameNode(layer);
     scene->addChild(layer, 0);
+    if (layer->hud)
+        scene->addChild(layer->hud, 10);
     return scene;
 }
 
@@ -114,10 +119,35 @@ void HelloWorld::readLevel() {
 }
 
 void HelloWorld::createVehicle() {
-    // The vehicle classes are not part of the game yet: every stored number
-    // leaves the run without a vehicle, and the steps that need one skip.
+    b2BodyDef def;
+    def.position.Set(3.75f, 3.0f);
+    b2Body* body = world->CreateBody(&def);
     const int number = engine::Settings::getInstance().getIntegerForKey("number", 0);
-    engine::log("HelloWorld: no vehicle class available for number %d", number);
+    // The frame step, the meters and the HUD all need a vehicle: an unknown
+    // number drives vehicle 1.
+    switch (number) {
+        case 2:
+            adoptVehicle(Truck1::actionWithBody(body, this));
+            break;
+        case 3:
+            adoptVehicle(Truck2::actionWithBody(body, this));
+            break;
+        case 4:
+            adoptVehicle(Truck3::actionWithBody(body, this));
+            break;
+        case 5:
+            adoptVehicle(Truck4::actionWithBody(body, this));
+            break;
+        case 6:
+            adoptVehicle(Truck5::actionWithBody(body, this));
+            break;
+        case 7:
+            adoptVehicle(Truck6::actionWithBody(body, this));
+            break;
+        default:
+            adoptVehicle(Truck::actionWithBody(body, this));
+            break;
+    }
 }
 
 void HelloWorld::adoptVehicle(BodyNode* node) {

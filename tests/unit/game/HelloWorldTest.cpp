@@ -48,7 +48,10 @@ TEST_F(HelloWorldTest, CreationBuildsWorldBatchesAndBackgrounds) {
     EXPECT_EQ(layer->velocityIterations, 9);
     EXPECT_EQ(layer->positionIterations, 1);
     EXPECT_EQ(layer->phase, 1);
-    EXPECT_EQ(layer->hero, nullptr);
+    // No stored number: vehicle 1.
+    ASSERT_NE(layer->hero, nullptr);
+    EXPECT_STREQ(layer->hero->className(), "Truck");
+    EXPECT_EQ(layer->hero->getTag(), HelloWorld::kVehicleTag);
     EXPECT_EQ(layer->getSceneBatch()->getLocalZOrder(), 10);
     EXPECT_EQ(layer->getPlatformBatch()->getLocalZOrder(), 5);
     EXPECT_TRUE(layer->getPlatformBatch()->getTexture()->isRepeat());
@@ -60,8 +63,9 @@ TEST_F(HelloWorldTest, CreationBuildsWorldBatchesAndBackgrounds) {
 
 TEST_F(HelloWorldTest, SceneHoldsTheGameLayer) {
     engine::RefPtr<engine::Scene> scene(HelloWorld::scene());
-    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    ASSERT_EQ(scene->getChildrenCount(), 2u);
     EXPECT_STREQ(scene->getChildren()[0]->className(), "HelloWorld");
+    EXPECT_STREQ(scene->getChildren()[1]->className(), "HUD");
     EXPECT_STREQ(scene->screenName(), "HelloWorld");
 }
 

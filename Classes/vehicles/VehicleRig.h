@@ -1,0 +1,158 @@
+#pragma once
+
+// One implementation of the player's vehicles: a chassis on two sprung axles,
+// each carrying a motor-driven wheel. The seven vehicles differ only in the
+// constants of their VehicleSpec; Truck … Truck6 are thin named types over it.
+
+#include <array>
+
+#include <box2d/box2d.h>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/ParticleSystem.h"
+#include "scene/BodyNode.h"
+#include "vehicles/ContactRecord.h"
+#include "vehicles/Heromain.h"
+
+/// A wheel's body node with its own contact list; the seven wheel classes
+/// differ only in their picture.
+class WheelRig : public BodyNode, public ContactList {
+  public:
+    /// Contact events begin and end; shows the wheel's picture.
+    bool initWithBody(b2Body* body, HelloWorld* game) override;
+    void beginContact(b2Contact* contact) override;
+    void endContact(b2Contact* contact) override;
+
+  protected:
+    explicit WheelRig(const char* frameName) : frameName(frameName) {}
+
+  private:
+    const char* frameName;
+};
+
+/// Makes a wheel node for a wheel body; autoreleased.
+using WheelFactory = WheelRig* (*)(b2Body* body, HelloWorld* game);
+
+/// One convex chassis piece, counter-clockwise, chassis-local metres.
+struct ChassisPolygon {
+    std::array<b2Vec2, 6> vertices;
+    int count = 0;
+    /// kg/m².
+    float density = 0;
+};
+
+/// Everything that tells one vehicle from another.
+struct VehicleSpec {
+    const char* className;
+    /// Reported when Box2D hands over a contact of a body with itself.
+    const char* box2dBugMessage;
+    const char* chassisFrame;
+    WheelFactory wheel1, wheel2;
+    int16_t collisionGroup;
+    std::array<ChassisPolygon, 3> chassis;
+    int chassisCount;
+    /// Axle box centres, chassis-local metres.
+    b2Vec2 axle1Centre, axle2Centre;
+    /// kg/m².
+    float axleDensity;
+    /// Metres below the rest position the suspension may travel (≤ 0).
+    float suspension1Lower, suspension2Lower;
+    /// Metres.
+    float wheel1Radius, wheel2Radius;
+    /// kg/m².
+    float wheelDensity;
+    /// rad/s of drive-motor speed per unit of pad velocity.
+    double driveSpeedFactor;
+    /// N·s, upwards.
+    float jumpImpulse;
+    /// Chassis-local metres.
+    b2Vec2 jumpPoint;
+};
+
+/// The seven vehicles, by stored number − 1.
+extern const std::array<VehicleSpec, 7> kVehicleSpecs;
+
+class VehicleRig : public Heromain {
+  public:
+    /// Common to all seven vehicles.
+    static constexpr float kChassisFriction = 0.5f;
+    static constexpr float kChassisRestitution = 0.1f;
+    static constexpr float kAxleHalfWidth = 0.3f, kAxleHalfHeight = 0.1f;
+    /// Radians.
+    static constexpr float kAxleTilt = 1.0471976f;
+    static constexpr float kSuspensionUpper = 0.2f;
+    static constexpr float kWheelFriction = 1.0f;
+    static constexpr float kWheelRestitution = 0.2f;
+    /// N·m.
+    static constexpr float kMaxDriveTorque = 45.0f;
+    /// N·m·s.
+    static constexpr float kSpinImpulse = 60.0f;
+
+    /// Builds the rig on body, which becomes the chassis.
+    bool initWithBody(b2Body* body, HelloWorld* game) override;
+    void beginContact(b2Contact* contact) override { recordOwnContact(contact); }
+    const char* className() const override { return spec.className; }
+
+    void move1(engine::Vec2 v) override;
+    void move2(engine::Vec2 v) override;
+    void stop() override;
+    void spin() override;
+    void jump() override;
+    void netdrop() override;
+    void moverelease() override;
+    void move1undo() override { forwardSoundArmed = true; }
+    void move2undo() override { reverseSoundArmed = true; }
+    void stopundo() override { brakeSoundArmed = true; }
+    void spinundo() override { spinArmed = true; }
+    void jumpundo() override { jumpArmed = true; }
+
+    /// Has the ball and meter pickups the chassis touches run their touch.
+    void updateCollisions();
+    /// Pad, pickups, fuel, smoke, grip, spins, springs and ground test.
+    void update(float dt) override;
+
+    const VehicleSpec& getSpec() const { return spec; }
+
+    bool grounded = true;
+    bool smokeArmed = true;
+    engine::RefPtr<engine::ParticleSystem> smoke;
+    engine::RefPtr<WheelRig> wheelNode1, wheelNode2;
+    b2Body* chassisBody = nullptr;
+    b2Joint* heldJoint = nullptr;
+    b2Body* wheelBody1 = nullptr;
+    b2Body* wheelBody2 = nullptr;
+    b2Body* axleBody1 = nullptr;
+    b2Body* axleBody2 = nullptr;
+    b2PrismaticJoint* suspension1 = nullptr;
+    b2PrismaticJoint* suspension2 = nullptr;
+    b2RevoluteJoint* wheelJoint1 = nullptr;
+    b2RevoluteJoint* wheelJoint2 = nullptr;
+    b2World* world = nullptr;
+    int32_t spinTurns = 0, maxSpinTurns = 0;
+    bool forwardSoundArmed = true, reverseSoundArmed = true, jumpArmed = true, spinArmed = true,
+         brakeSoundArmed = true, spinDisplayArmed = true;
+
+  protected:
+    explicit VehicleRig(const VehicleSpec& spec) : spec(spec) {
+        box2dBugMessage = spec.box2dBugMessage;
+    }
+
+  private:
+    b2FixtureDef partFixture(const b2Shape* shape, float friction, float restitution,
+                             float density) const;
+    void buildChassis();
+    b2Body* buildAxle(b2Vec2 centre, float tilt);
+    b2PrismaticJoint* buildSuspension(b2Body* axle, b2Vec2 axis, float lower);
+    b2Body* buildWheel(b2Body* axle, b2Vec2 offset, float radius);
+    b2RevoluteJoint* buildWheelJoint(b2Body* axle, b2Body* wheel, bool motorOn);
+    WheelRig* addWheelNode(WheelFactory make, b2Body* wheel, int z);
+
+    void cutFuel();
+    void updateSmoke();
+    void updateGrip();
+    void countSpins();
+    void updateSprings();
+    void testGround();
+
+    const VehicleSpec& spec;
+};

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameSceneFixture.h"
+#include "engine/base/Log.h"
+#include "level/Ground.h"
+#include "vehicles/Heromain.h"
+#include "vehicles/JoystickCar.h"
+
+namespace {
+
+// Far from the level's own bodies.
+const b2Vec2 kAway{1000.0f, 50.0f};
+
+// Logs each control operation it receives.
+class RecordingHero : public Heromain {
+  public:
+    static RecordingHero* actionWithBody(b2Body* body, HelloWorld* game) {
+        return createWithBody<RecordingHero>(body, game);
+    }
+    void jump() override { calls.push_back("jump"); }
+    void spin() override { calls.push_back("spin"); }
+    void move1(engine::Vec2 v) override { calls.push_back(v.x < 0 ? "move1(-1)" : "move1(0)"); }
+    void stop() override { calls.push_back("stop"); }
+    void moverelease() override { calls.push_back("moverelease"); }
+    void move1undo() override { calls.push_back("move1undo"); }
+    void jumpundo() override { calls.push_back("jumpundo"); }
+    void spinundo() override { calls.push_back("spinundo"); }
+    void stopundo() override { calls.push_back("stopundo"); }
+    std::vector<std::string> calls;
+};
+
+class HeromainTest : public GameSceneTest {
+  protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        layer = makeLayer();
+        world = layer->getWorld();
+    }
+
+    // A dynamic body with a box of half-size h, weightless so it stays put.
+    b2Body* heroBody(b2Vec2 at, float h) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = at;
+        def.gravityScale = 0;
+        return world->CreateBody(&def);
+    }
+    static void addBox(b2Body* body, float h, b2Vec2 centre = {0, 0}) {
+        b2PolygonShape box;
+        box.SetAsBox(h, h, centre, 0);
+        body->CreateFixture(&box, 1.0f);
+    }
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            world->Step(1.0f / 60, 9, 1);
+    }
+
+    engine::RefPtr<HelloWorld> layer;
+    b2World* world = nullptr;
+};
+
+TEST_F(HeromainTest, BecomesTheVehicleAndDropsTheReadersFixtures) {
+    b2Body* body = heroBody(kAway, 1);
+    addBox(body, 1);
+    Heromain* hero = Heromain::actionWithBody(body, layer.get());
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(layer->hero, hero);
+    EXPECT_EQ(body->GetFixtureList(), nullptr);
+    EXPECT_EQ(hero->contactMask, 7);
+    EXPECT_EQ(hero->parentKind, BodyNode::kSceneBatch);
+    hero->teleportTo({80, 120});
+    EXPECT_EQ(body->GetPosition(), (b2Vec2{2, 3}));
+}
+
+TEST_F(HeromainTest, A129thContactIsReportedAndIgnored) {
+    b2Body* body = heroBody(kAway, 10);
+    Heromain* hero = Heromain::actionWithBody(body, layer.get());
+    addBox(body, 10);
+    for (int i = 0; i < ContactList::kCapacity + 1; ++i) {
+        b2BodyDef def;
+        def.position = kAway + b2Vec2(-8.0f + 0.12f * static_cast<float>(i), 0);
+        addBox(world->CreateBody(&def), 0.05f);
+    }
+    engine::LogCapture log;
+    step();
+    EXPECT_EQ(hero->contactCount, 128);
+    EXPECT_EQ(log.count("Quorlith: Can't find an empty place in the contacts"), 1u);
+    EXPECT_TRUE(log.contains("Assert failed"));
+}
+
+TEST_F(HeromainTest, ContactListMirrorsBeginAndEnd) {
+    b2Body* body = heroBody(kAway, 1);
+    Heromain* hero = Heromain::actionWithBody(body, layer.get());
+    addBox(body, 0.5f);
+
+    // Two edges of one chain under the box: one fixture, two contacts. Chain
+    // edges are solid on their left, so the chain runs right to left.
+    b2BodyDef groundDef;
+    b2Body* ground = world->CreateBody(&groundDef);
+    const b2Vec2 points[] = {kAway + b2Vec2(5, -0.5f), kAway + b2Vec2(0, -0.5f),
+                             kAway + b2Vec2(-5, -0.5f)};
+    b2ChainShape chain;
+    chain.CreateChain(points, 3, points[0] - b2Vec2(1, 0), points[2] + b2Vec2(1, 0));
+    b2Fixture* chainFixture = ground->CreateFixture(&chain, 0);
+    step();
+    ASSERT_EQ(hero->contactCount, 2);
+    int records = 0;
+    hero->forEachContact([&](const ContactRecord& r) {
+        EXPECT_EQ(r.otherFixture, chainFixture);
+        EXPECT_NEAR(r.normal.y, 1.0f, 1e-4f) << "from the ground towards the body";
+        EXPECT_EQ(r.active, 1);
+        ++records;
+        return false;
+    });
+    EXPECT_EQ(records, 2);
+
+    // Over the right edge only: one contact ends, one record goes.
+    body->SetTransform(kAway + b2Vec2(3, 0), 0);
+    step();
+    EXPECT_EQ(hero->contactCount, 1);
+
+    // An end for a fixture without a record changes nothing.
+    body->SetTransform(kAway + b2Vec2(30, 0), 0);
+    hero->removeContact(chainFixture);
+    ASSERT_EQ(hero->contactCount, 0);
+    step();
+    EXPECT_EQ(hero->contactCount, 0);
+}
+
+TEST_F(HeromainTest, GroundFromBelowLetsTheBodyThrough) {
+    b2Body* body = heroBody(kAway, 0.5f);
+    Heromain* hero = Heromain::actionWithBody(body, layer.get());
+    addBox(body, 0.5f);
+    body->SetLinearVelocity({0, 5});
+
+    b2BodyDef def;
+    def.position = kAway + b2Vec2(0, 1.2f);
+    b2Body* platform = world->CreateBody(&def);
+    b2PolygonShape slab;
+    slab.SetAsBox(3, 0.2f);
+    platform->CreateFixture(&slab, 0);
+    Ground* ground = Ground::actionWithBody(platform, layer.get());
+    ASSERT_NE(ground, nullptr);
+    ground->retain();
+
+    // While the platform is above the body the contact stays off and the
+    // record keeps the normal taken at begin, pointing down at the body.
+    int stepsBelow = 0;
+    for (int i = 0; i < 60 && body->GetPosition().y < kAway.y + 3; ++i) {
+        step();
+        const bool below = body->GetPosition().y < kAway.y + 1.0f;
+        hero->forEachContact([&](const ContactRecord& r) {
+            if (below) {
+                EXPECT_LT(r.normal.y, 0);
+                ++stepsBelow;
+            }
+            return true;
+        });
+        if (below) {
+            EXPECT_NEAR(body->GetLinearVelocity().y, 5.0f, 1e-3f);
+        }
+    }
+    EXPECT_GT(stepsBelow, 0);
+    EXPECT_GT(body->GetPosition().y, kAway.y + 2.5f) << "passed up through the platform";
+    ground->release();
+}
+
+TEST_F(HeromainTest, PadButtonsBecomeControlOperationsOnlyWhileRunning) {
+    b2Body* body = heroBody(kAway, 0.5f);
+    RecordingHero* hero = RecordingHero::actionWithBody(body, layer.get());
+    engine::RefPtr<JoystickCar> pad(JoystickCar::create());
+    hero->setJoystick(pad.get());
+    engine::Touch forward{1, {50, 40}, {50, 40}, {50, 40}};
+
+    // Before the scene has been entered nothing is read.
+    layer->phase = 1;
+    pad->touchBegan(forward);
+    hero->update(1.0f / 60);
+    EXPECT_TRUE(hero->calls.empty());
+
+    layer->phase = 2;
+    hero->update(1.0f / 60);
+    EXPECT_EQ(hero->calls,
+              (std::vector<std::string>{"move1(-1)", "stopundo", "spinundo", "jumpundo"}));
+
+    pad->touchEnded(forward);
+    hero->calls.clear();
+    hero->update(1.0f / 60);
+    EXPECT_EQ(hero->calls, (std::vector<std::string>{"move1undo", "stopundo", "spinundo",
+                                                     "jumpundo", "moverelease"}));
+}
+
+TEST_F(HeromainTest, WithoutAPadNothingIsRead) {
+    b2Body* body = heroBody(kAway, 0.5f);
+    RecordingHero* hero = RecordingHero::actionWithBody(body, layer.get());
+    layer->phase = 2;
+    hero->update(1.0f / 60);
+    EXPECT_TRUE(hero->calls.empty());
+}
+
+}  // namespace
