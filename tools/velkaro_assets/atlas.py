@@ -87,11 +87,16 @@ def _candidates(limit):
 def trim(img):
     """The visible part of a picture and where it sat: (image, left, top).
 
-    Only fully transparent rows and columns go, and the gap around packed
-    frames is transparent too, so a trimmed frame shows the same pixels in
-    the same place."""
+    Only fully transparent rows and columns go, less one kept on each side:
+    a sprite drawn scaled with linear filtering blends its edge pixels into
+    that transparent border, so the frame still draws as the whole picture
+    did instead of ending in a hard cut."""
     box = img.getchannel("A").getbbox()
-    if box is None or box == (0, 0, img.width, img.height):
+    if box is None:
+        return img, 0, 0
+    box = (max(box[0] - 1, 0), max(box[1] - 1, 0),
+           min(box[2] + 1, img.width), min(box[3] + 1, img.height))
+    if box == (0, 0, img.width, img.height):
         return img, 0, 0
     return img.crop(box), box[0], box[1]
 
