@@ -61,6 +61,29 @@ class HelloWorld : public engine::Layer {
     /// The object factory for level bodies that carry game data.
     void physicsCallbackWithBody(b2Body* body, std::string gameData);
 
+    /// Drains a meter by amount; it stops at 100 (empty tank, dry radiator,
+    /// worn-out tyres).
+    void fuelbar(float amount);
+    void waterbar(float amount);
+    void tyrebar(float amount);
+    /// Refills a meter by amount; it stops at 0 (full).
+    void fuelbarplus(float amount);
+    void waterbarplus(float amount);
+    void tyrebarplus(float amount);
+    /// End-of-run bookkeeping: adds points to runScore, then runScore to the
+    /// token balance (never below 0), stored under "Score" and flushed.
+    void increaseScore(int points);
+
+    /// The six ramp kinds; each names two shape-library bodies and two
+    /// pictures (the name followed by "-a"/"-b" and "-a.png"/"-b.png").
+    static constexpr std::array<const char*, 6> rampNames{"Ramp1", "Ramp2", "Ramp3",
+                                                          "Ramp4", "Ramp5", "Ramp6"};
+    /// Lays ground piece index, height × width pixels, centred at
+    /// (480 × index, 42) pixels; with withExtra also one random pickup or ramp.
+    void dynamicSnakePathUpperNodes(int index, float height, float width, bool withExtra);
+    /// Makes a random ramp on ground piece index: two halves with a gap.
+    void addramp(int index);
+
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
 

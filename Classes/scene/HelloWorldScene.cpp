@@ -157,11 +157,8 @@ void HelloWorld::adoptVehicle(BodyNode* node) {
     hero->setTag(kVehicleTag);
     addBodyNode(hero, 0);
     keepBodyNode(hero);
-}
-
-void HelloWorld::layFirstGroundPiece() {
-    // The generated ground (pieces, ramps, pickups) is not part of the game
-    // yet; the level file's own bodies are all there is to drive on.
+    // Until the scene is entered, the start counts as covered ground.
+    furthestX = hero->getPosition().x;
 }
 
 void HelloWorld::onEnterTransitionDidFinish() {

@@ -89,13 +89,3 @@ void HelloWorld::updateCamera() {
     if (hero)
         setPosition(kCameraLead - hero->getPosition().x, getPosition().y);
 }
-
-void HelloWorld::updateDynamicNode() {
-    // Extending the ground ahead of the vehicle follows the vehicle; with no
-    // generated ground in the game yet there is nothing to lay or retire.
-}
-
-void HelloWorld::truckconditions() {
-    // The meters drain with new ground the vehicle covers; without a vehicle
-    // in the game yet they stay at their start values.
-}

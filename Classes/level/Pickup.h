@@ -1,0 +1,35 @@
+#pragma once
+
+#include "scene/BodyNode.h"
+
+/// What the pickups share: one circle fixture in place of whatever the body
+/// had, a picture from the scene atlas, and no contact events of their own
+/// (the vehicle finds them in its contact list and touches them).
+class Pickup : public BodyNode {
+  public:
+    /// The circle fixture, centred on the body; radius in metres.
+    struct Fixture {
+        float radius;
+        float density;
+        bool sensor;
+    };
+    /// The sensor circle of the fuel can, tyre, water container and fruit.
+    static constexpr Fixture kSensorFixture{0.5f, 0.01f, true};
+    /// Meter points a refilling pickup gives back.
+    static constexpr float kRefill = 25.0f;
+
+    /// True once a refilling pickup has been collected; it is inert from then on.
+    bool isCollected() const { return collected; }
+
+  protected:
+    /// Base set-up, picture, scene atlas, no contact events, the body's
+    /// fixtures replaced by one circle.
+    bool initPickup(b2Body* body, HelloWorld* game, const char* picture, Fixture fixture);
+    /// The first touch plays the pickup sound, queues the body for removal and
+    /// refills the game's meter; a contact that lasts until the removal
+    /// touches again, and those later touches do nothing.
+    void collect(void (HelloWorld::*refill)(float));
+
+  private:
+    bool collected = false;
+};

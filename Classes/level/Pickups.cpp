@@ -1,0 +1,139 @@
+#include <cstdio>
+#include <vector>
+
+#include "engine/actions/Animate.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/base/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/services/AudioEngine.h"
+#include "level/Fruit.h"
+#include "level/Gas.h"
+#include "level/Tyre.h"
+#include "level/Water.h"
+#include "level/circle.h"
+#include "scene/HelloWorld.h"
+
+namespace {
+constexpr const char* kPickupSound = "pickup_star.wav";
+constexpr const char* kBallSound = "you_won.wav";
+constexpr Pickup::Fixture kBallFixture{0.48f, 0.3f, false};
+constexpr float kFixtureFriction = 0.2f;
+// The ball's figure: three frames of 0.2 seconds, over and over.
+constexpr int kFigureFrames = 3;
+constexpr float kFigureFrameSeconds = 0.2f;
+}  // namespace
+
+bool Pickup::initPickup(b2Body* b, HelloWorld* g, const char* picture, Fixture fixture) {
+    if (!BodyNode::initWithBody(b, g))
+        return false;
+    setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName(picture));
+    contactMask = 0;
+    parentKind = kSceneBatch;
+    destroyAllFixturesFromBody(body);
+
+    b2CircleShape shape;
+    shape.m_radius = fixture.radius;
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.density = fixture.density;
+    def.friction = kFixtureFriction;
+    def.restitution = 0.0f;
+    def.isSensor = fixture.sensor;
+    def.filter.categoryBits = 0x0001;
+    def.filter.maskBits = 0xFFFF;
+    def.filter.groupIndex = 0;
+    body->CreateFixture(&def);
+    return true;
+}
+
+void Pickup::collect(void (HelloWorld::*refill)(float)) {
+    if (collected || !body || !game)
+        return;
+    collected = true;
+    engine::AudioEngine::getInstance()->playEffect(kPickupSound);
+    game->removeB2Body(body);
+    (game->*refill)(kRefill);
+}
+
+Gas* Gas::actionWithBody(b2Body* body, HelloWorld* game) {
+    return createWithBody<Gas>(body, game);
+}
+
+bool Gas::initWithBody(b2Body* b, HelloWorld* g) {
+    return initPickup(b, g, "Gascylinder.png", kSensorFixture);
+}
+
+void Gas::touchedByHero() {
+    collect(&HelloWorld::fuelbarplus);
+}
+
+Tyre* Tyre::actionWithBody(b2Body* body, HelloWorld* game) {
+    return createWithBody<Tyre>(body, game);
+}
+
+bool Tyre::initWithBody(b2Body* b, HelloWorld* g) {
+    return initPickup(b, g, "Wheel.png", kSensorFixture);
+}
+
+void Tyre::touchedByHero() {
+    collect(&HelloWorld::tyrebarplus);
+}
+
+Water* Water::actionWithBody(b2Body* body, HelloWorld* game) {
+    return createWithBody<Water>(body, game);
+}
+
+bool Water::initWithBody(b2Body* b, HelloWorld* g) {
+    return initPickup(b, g, "Watercontainer.png", kSensorFixture);
+}
+
+void Water::touchedByHero() {
+    collect(&HelloWorld::waterbarplus);
+}
+
+Fruit* Fruit::actionWithBody(b2Body* body, HelloWorld* game) {
+    return createWithBody<Fruit>(body, game);
+}
+
+bool Fruit::initWithBody(b2Body* b, HelloWorld* g) {
+    return initPickup(b, g, "Tyre.png", kSensorFixture);
+}
+
+void Fruit::touchedByHero() {
+    collect(&HelloWorld::fuelbarplus);
+}
+
+circle* circle::actionWithBody(b2Body* body, HelloWorld* game) {
+    return createWithBody<circle>(body, game);
+}
+
+bool circle::initWithBody(b2Body* b, HelloWorld* g) {
+    if (!initPickup(b, g, "sapus_girl_01.png", kBallFixture))
+        return false;
+    body->SetType(b2_dynamicBody);
+
+    std::vector<engine::SpriteFrame*> frames;
+    for (int i = 1; i <= kFigureFrames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "sapus_girl_%02d.png", i);
+        frames.push_back(engine::SpriteFrameCache::getInstance()->spriteFrameByName(name));
+    }
+    // A missing frame leaves the ball showing its first picture.
+    if (engine::Animation* animation = engine::Animation::create(frames, kFigureFrameSeconds))
+        runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    else
+        engine::log("circle: the figure's animation frames are missing");
+    return true;
+}
+
+void circle::touchedByHero() {
+    // The vehicle touches the ball in every frame of a contact (and once per
+    // chassis fixture); only the first frame of a contact plays the jingle.
+    const std::uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+    const bool sameTouch = touchedBefore && frame <= lastTouchFrame + 1;
+    touchedBefore = true;
+    lastTouchFrame = frame;
+    if (!sameTouch)
+        engine::AudioEngine::getInstance()->playEffect(kBallSound);
+}
