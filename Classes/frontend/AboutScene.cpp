@@ -1,0 +1,45 @@
+#include "frontend/AboutScene.h"
+
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "frontend/FrontEndInput.h"
+#include "frontend/MenuScene.h"
+
+using namespace engine;
+
+Scene* AboutScene::scene() {
+    Scene* scene = Scene::create();
+    if (auto* layer = createAutoreleased<AboutScene>())
+        scene->addChild(layer);
+    return scene;
+}
+
+bool AboutScene::init() {
+    if (!Layer::init())
+        return false;
+    menuPalette = kMenuPalette;
+    replacePaletteBackground(this, background, menuPalette, 1);
+    schedule(&AboutScene::changecolor, MenuScene::kColourInterval);
+
+    Sprite* credits = Sprite::createWithSpriteFrameName("CreditsScreen-1.png");
+    credits->setPosition(240, 130);
+    addChild(credits, 0);
+
+    auto* home = MenuItemSprite::createWithFrameNames(
+        "Home1.png", "Home2.png", [this](Ref* sender) { backCallback(sender); });
+    home->setPosition(40, 40);
+    Menu* menu = Menu::create(home);
+    menu->setPosition(0, 0);
+    addChild(menu, 20);
+
+    addFrontEndInput(this, {menu}, home, [this] { backCallback(nullptr); });
+    return true;
+}
+
+void AboutScene::backCallback(Ref*) {
+    popScreen(this);
+}
+
+void AboutScene::changecolor(float) {
+    replacePaletteBackground(this, background, menuPalette, nextPaletteIndex());
+}

@@ -1,0 +1,171 @@
+#include "frontend/CharacterselectionScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/resources/Settings.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "frontend/FrontEndInput.h"
+#include "frontend/MenuScene.h"
+#include "scene/HelloWorld.h"
+#include "services/GameSharing.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kItemZ = 20;
+constexpr int kPictureZ = 15;
+
+MenuItemSprite* button(const std::string& name, Vec2 at, MenuItem::Callback action) {
+    auto* item =
+        MenuItemSprite::createWithFrameNames(name + "1.png", name + "2.png", std::move(action));
+    item->setPosition(at);
+    return item;
+}
+
+LabelBMFont* label(const std::string& text, Vec2 at) {
+    LabelBMFont* l = LabelBMFont::create(text, "MainFont.fnt");
+    l->setPosition(at);
+    return l;
+}
+
+std::string formatted(const char* format, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+bool isUnlocked(int i) {
+    return Settings::getInstance().getIntegerForKey(CharacterselectionScene::unlockKey(i), 0) == 1;
+}
+
+}  // namespace
+
+Scene* CharacterselectionScene::scene() {
+    Scene* scene = Scene::create();
+    if (auto* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+CharacterselectionScene* CharacterselectionScene::create() {
+    return createAutoreleased<CharacterselectionScene>();
+}
+
+std::string CharacterselectionScene::unlockKey(int i) {
+    return "character" + std::to_string(i);
+}
+
+bool CharacterselectionScene::init() {
+    if (!Layer::init())
+        return false;
+    // Twice the screen's height: the screen shows the lower, lighter half.
+    addChild(LayerGradient::create({47, 119, 255, 255}, {153, 200, 255, 255}, 1920, 640), -10);
+    tokens = Settings::getInstance().getIntegerForKey("Score", 0);
+
+    auto act = [this](void (CharacterselectionScene::*fn)(Ref*)) {
+        return [this, fn](Ref* sender) { (this->*fn)(sender); };
+    };
+    MenuItemSprite* home = button("Home", {40, 40}, act(&CharacterselectionScene::previous));
+    MenuItemSprite* left = button("Left", {70, 160}, act(&CharacterselectionScene::decrement));
+    MenuItemSprite* right = button("Right", {410, 160}, act(&CharacterselectionScene::increment));
+    MenuItemSprite* playItem = button("Play", {430, 50}, act(&CharacterselectionScene::nextscene));
+    playItem->setScale(0.75f);
+    Menu* menu = Menu::create(home, left, right, playItem);
+    menu->setPosition(0, 0);
+    addChild(menu, kItemZ);
+
+    buyMenu = Menu::create(button("Buy", {240, 40}, act(&CharacterselectionScene::buycounter)));
+    buyMenu->setPosition(0, 0);
+    addChild(buyMenu, kItemZ);
+
+    lockPicture = Sprite::createWithSpriteFrameName("locked.png");
+    lockPicture->setPosition(240, 160);
+    addChild(lockPicture, kItemZ);
+
+    addChild(label("Tokens :", {165, 245}), kItemZ);
+    balanceLabel = label(formatted("%04d", tokens), {285, 245});
+    addChild(balanceLabel, kItemZ);
+
+    selectedVehicle = 1;
+    InstructionScreen(1);
+
+    addFrontEndInput(this, {menu, buyMenu}, playItem, [this] { previous(nullptr); });
+    return true;
+}
+
+void CharacterselectionScene::InstructionScreen(int i) {
+    if (vehiclePicture)
+        removeChild(vehiclePicture, true);
+    vehiclePicture =
+        Sprite::createWithSpriteFrameName(kPagePictures[static_cast<std::size_t>(i - 1)]);
+    vehiclePicture->setPosition(240, 160);
+    addChild(vehiclePicture, kPictureZ);
+
+    if (priceLabel)
+        removeChild(priceLabel, true);
+    priceLabel = label(i == 1 ? "PLAY" : "1000 Tokens", {240, 100});
+    addChild(priceLabel, kItemZ);
+
+    showLock(i != 1 && !isUnlocked(i));
+
+    Settings::getInstance().setIntegerForKey("number", i);
+    Settings::getInstance().flush();
+}
+
+void CharacterselectionScene::showLock(bool locked) {
+    lockPicture->setVisible(locked);
+    buyMenu->setVisible(locked);
+    // A hidden Buy must not be pressed by a touch or a key either.
+    buyMenu->setEnabled(locked);
+}
+
+void CharacterselectionScene::increment(Ref*) {
+    selectedVehicle = selectedVehicle % kVehicleCount + 1;
+    InstructionScreen(selectedVehicle);
+}
+
+void CharacterselectionScene::decrement(Ref*) {
+    selectedVehicle = (selectedVehicle + kVehicleCount - 2) % kVehicleCount + 1;
+    InstructionScreen(selectedVehicle);
+}
+
+void CharacterselectionScene::buycounter(Ref*) {
+    // Only a locked page shows Buy; guard anyway so vehicle 1 or a bought one
+    // is never paid for.
+    if (selectedVehicle == 1 || isUnlocked(selectedVehicle))
+        return;
+    if (tokens <= kPrice) {
+        lockPicture->runAction(
+            Sequence::create({ScaleTo::create(0.5f, 1.5f), ScaleTo::create(0.5f, 1.0f)}));
+        return;
+    }
+    GameSharing::shared().UnlockAchivement(selectedVehicle - 2);
+    tokens -= kPrice;
+    Settings& settings = Settings::getInstance();
+    settings.setIntegerForKey("Score", tokens);
+    settings.flush();
+    settings.setIntegerForKey(unlockKey(selectedVehicle), 1);
+    settings.flush();
+    showLock(false);
+    balanceLabel->setString(formatted("%02d", tokens));
+}
+
+void CharacterselectionScene::nextscene(Ref*) {
+    if (!isUnlocked(selectedVehicle)) {
+        Settings::getInstance().setIntegerForKey("number", 1);
+        Settings::getInstance().flush();
+    }
+    Director::getInstance()->replaceScene(HelloWorld::scene());
+}
+
+void CharacterselectionScene::previous(Ref*) {
+    Director::getInstance()->replaceScene(MenuScene::scene());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class LabelBMFont;
+class Menu;
+class Sprite;
+}  // namespace engine
+
+/// The vehicle selection: pages through the seven vehicles, shows whether the
+/// one on show is locked, buys it for 1000 tokens and starts the game with it.
+/// The choice reaches the game through the stored "number".
+class CharacterselectionScene : public engine::Layer {
+  public:
+    /// Vehicles 1 to 7.
+    static constexpr int kVehicleCount = 7;
+    /// Price of vehicles 2 to 7; a purchase needs more than this.
+    static constexpr int kPrice = 1000;
+    /// Sprite frame of each vehicle's page, vehicle 1 first.
+    static constexpr std::array<const char*, kVehicleCount> kPagePictures = {
+        "Race Car.png",  "Car.png",  "Jeep.png",   "Taxi.png",
+        "Ambulance.png", "limo.png", "Tractor.png"};
+
+    /// A scene holding a new selection.
+    static engine::Scene* scene();
+    /// Autoreleased; null when creation fails.
+    static CharacterselectionScene* create();
+    bool init() override;
+    const char* className() const override { return "CharacterselectionScene"; }
+
+    /// Shows the page of vehicle i (1 to 7) and stores it as "number".
+    void InstructionScreen(int i);
+    /// The next vehicle, from 7 on to 1.
+    void increment(engine::Ref* sender);
+    /// The previous vehicle, from 1 on to 7.
+    void decrement(engine::Ref* sender);
+    /// Buys the vehicle on show for 1000 tokens, or pulses the lock when the
+    /// balance is 1000 or less.
+    void buycounter(engine::Ref* sender);
+    /// Starts the game; a locked vehicle is replaced by vehicle 1.
+    void nextscene(engine::Ref* sender);
+    /// Back to a new main menu.
+    void previous(engine::Ref* sender);
+
+    /// The stored settings key that holds 1 once vehicle i is unlocked.
+    static std::string unlockKey(int i);
+
+    /// The token balance, in step with the stored "Score".
+    std::int32_t tokens = 0;
+    /// The vehicle on show, 1 to 7.
+    std::int32_t selectedVehicle = 1;
+    engine::Sprite* vehiclePicture = nullptr;
+    engine::LabelBMFont* priceLabel = nullptr;
+    engine::Sprite* lockPicture = nullptr;
+    engine::LabelBMFont* balanceLabel = nullptr;
+    /// The Buy item's menu, shown (and enabled) only for a locked vehicle.
+    engine::Menu* buyMenu = nullptr;
+
+  private:
+    void showLock(bool locked);
+};

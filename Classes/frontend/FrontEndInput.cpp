@@ -1,0 +1,53 @@
+#include "frontend/FrontEndInput.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+BackKey* BackKey::create(std::function<void()> back) {
+    auto* key = new BackKey();
+    if (key->initWithBack(std::move(back))) {
+        key->autorelease();
+        return key;
+    }
+    key->release();
+    return nullptr;
+}
+
+bool BackKey::initWithBack(std::function<void()> back) {
+    if (!Node::init())
+        return false;
+    bindings_ = InputBindings::create();
+    bindings_->setPadBIsBack(true);
+    bindings_->onBack(std::move(back));
+    return true;
+}
+
+void BackKey::onEnter() {
+    Node::onEnter();
+    bindings_->attach();
+}
+
+void BackKey::onExit() {
+    bindings_->detach();
+    Node::onExit();
+}
+
+MenuFocus* addFrontEndInput(Node* screen, const std::vector<Menu*>& menus, MenuItem* initial,
+                            std::function<void()> back) {
+    MenuFocus* focus = MenuFocus::create(menus);
+    if (initial)
+        focus->setInitialItem(initial);
+    screen->addChild(focus, kFocusZOrder);
+    if (back)
+        screen->addChild(BackKey::create(std::move(back)));
+    return focus;
+}
+
+void popScreen(Node* screen) {
+    Director* director = Director::getInstance();
+    const auto& stack = director->getSceneStack();
+    if (!stack.empty() && stack.back().get() == screen->getParent())
+        director->popScene();
+}

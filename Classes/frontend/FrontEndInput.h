@@ -1,0 +1,41 @@
+#pragma once
+
+// Keyboard and controller on a front-end screen: the menu focus over its
+// menus, and Escape (controller B or Start) as the screen's back.
+
+#include <functional>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/runtime/InputBindings.h"
+#include "engine/runtime/MenuFocus.h"
+#include "engine/scene/Node.h"
+
+/// The back key of a screen, listening only while the screen is running, so a
+/// screen lying beneath a pushed one never answers it.
+class BackKey : public engine::Node {
+  public:
+    /// Calls back on Escape, B or Start.
+    static BackKey* create(std::function<void()> back);
+    bool initWithBack(std::function<void()> back);
+    const char* className() const override { return "BackKey"; }
+
+    void onEnter() override;
+    void onExit() override;
+
+  private:
+    engine::RefPtr<engine::InputBindings> bindings_;
+};
+
+/// Z-order of the focus frame: above every item of the screen.
+inline constexpr int kFocusZOrder = 100;
+
+/// Adds the menu focus over menus to screen (first key focuses initial, or the
+/// first item) and, when back is set, a BackKey calling it. Returns the focus.
+engine::MenuFocus* addFrontEndInput(engine::Node* screen, const std::vector<engine::Menu*>& menus,
+                                    engine::MenuItem* initial, std::function<void()> back);
+
+/// Pops the scene holding screen, but only while that scene is the top of the
+/// stack: a second Home or back in the same frame must not pop the screen
+/// beneath as well.
+void popScreen(engine::Node* screen);

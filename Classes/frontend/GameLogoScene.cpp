@@ -1,0 +1,138 @@
+#include "frontend/GameLogoScene.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Image.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/HttpClient.h"
+#include "frontend/FrontEndInput.h"
+#include "frontend/MenuScene.h"
+#include "services/PopupBridge.h"
+
+using namespace engine;
+
+namespace {
+
+Vec2 centre() {
+    const Size win = Director::getInstance()->getWinSize();
+    return {win.width / 2, win.height / 2};
+}
+
+std::string picturePath() {
+    return FileUtils::getInstance().getWritablePath() + GameLogoScene::kPictureFile;
+}
+
+}  // namespace
+
+Scene* GameLogoScene::scene() {
+    Scene* scene = Scene::create();
+    if (auto* layer = createAutoreleased<GameLogoScene>())
+        scene->addChild(layer);
+    return scene;
+}
+
+bool GameLogoScene::init() {
+    if (!Layer::init())
+        return false;
+    Sprite* title = Sprite::createWithSpriteFrameName("RAMP INTERFACE.png");
+    title->setPosition(centre());
+    addChild(title, 0);
+    schedule(&GameLogoScene::backCallback, kShowTime);
+    return true;
+}
+
+void GameLogoScene::backCallback(float) {
+    unschedule(&GameLogoScene::backCallback);
+    downLoadImage();
+}
+
+void GameLogoScene::toMenu() {
+    Director::getInstance()->replaceScene(MenuScene::scene());
+}
+
+void GameLogoScene::downLoadImage() {
+    const std::string& url = PopupBridge::record().pictureUrl;
+    if (url.empty()) {
+        toMenu();
+        return;
+    }
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(url);
+    request->setRequestType(HttpRequest::Type::Get);
+    request->setTag(kPictureFile);
+    request->setResponseCallback(this, &GameLogoScene::onImageDownLoaded);
+    HttpClient::getInstance()->send(request);
+}
+
+void GameLogoScene::onImageDownLoaded(HttpClient*, HttpResponse* response) {
+    if (!isRunning()) {
+        // The screen was left while the request was out: nothing to show it on.
+        log("GameLogoScene: promotion picture arrived after the title screen closed");
+        return;
+    }
+    if (!response) {
+        log("No Response");
+        toMenu();
+        return;
+    }
+    if (!response->isSucceed()) {
+        log("response failed");
+        log("error buffer: %s", response->getErrorBuffer());
+        toMenu();
+        return;
+    }
+    const std::vector<char>& body = response->getResponseData();
+    RefPtr<Image> image = Image::create();
+    if (!image->initWithImageData(reinterpret_cast<const unsigned char*>(body.data()),
+                                  body.size())) {
+        log("GameLogoScene: the promotion picture is not a picture (%zu bytes)", body.size());
+        toMenu();
+        return;
+    }
+    if (!image->saveToFile(picturePath(), true)) {
+        toMenu();
+        return;
+    }
+    showPicture();
+}
+
+void GameLogoScene::showPicture() {
+    // Shown from the saved file, as the popup's later showings would be.
+    RefPtr<Image> saved = Image::create();
+    Texture* texture =
+        saved->initWithImageFile(picturePath()) ? saved->createTexture(picturePath()) : nullptr;
+    if (!texture) {
+        toMenu();
+        return;
+    }
+    picture_ = Sprite::createWithTexture(texture);
+    picture_->setPosition(centre());
+    addChild(picture_, 1);
+
+    auto* yes =
+        MenuItemSprite::createWithFrameNames("Yes1.png", "Yes2.png", [this](Ref*) { Taketo(); });
+    yes->setPosition(80, 50);
+    auto* no = MenuItemSprite::createWithFrameNames("No1.png", "No2.png", [this](Ref*) { Exit(); });
+    no->setPosition(400, 50);
+    answers_ = Menu::create(yes, no);
+    answers_->setPosition(0, 0);
+    addChild(answers_, 2);
+    addFrontEndInput(this, {answers_}, no, nullptr);
+}
+
+void GameLogoScene::Taketo() {
+    if (PopupBridge::record().title.empty()) {
+        toMenu();
+        return;
+    }
+    PopupBridge::show();
+}
+
+void GameLogoScene::Exit() {
+    toMenu();
+}

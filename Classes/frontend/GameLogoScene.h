@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+class Menu;
+class Sprite;
+}  // namespace engine
+
+/// The title screen: the game's title for three seconds, then the promotion
+/// picture with Yes and No when one is configured and downloads, else straight
+/// on to the main menu.
+class GameLogoScene : public engine::Layer {
+  public:
+    /// How long the title is shown before the download, in seconds.
+    static constexpr float kShowTime = 3.0f;
+    /// The request's tag and the saved picture's name in the writable folder.
+    static constexpr const char* kPictureFile = "img.png";
+
+    /// A scene holding a new instance.
+    static engine::Scene* scene();
+    bool init() override;
+    const char* className() const override { return "GameLogoScene"; }
+
+    /// The timed start of the download.
+    void backCallback(float dt);
+    /// Fetches the configured promotion picture, or goes on to the main menu
+    /// when none is configured.
+    void downLoadImage();
+    /// The picture's response: saved and shown with Yes and No, or the main
+    /// menu when there is none, it failed or it is no picture.
+    void onImageDownLoaded(engine::HttpClient* client, engine::HttpResponse* response);
+    /// Yes: the promotion popup when it has a title, else the main menu.
+    void Taketo();
+    /// No: the main menu.
+    void Exit();
+
+    /// The promotion picture; null until it is shown.
+    engine::Sprite* promotionPicture() const { return picture_; }
+    /// Yes and No; null until the picture is shown.
+    engine::Menu* answerMenu() const { return answers_; }
+
+  private:
+    static void toMenu();
+    void showPicture();
+
+    engine::Sprite* picture_ = nullptr;
+    engine::Menu* answers_ = nullptr;
+};

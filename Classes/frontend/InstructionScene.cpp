@@ -1,0 +1,71 @@
+#include "frontend/InstructionScene.h"
+
+#include <string>
+
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "frontend/FrontEndInput.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kItemZ = 10;
+
+MenuItemSprite* button(const std::string& name, Vec2 at, MenuItem::Callback action) {
+    auto* item =
+        MenuItemSprite::createWithFrameNames(name + "1.png", name + "2.png", std::move(action));
+    item->setPosition(at);
+    return item;
+}
+
+}  // namespace
+
+Scene* InstructionScene::scene() {
+    Scene* scene = Scene::create();
+    if (auto* layer = createAutoreleased<InstructionScene>())
+        scene->addChild(layer);
+    return scene;
+}
+
+bool InstructionScene::init() {
+    if (!Layer::init())
+        return false;
+    const Color4B green{90, 170, 90, 255};
+    addChild(LayerGradient::create(green, green, 480, 320), -10);
+    currentPage = 1;
+    InstructionScreen(1);
+
+    MenuItemSprite* left = button("Left", {50, 160}, [this](Ref* sender) { decrement(sender); });
+    MenuItemSprite* right = button("Right", {430, 160}, [this](Ref* sender) { increment(sender); });
+    MenuItemSprite* home = button("Home", {240, 40}, [this](Ref* sender) { firstscene(sender); });
+    Menu* menu = Menu::create(left, right, home);
+    menu->setPosition(0, 0);
+    addChild(menu, kItemZ);
+
+    addFrontEndInput(this, {menu}, right, [this] { firstscene(nullptr); });
+    return true;
+}
+
+void InstructionScene::InstructionScreen(int p) {
+    if (pagePicture)
+        removeChild(pagePicture, true);
+    pagePicture = Sprite::createWithSpriteFrameName("Instruction" + std::to_string(p) + ".png");
+    pagePicture->setPosition(240, 160);
+    addChild(pagePicture, 5);
+}
+
+void InstructionScene::increment(Ref*) {
+    currentPage = currentPage % kPageCount + 1;
+    InstructionScreen(currentPage);
+}
+
+void InstructionScene::decrement(Ref*) {
+    currentPage = (currentPage + kPageCount - 2) % kPageCount + 1;
+    InstructionScreen(currentPage);
+}
+
+void InstructionScene::firstscene(Ref*) {
+    popScreen(this);
+}

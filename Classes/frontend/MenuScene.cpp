@@ -1,0 +1,164 @@
+#include "frontend/MenuScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/resources/Settings.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Menu.h"
+#include "engine/services/AudioEngine.h"
+#include "frontend/AboutScene.h"
+#include "frontend/CharacterselectionScene.h"
+#include "frontend/FrontEndInput.h"
+#include "frontend/InstructionScene.h"
+#include "services/GameSharingScene.h"
+#include "services/InterfaceJNI.h"
+
+using namespace engine;
+
+namespace {
+
+MenuItemSprite* button(const std::string& name, Vec2 at, MenuItem::Callback action) {
+    auto* item =
+        MenuItemSprite::createWithFrameNames(name + "1.png", name + "2.png", std::move(action));
+    item->setPosition(at);
+    return item;
+}
+
+LabelBMFont* label(const std::string& text, Vec2 at) {
+    LabelBMFont* l = LabelBMFont::create(text, "MainFont.fnt");
+    l->setPosition(at);
+    return l;
+}
+
+}  // namespace
+
+Scene* MenuScene::scene() {
+    Scene* scene = Scene::create();
+    if (auto* layer = create())
+        scene->addChild(layer);
+    return scene;
+}
+
+MenuScene* MenuScene::create() {
+    return createAutoreleased<MenuScene>();
+}
+
+bool MenuScene::init() {
+    if (!Layer::init())
+        return false;
+    menuPalette = kMenuPalette;
+    replacePaletteBackground(this, background, menuPalette, 0);
+    schedule(&MenuScene::changecolor, kColourInterval);
+
+    auto act = [this](void (MenuScene::*fn)(Ref*)) {
+        return [this, fn](Ref* sender) { (this->*fn)(sender); };
+    };
+    MenuItemSprite* playItem = button("Play", {240, 160}, act(&MenuScene::play));
+    auto* soundOn = MenuItemSprite::createWithFrameNames("Soundon1.png", "Soundon2.png", nullptr);
+    auto* soundOff =
+        MenuItemSprite::createWithFrameNames("Soundoff1.png", "Soundoff2.png", nullptr);
+    soundToggle_ =
+        MenuItemToggle::createWithCallback(act(&MenuScene::mutemusic), soundOn, soundOff);
+    soundToggle_->setPosition(150, 40);
+
+    const bool muted = Settings::getInstance().getIntegerForKey("mute", 0) != 0;
+    applyVolume(muted);
+    soundToggle_->setSelectedIndex(muted ? 1 : 0);
+
+    Menu* menu =
+        Menu::create(soundToggle_, playItem, button("Help", {210, 40}, act(&MenuScene::help)),
+                     button("Credit", {270, 40}, act(&MenuScene::about)),
+                     button("Reset", {330, 40}, act(&MenuScene::reset)),
+                     button("Moregames", {55, 145}, act(&MenuScene::moregames)),
+                     button("Rating", {55, 55}, act(&MenuScene::rating)),
+                     button("Gamesharing", {425, 235}, act(&MenuScene::gamesharingscene)),
+                     button("Socialsharing", {425, 145}, act(&MenuScene::socialsharingscene)),
+                     button("Testinggroup", {425, 55}, act(&MenuScene::testinggroup)));
+    menu->setPosition(0, 0);
+    addChild(menu);
+
+    MenuItemSprite* exitItem = button("Exit", {460, 300}, act(&MenuScene::menuCloseCallback));
+    exitItem->setScale(0.6f);
+    Menu* exitMenu = Menu::create(exitItem);
+    exitMenu->setPosition(0, 0);
+    addChild(exitMenu);
+
+    char tokens[16];
+    std::snprintf(tokens, sizeof tokens, "%04d",
+                  Settings::getInstance().getIntegerForKey("Score", 0));
+    addChild(label("Tokens :", {185, 245}), 20);
+    tokenLabel_ = label(tokens, {305, 245});
+    addChild(tokenLabel_, 20);
+
+    // Back does nothing on the menu: the app is left only through Exit.
+    addFrontEndInput(this, {menu, exitMenu}, playItem, nullptr);
+    return true;
+}
+
+void MenuScene::applyVolume(bool muted) {
+    const float volume = muted ? 0.0f : 1.0f;
+    AudioEngine::getInstance()->setBackgroundMusicVolume(volume);
+    AudioEngine::getInstance()->setEffectsVolume(volume);
+}
+
+void MenuScene::changecolor(float) {
+    replacePaletteBackground(this, background, menuPalette, nextPaletteIndex());
+}
+
+void MenuScene::mutemusic(Ref*) {
+    const bool muted = soundToggle_->getSelectedIndex() == 1;
+    applyVolume(muted);
+    Settings::getInstance().setIntegerForKey("mute", muted ? 1 : 0);
+    Settings::getInstance().flush();
+}
+
+void MenuScene::play(Ref*) {
+    Director::getInstance()->replaceScene(CharacterselectionScene::scene());
+}
+
+void MenuScene::help(Ref*) {
+    Director::getInstance()->pushScene(InstructionScene::scene());
+}
+
+void MenuScene::about(Ref*) {
+    Director::getInstance()->pushScene(AboutScene::scene());
+}
+
+void MenuScene::reset(Ref*) {
+    Settings& settings = Settings::getInstance();
+    settings.setIntegerForKey("Score", 0);
+    settings.setIntegerForKey("number", 1);
+    for (int i = 2; i <= 7; ++i)
+        settings.setIntegerForKey("character" + std::to_string(i), 0);
+    settings.flush();
+}
+
+void MenuScene::moregames(Ref*) {
+    // The page's address comes with the online services' settings.
+    log("MenuScene: more games (the maker's page is not configured yet)");
+}
+
+void MenuScene::rating(Ref*) {
+    // The social-profile service opens the rating page once it is wired.
+    log("MenuScene: rating (the social-profile service is not wired yet)");
+}
+
+void MenuScene::gamesharingscene(Ref*) {
+    Director::getInstance()->pushScene(GameSharingScene::scene());
+}
+
+void MenuScene::socialsharingscene(Ref*) {
+    // The network choice screen comes with the online services.
+    log("MenuScene: social sharing (the network choice screen is not built yet)");
+}
+
+void MenuScene::testinggroup(Ref*) {
+    InterfaceJNI::postMessageEMail();
+}
+
+void MenuScene::menuCloseCallback(Ref*) {
+    Director::getInstance()->end();
+}
