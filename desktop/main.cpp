@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
 
     GameApplication app;
     app.setPlayVehicle(options.play);
+    app.setSkipIntro(options.skipIntro);
     Application::RunOptions run;
     run.maxFrames = frameLimit(options);
     run.maxSeconds = options.seconds;

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/StartScene.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
+#include "frontend/LogoScene.h"
+#include "frontend/MenuScene.h"
 #include "scene/HelloWorld.h"
 
 using namespace engine;
@@ -47,5 +48,5 @@ Scene* GameApplication::firstScene() {
         Settings::getInstance().flush();
         return HelloWorld::scene();
     }
-    return StartScene::scene();
+    return skipIntro_ ? MenuScene::scene() : LogoScene::scene();
 }

@@ -10,6 +10,8 @@ class GameApplication : public engine::Application {
     bool applicationDidFinishLaunching() override;
     /// Vehicle 1 to 7: start with a run of it instead of the front end; 0: the front end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
+    /// True: start at the main menu instead of the logo screens.
+    void setSkipIntro(bool skip) { skipIntro_ = skip; }
 
     /// Atlases in the order they are loaded.
     static constexpr const char* kAtlases[] = {"Buttons.plist", "Scene-1.plist", "Scene.plist",
@@ -25,4 +27,5 @@ class GameApplication : public engine::Application {
     engine::Scene* firstScene();
 
     int playVehicle_ = 0;
+    bool skipIntro_ = false;
 };

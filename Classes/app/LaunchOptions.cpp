@@ -53,6 +53,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--summary", [&] { return o.summary = true; }},
         {"--mute", [&] { return o.mute = true; }},
         {"--fullscreen", [&] { return o.fullscreen = true; }},
+        {"--skip-intro", [&] { return o.skipIntro = true; }},
         {"--version", [&] { return o.version = true; }},
         {"--help", [&] { return o.help = true; }},
         {"-h", [&] { return o.help = true; }},
@@ -120,6 +121,7 @@ const char* launchUsage() {
   --fullscreen            start in fullscreen
   --size WxH              window size in pixels (default 960x640)
   --play N                start a run with vehicle N (1 to 7)
+  --skip-intro            start at the main menu, without the logo screens
   --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
   --version               print the version and exit
   --help                  this text
