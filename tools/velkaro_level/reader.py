@@ -1,0 +1,105 @@
+"""What the game's level reader makes of transforms and path data, next to
+what the drawing means."""
+
+import math
+import re
+
+import svgelements
+
+_STRTOD = re.compile(r"\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)")
+_NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?$")
+_ARGUMENTS = {"M": 2, "L": 2, "C": 6, "Z": 0, "z": 0}
+_TOLERANCE = 1e-6
+
+
+def _strtod(text):
+    match = _STRTOD.match(text)
+    return float(match.group(1)) if match else 0.0
+
+
+def game_transform(text):
+    """The transform the reader takes from a "transform" attribute: only a
+    leading translate or matrix, with comma-separated numbers."""
+    if text.startswith("translate"):
+        pieces = text[10:-1].split(",")
+        ty = _strtod(pieces[1]) if len(pieces) > 1 else 0.0
+        return svgelements.Matrix(1, 0, 0, 1, _strtod(pieces[0]), ty)
+    if text.startswith("matrix"):
+        pieces = text[7:-1].split(",")
+        if len(pieces) >= 6:
+            return svgelements.Matrix(*(_strtod(p) for p in pieces[:6]))
+    return svgelements.Matrix()
+
+
+def drawn_transform(text):
+    """The transform the attribute means in SVG."""
+    return svgelements.Matrix(text or "")
+
+
+def same(m, n):
+    return all(math.isclose(x, y, rel_tol=_TOLERANCE, abs_tol=_TOLERANCE)
+               for x, y in zip(_entries(m), _entries(n)))
+
+
+def _entries(m):
+    return (m.a, m.b, m.c, m.d, m.e, m.f)
+
+
+def honoured(text):
+    """Whether the reader takes the attribute as drawn."""
+    return same(game_transform(text), drawn_transform(text))
+
+
+def is_identity(m):
+    return same(m, svgelements.Matrix())
+
+
+def is_rigid(m):
+    """A rotation and translation: the only transforms under which the reader
+    keeps path and rect shapes as drawn."""
+    return (math.isclose(math.hypot(m.a, m.b), 1, abs_tol=_TOLERANCE)
+            and math.isclose(math.hypot(m.c, m.d), 1, abs_tol=_TOLERANCE)
+            and abs(m.a * m.c + m.b * m.d) <= _TOLERANCE
+            and m.a * m.d - m.b * m.c > 0)
+
+
+def is_similarity(m):
+    """A uniform scale with rotation, mirroring and translation: the reader
+    scales a circle's radius right under these."""
+    sx, sy = math.hypot(m.a, m.b), math.hypot(m.c, m.d)
+    return (math.isclose(sx, sy, rel_tol=_TOLERANCE)
+            and abs(m.a * m.c + m.b * m.d) <= _TOLERANCE * sx * sy)
+
+
+def path_data_problem(d):
+    """Why the reader would misread path data d, or None when it reads it as
+    drawn: only absolute M (one point), L, C and Z, every letter and number
+    alone between single separators."""
+    if not d.strip():
+        return None
+    pieces = re.sub(r"[\n\t\r ]", ",", d.strip()).split(",")
+    unread = sorted({c for c in re.findall(r"[A-Za-z]", d) if c not in _ARGUMENTS and c not in "eE"})
+    if unread:
+        return "uses path commands %s, which the game does not read" % " ".join(unread)
+    command, numbers = None, 0
+    for piece in pieces:
+        if piece in _ARGUMENTS:
+            if command is not None and not _complete(command, numbers):
+                return "has a %s command with %d numbers" % (command, numbers)
+            if command is None and piece != "M":
+                return "does not start with M"
+            command, numbers = piece, 0
+        elif _NUMBER.match(piece) and command is not None:
+            numbers += 1
+        else:
+            return "is spaced or numbered in a way the game misreads (%r)" % piece
+    if command is not None and not _complete(command, numbers):
+        return "has a %s command with %d numbers" % (command, numbers)
+    return None
+
+
+def _complete(command, numbers):
+    if command == "M":
+        return numbers == 2  # further pairs would be read as moves, not lines
+    step = _ARGUMENTS[command]
+    return numbers == 0 if step == 0 else numbers > 0 and numbers % step == 0
