@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
 
     GameApplication app;
     app.setPlayVehicle(options.play);
+    app.setAutopilot(options.autopilot);
+    // Unseeded unless asked: runs differ as the game always had them.
+    if (options.seeded)
+        srand48(options.seed);
     app.setSkipIntro(options.skipIntro);
     Application::RunOptions run;
     run.maxFrames = frameLimit(options);

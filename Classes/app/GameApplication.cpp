@@ -11,6 +11,7 @@
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "scene/HelloWorld.h"
+#include "vehicles/Autopilot.h"
 
 using namespace engine;
 
@@ -46,7 +47,11 @@ Scene* GameApplication::firstScene() {
     if (playVehicle_ >= 1 && playVehicle_ <= 7) {
         Settings::getInstance().setIntegerForKey("number", playVehicle_);
         Settings::getInstance().flush();
-        return HelloWorld::scene();
+        Scene* run = HelloWorld::scene();
+        if (autopilot_ && run && !run->getChildren().empty())
+            if (auto* game = dynamic_cast<HelloWorld*>(run->getChildren().front()))
+                run->addChild(Autopilot::create(game), 0);
+        return run;
     }
     return skipIntro_ ? MenuScene::scene() : LogoScene::scene();
 }

@@ -10,6 +10,8 @@ class GameApplication : public engine::Application {
     bool applicationDidFinishLaunching() override;
     /// Vehicle 1 to 7: start with a run of it instead of the front end; 0: the front end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
+    /// True: the built-in driver plays the run that --play starts.
+    void setAutopilot(bool on) { autopilot_ = on; }
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
 
@@ -27,5 +29,6 @@ class GameApplication : public engine::Application {
     engine::Scene* firstScene();
 
     int playVehicle_ = 0;
+    bool autopilot_ = false;
     bool skipIntro_ = false;
 };

@@ -51,6 +51,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
     const std::map<std::string, Flag> flags = {
         {"--headless", [&] { return o.headless = true; }},
         {"--summary", [&] { return o.summary = true; }},
+        {"--autopilot", [&] { return o.autopilot = true; }},
         {"--mute", [&] { return o.mute = true; }},
         {"--fullscreen", [&] { return o.fullscreen = true; }},
         {"--skip-intro", [&] { return o.skipIntro = true; }},
@@ -77,6 +78,14 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
                  return false;
              o.play = static_cast<int>(n);
              return true;
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             long long n = 0;
+             if (!parseInt(v, 0, 1LL << 31, n))
+                 return false;
+             o.seed = static_cast<long>(n);
+             return o.seeded = true;
          }},
         {"--screenshot", [&](const std::string& v) { return !(o.screenshot = v).empty(); }},
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
@@ -121,6 +130,8 @@ const char* launchUsage() {
   --fullscreen            start in fullscreen
   --size WxH              window size in pixels (default 960x640)
   --play N                start a run with vehicle N (1 to 7)
+  --autopilot             the built-in driver plays the run
+  --seed N                seed the game's random numbers, so a run can be repeated
   --skip-intro            start at the main menu, without the logo screens
   --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
   --version               print the version and exit

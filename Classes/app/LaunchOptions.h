@@ -22,6 +22,9 @@ struct LaunchOptions {
     int height = 640;
     bool version = false;
     bool help = false;
+    bool autopilot = false;  // the built-in driver plays
+    bool seeded = false;     // --seed given: the C library's generator is seeded
+    long seed = 0;
     std::string dumpLevel;  // an SVG level whose bodies are printed as JSON instead of playing
 };
 

@@ -5,6 +5,9 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "hud/HUD.h"
+#include "scene/HelloWorld.h"
+#include "vehicles/VehicleRig.h"
 
 using namespace engine;
 
@@ -27,6 +30,33 @@ std::string jsonString(const std::string& s) {
     return out + "\"";
 }
 
+// The run's figures, when the running screen is the game.
+std::string runFigures(const Scene* scene) {
+    if (!scene)
+        return "";
+    const HelloWorld* game = nullptr;
+    for (const Node* child : scene->getChildren()) {
+        if ((game = dynamic_cast<const HelloWorld*>(child)))
+            break;
+    }
+    if (!game)
+        return "";
+    int vehicle = 0;
+    for (std::size_t i = 0; i < kVehicleSpecs.size(); ++i) {
+        if (game->hero && std::string(game->hero->className()) == kVehicleSpecs[i].className)
+            vehicle = static_cast<int>(i) + 1;
+    }
+    // One distance unit per 100 pixels.
+    const int distance = game->hero ? static_cast<int>(game->hero->getPosition().x * 0.01f) : 0;
+    const int spins = game->hud ? game->hud->spinCount : 0;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  ", \"vehicle\": %d, \"distance\": %d, \"spins\": %d, \"total\": %d, "
+                  "\"tokens\": %d, \"state\": \"playing\"",
+                  vehicle, distance, spins, distance + spins * 100, game->tokenBalance);
+    return buf;
+}
+
 }  // namespace
 
 std::string runSummaryJson(const Application& app) {
@@ -38,10 +68,11 @@ std::string runSummaryJson(const Application& app) {
                   "{\"frames\": %llu, \"seconds\": %.3f, \"scene\": %s, "
                   "\"draw_calls_per_frame\": %g, \"draw_calls_max\": %d, "
                   "\"ms_per_frame\": %.3f, \"allocs_per_frame_median\": %g, "
-                  "\"frames_with_allocs\": %llu}",
+                  "\"frames_with_allocs\": %llu%s}",
                   static_cast<unsigned long long>(d->getTotalFrames()), d->getGameTime(),
                   jsonString(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
                   stats.maxDrawCalls(), stats.medianWorkMs(), stats.medianAllocations(),
-                  static_cast<unsigned long long>(stats.framesWithAllocations));
+                  static_cast<unsigned long long>(stats.framesWithAllocations),
+                  runFigures(scene).c_str());
     return buf;
 }
