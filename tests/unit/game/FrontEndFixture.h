@@ -73,6 +73,15 @@ class FrontEndFixture : public EngineTest {
             return nullptr;
         return dynamic_cast<T*>(scene->getChildren().front());
     }
+    /// The first child of node that is a T, or null.
+    template <class T>
+    static T* childOf(engine::Node* node) {
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* t = dynamic_cast<T*>(child))
+                return t;
+        }
+        return nullptr;
+    }
     /// A finger down and up at a design point, then a frame for the switch.
     void tap(engine::Vec2 at) {
         backend.queueTouch(engine::InputEvent::Type::TouchBegan, 1, at);
