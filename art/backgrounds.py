@@ -56,7 +56,9 @@ def skyline(depth, width=STRIP_W, height=STRIP_H, lift=0):
         w = rng.uniform(wmin, wmax)
         h = rng.uniform(hmin, hmax) + lift
         items.append((x, w, h, rng.random()))
-        x += w + rng.uniform(-6, 4)
+        gap = rng.uniform(-6, 4)
+        # a sliver of sky between two buildings reads as a seam, not a gap
+        x += w + (gap if gap <= 0 or gap >= 2.5 else -1)
     for x, w, h, s in items:
         for shift in (0, -width) if x + w > width else (0,):
             out.append(building(x + shift, base, w, h, colour, window, random.Random(int(s * 1e6)),
