@@ -1,7 +1,9 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "level/Fruit.h"
 #include "level/Ground.h"
+#include "level/circle.h"
 #include "level/rectangle.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
@@ -14,19 +16,18 @@ using Factory = BodyNode* (*)(b2Body*, HelloWorld*);
 
 struct LevelObjectClass {
     const char* name;
-    // Null for the classes that the level may name but the game has not got yet.
     Factory create;
 };
 
 // Matched exactly, in this order.
 constexpr LevelObjectClass kLevelObjectClasses[] = {
     {"Heromain", [](b2Body* b, HelloWorld* g) -> BodyNode* { return Hero::actionWithBody(b, g); }},
-    {"circle", nullptr},
+    {"circle", [](b2Body* b, HelloWorld* g) -> BodyNode* { return circle::actionWithBody(b, g); }},
     {"Truck", [](b2Body* b, HelloWorld* g) -> BodyNode* { return Truck::actionWithBody(b, g); }},
     {"rectangle",
      [](b2Body* b, HelloWorld* g) -> BodyNode* { return rectangle::actionWithBody(b, g); }},
     {"Ground", [](b2Body* b, HelloWorld* g) -> BodyNode* { return Ground::actionWithBody(b, g); }},
-    {"Fruit", nullptr},
+    {"Fruit", [](b2Body* b, HelloWorld* g) -> BodyNode* { return Fruit::actionWithBody(b, g); }},
 };
 
 }  // namespace
@@ -51,10 +52,6 @@ void HelloWorld::physicsCallbackWithBody(b2Body* body, std::string gameData) {
     for (const LevelObjectClass& cls : kLevelObjectClasses) {
         if (value != cls.name)
             continue;
-        if (!cls.create) {
-            engine::log("HelloWorld: class %s is not available in this build", cls.name);
-            return;
-        }
         if (BodyNode* node = cls.create(body, this)) {
             addBodyNode(node, 0);
             keepBodyNode(node);

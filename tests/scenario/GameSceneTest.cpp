@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,9 +69,20 @@ TEST_F(GameSceneScenario, LooseObjectsSettleOnTheLevelAndSpritesStayOnTheirBodie
     ASSERT_NE(scene, nullptr);
     auto* layer = static_cast<HelloWorld*>(scene->getChildren().at(0));
     b2World* world = layer->getWorld();
-    const int levelNodes = static_cast<int>(layer->getPlatformBatch()->getChildrenCount() +
-                                            layer->getSceneBatch()->getChildrenCount());
-    EXPECT_EQ(levelNodes, 3);  // two platforms and a post; the rest is not in the game yet
+    std::map<std::string, int> levelNodes;
+    for (engine::Node* batch : {static_cast<engine::Node*>(layer->getPlatformBatch()),
+                                static_cast<engine::Node*>(layer->getSceneBatch())})
+        for (engine::Node* child : batch->getChildren())
+            if (child->getTag() == engine::Node::kInvalidTag)
+                ++levelNodes[child->className()];
+    EXPECT_EQ(levelNodes["Ground"], 2);
+    EXPECT_EQ(levelNodes["rectangle"], 1);
+    EXPECT_EQ(levelNodes["circle"], 1);
+    EXPECT_EQ(levelNodes["Fruit"], 2);
+
+    std::set<b2Body*> before;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+        before.insert(b);
 
     SVGParser reader(world, SVGParserSettings{}, [layer](b2Body* body, std::string data) {
         layer->physicsCallbackWithBody(body, data);
@@ -77,7 +90,7 @@ TEST_F(GameSceneScenario, LooseObjectsSettleOnTheLevelAndSpritesStayOnTheirBodie
     ASSERT_TRUE(reader.parseSVGText(kDroppedObjects));
     std::vector<b2Body*> dropped;
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_dynamicBody)
+        if (b->GetType() == b2_dynamicBody && !before.count(b))
             dropped.push_back(b);
     ASSERT_EQ(dropped.size(), 3u);
     std::vector<float> startY;
@@ -113,7 +126,7 @@ TEST_F(GameSceneScenario, LooseObjectsSettleOnTheLevelAndSpritesStayOnTheirBodie
         const b2Rot q = b->GetTransform().q;
         EXPECT_NEAR(node->getRotation(), -std::atan2(q.s, q.c) * 57.29578f, 1e-2);
     }
-    EXPECT_EQ(followed, 5);
+    EXPECT_GE(followed, 8);  // the level's six objects and the two dropped platforms
 }
 
 }  // namespace

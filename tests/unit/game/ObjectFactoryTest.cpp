@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "HelloWorld: WARNING: Don't know how to create class: "},
                       FactoryCase{"UnknownKey", "thing=Ground", nullptr,
                                   "Game Scene callback: unrecognized key: thing"},
-                      FactoryCase{"NotYetInTheGame", "object=Fruit", nullptr,
-                                  "HelloWorld: class Fruit is not available in this build"}),
+                      FactoryCase{"Fruit", "object=Fruit", "Fruit", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

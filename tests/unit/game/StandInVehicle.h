@@ -7,11 +7,11 @@
 /// A game layer whose vehicle is a plain dynamic box the test puts where it
 /// likes (the layer's own vehicle stays parked where it was made). Frames of
 /// zero time run the layer's own step order without moving anything. Sounds
-/// are recorded.
+/// are recorded from the end of the set-up on.
 class StandInVehicleTest : public GameSceneTest {
   protected:
     static constexpr float kStartX = 150;  // pixels
-    static constexpr float kRideY = 3;     // metres
+    static constexpr float kRideY = 8;     // metres, above the parked vehicle
 
     void SetUp() override {
         GameSceneTest::SetUp();
@@ -26,6 +26,7 @@ class StandInVehicleTest : public GameSceneTest {
             engine::SpriteFrameCache::getInstance()->spriteFrameByName("Tyre.png"));
         vehicleNode->parentKind = BodyNode::kSceneBatch;
         layer->adoptVehicle(vehicleNode);
+        backend.recordedAudio().clearPlayed();
     }
     void TearDown() override {
         layer = nullptr;
