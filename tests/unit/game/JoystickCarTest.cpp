@@ -174,7 +174,8 @@ TEST_F(JoystickCarTest, KeysAndControllerButtonsActAsFingers) {
     };
     engine::KeyDispatcher* keys = director()->getKeyDispatcher();
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.pad ? static_cast<int>(c.button) : static_cast<int>(c.key)));
+        SCOPED_TRACE(
+            static_cast<int>(c.pad ? static_cast<int>(c.button) : static_cast<int>(c.key)));
         InputEvent e;
         e.key = c.key;
         e.button = c.button;
