@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "StandInVehicle.h"
+#include "engine/scene/Scene.h"
 #include "hud/HUD.h"
 
 namespace {
@@ -183,5 +184,21 @@ INSTANTIATE_TEST_SUITE_P(Runs, IncreaseScoreTest,
                                            ScoreCase{"ScoreSoFarCountsToo", 100, 50, 25, 175},
                                            ScoreCase{"NeverBelowZero", 100, 0, -500, 0}),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(MetersTest, AnIdleVehicleStartsTheCountdownInTheFirstFrame) {
+    engine::Scene* scene = HelloWorld::scene();
+    auto* game = static_cast<HelloWorld*>(scene->getChildren().at(0));
+    ASSERT_NE(game->hud, nullptr);
+    ASSERT_NE(game->hero, nullptr);
+    director()->runWithScene(scene);
+    frames(1);  // the director switches to the scene at the end of this frame
+    ASSERT_EQ(game->phase, 2);
+    EXPECT_EQ(game->hud->scheduleCalls, 0);
+    frames(1);  // the layer's first step
+    EXPECT_EQ(game->hud->scheduleCalls, 1);
+    EXPECT_EQ(game->hud->unscheduleCalls, 0);
+    frames(30);
+    EXPECT_EQ(game->hud->scheduleCalls, 1) << "once per slow spell";
+}
 
 }  // namespace
