@@ -18,9 +18,6 @@ class Pickup : public BodyNode {
     /// Meter points a refilling pickup gives back.
     static constexpr float kRefill = 25.0f;
 
-    /// True once a refilling pickup has been collected; it is inert from then on.
-    bool isCollected() const { return collected; }
-
   protected:
     /// Base set-up, picture, scene atlas, no contact events, the body's
     /// fixtures replaced by one circle.
