@@ -105,7 +105,6 @@ void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport
         const Vec2 p = designToWindow(viewport, v.position);
         vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
     }
-    const int vertexCount = static_cast<int>(vertices_.size());
     const int* indices = queue.indices().data();
     for (const DrawBatch& batch : queue.batches()) {
         SDL_Texture* texture = textureFor(batch.texture);
@@ -116,9 +115,88 @@ void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         }
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), vertexCount,
-                           indices + batch.firstIndex, static_cast<int>(batch.indexCount));
+        drawBatch(texture, indices + batch.firstIndex, static_cast<int>(batch.indexCount));
     }
+}
+
+// Upright quads, the bulk of every frame, are copied as rectangles: exact on
+// every renderer, and much cheaper than triangles on the software one, whose
+// triangle filler also misplaces texels on large textures. Anything else is
+// drawn as triangles.
+void SdlRenderer::drawBatch(SDL_Texture* texture, const int* indices, int count) {
+    int run = 0;  // start of the pending triangles
+    int i = 0;
+    while (i < count) {
+        if (i + 6 <= count && drawUprightQuad(texture, indices + i)) {
+            drawTriangles(texture, indices + run, i - run);
+            i += 6;
+            run = i;
+        } else {
+            i += 3;
+        }
+    }
+    drawTriangles(texture, indices + run, count - run);
+}
+
+void SdlRenderer::drawTriangles(SDL_Texture* texture, const int* indices, int count) {
+    if (count <= 0)
+        return;
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices, count);
+}
+
+bool SdlRenderer::drawUprightQuad(SDL_Texture* texture, const int* q) {
+    // The queue writes a quad as (0 1 2) (0 2 3) over bottom-left, bottom-right,
+    // top-right, top-left.
+    if (q[3] != q[0] || q[4] != q[2] || q[1] != q[0] + 1 || q[2] != q[0] + 2 || q[5] != q[0] + 3) {
+        return false;
+    }
+    const SDL_Vertex* v = &vertices_[static_cast<std::size_t>(q[0])];
+    const auto same = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                         v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    const bool uprightUv =
+        v[0].tex_coord.y == v[1].tex_coord.y && v[1].tex_coord.x == v[2].tex_coord.x &&
+        v[2].tex_coord.y == v[3].tex_coord.y && v[3].tex_coord.x == v[0].tex_coord.x;
+    if (!upright || (texture && !uprightUv) || !same(v[0].color, v[1].color) ||
+        !same(v[0].color, v[2].color) || !same(v[0].color, v[3].color)) {
+        return false;
+    }
+    const float x0 = std::fmin(v[0].position.x, v[2].position.x);
+    const float y0 = std::fmin(v[0].position.y, v[2].position.y);
+    const SDL_FRect dst{x0, y0, std::fabs(v[2].position.x - v[0].position.x),
+                        std::fabs(v[2].position.y - v[0].position.y)};
+    const SDL_Color c = v[0].color;
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const float u0 = std::fmin(v[0].tex_coord.x, v[1].tex_coord.x);
+    const float u1 = std::fmax(v[0].tex_coord.x, v[1].tex_coord.x);
+    const float t0 = std::fmin(v[0].tex_coord.y, v[3].tex_coord.y);
+    const float t1 = std::fmax(v[0].tex_coord.y, v[3].tex_coord.y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(t0 * h)),
+                       static_cast<int>(std::lround((u1 - u0) * w)),
+                       static_cast<int>(std::lround((t1 - t0) * h))};
+    if (src.w <= 0 || src.h <= 0)
+        return true;
+    // Screen y grows downwards: the picture is upright when the top-left
+    // corner (v[3]) carries the smaller v and lies above the bottom-left one.
+    const bool mirrorX =
+        (v[1].tex_coord.x < v[0].tex_coord.x) != (v[1].position.x < v[0].position.x);
+    const bool mirrorY =
+        (v[3].tex_coord.y > v[0].tex_coord.y) != (v[3].position.y > v[0].position.y);
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 }  // namespace engine

@@ -53,6 +53,11 @@ class SdlRenderer {
     };
 
     SDL_Texture* textureFor(TextureHandle handle);
+    void drawBatch(SDL_Texture* texture, const int* indices, int count);
+    void drawTriangles(SDL_Texture* texture, const int* indices, int count);
+    /// Copies the quad at q as a rectangle when it is upright with upright
+    /// texture coordinates and one colour; false leaves it to the triangles.
+    bool drawUprightQuad(SDL_Texture* texture, const int* q);
 
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<TextureHandle, Entry> textures_;

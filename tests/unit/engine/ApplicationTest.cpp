@@ -28,6 +28,12 @@ class TickingApp : public Application {
     }
 };
 
+InputEvent lifecycle(InputEvent::Type type) {
+    InputEvent e;
+    e.type = type;
+    return e;
+}
+
 class ApplicationTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -49,11 +55,11 @@ TEST_F(ApplicationTest, BackgroundStopsTheFrameLoopAndForegroundStartsItAgain) {
     app.applicationDidFinishLaunching();
     frames(3);
     const int before = app.updates;
-    backend_.queueEvent({InputEvent::Type::Minimized});
+    backend_.queueEvent(lifecycle(InputEvent::Type::Minimized));
     frames(10);
     EXPECT_FALSE(director()->isAnimating());
     EXPECT_EQ(app.updates, before);
-    backend_.queueEvent({InputEvent::Type::Restored});
+    backend_.queueEvent(lifecycle(InputEvent::Type::Restored));
     frames(1);
     EXPECT_TRUE(director()->isAnimating());
     EXPECT_EQ(app.updates, before + 1);
@@ -75,7 +81,7 @@ TEST_F(ApplicationTest, QuitEndsTheRun) {
     run.maxFrames = 1000;
     run.afterFrame = [&](std::uint64_t frame) {
         if (frame == 4)
-            backend_.queueEvent({InputEvent::Type::Quit});
+            backend_.queueEvent(lifecycle(InputEvent::Type::Quit));
     };
     app.run(backend_, run);
     EXPECT_EQ(director()->getTotalFrames(), 5u);
