@@ -10,6 +10,7 @@
 #include "engine/services/AudioEngine.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
+#include "hud/HUD.h"
 #include "scene/HelloWorld.h"
 #include "vehicles/Autopilot.h"
 
@@ -23,6 +24,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     // the first scene.
     Director::getInstance()->runWithScene(firstScene());
     return true;
+}
+
+void GameApplication::applicationDidLoseFocus() {
+    if (HUD* hud = HUD::ofRunningScene())
+        hud->pauseForFocusLoss();
 }
 
 void GameApplication::setUpScreen() {

@@ -47,13 +47,20 @@ std::string runFigures(const Scene* scene) {
             vehicle = static_cast<int>(i) + 1;
     }
     // One distance unit per 100 pixels.
-    const int distance = game->hero ? static_cast<int>(game->hero->getPosition().x * 0.01f) : 0;
-    const int spins = game->hud ? game->hud->spinCount : 0;
+    int distance = game->hero ? static_cast<int>(game->hero->getPosition().x * 0.01f) : 0;
+    int spins = game->hud ? game->hud->spinCount : 0;
+    const HUD::RunState state = game->hud ? game->hud->runState() : HUD::RunState::Playing;
+    // After game over the HUD has cleared its spins: report what was scored.
+    if (state == HUD::RunState::GameOver) {
+        distance = game->hud->resultDistance;
+        spins = game->hud->resultSpins;
+    }
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   ", \"vehicle\": %d, \"distance\": %d, \"spins\": %d, \"total\": %d, "
-                  "\"tokens\": %d, \"state\": \"playing\"",
-                  vehicle, distance, spins, distance + spins * 100, game->tokenBalance);
+                  "\"tokens\": %d, \"state\": \"%s\"",
+                  vehicle, distance, spins, distance + spins * 100, game->tokenBalance,
+                  HUD::runStateName(state));
     return buf;
 }
 

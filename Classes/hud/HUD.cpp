@@ -1,18 +1,64 @@
 #include "hud/HUD.h"
 
-#include "engine/base/Ref.h"
+#include <cstdio>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "vehicles/Heromain.h"
 #include "vehicles/JoystickCar.h"
 
+using engine::Vec2;
+
 namespace {
-constexpr int kPadZ = 0;
-constexpr engine::Vec2 kPadPosition{74, 74};
+
+constexpr const char* kFont = "MainFont.fnt";
+constexpr Vec2 kPadPosition{74, 74};
+constexpr Vec2 kReplayPosition{440, 280};
+constexpr Vec2 kPausePosition{40, 280};
+constexpr Vec2 kTimerIconPosition{120, 285};
+constexpr Vec2 kTimerLabelPosition{121, 280};
+constexpr float kTimerLabelScale = 0.65f;
+constexpr int kTimerLabelZ = 10;
+constexpr int kGaugeZ = 1;
+constexpr int kGaugeTag = 1;
+constexpr Vec2 kSpinLabelPosition{240, 160};
+constexpr int kSpinLabelZ = 100;
+constexpr float kSpinLabelTime = 0.4f;
+// Escape and Start are seen before the pad's key bindings and the menu focus.
+constexpr int kBackKeyPriority = -20;
+
+engine::ProgressTimer* makeGauge(const char* frame, Vec2 at) {
+    engine::ProgressTimer* gauge =
+        engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName(frame));
+    if (!gauge)
+        return nullptr;
+    gauge->setType(engine::ProgressTimerType::Radial);
+    gauge->setMidpoint({0.5f, 0.5f});
+    gauge->setBarChangeRate({0, 1});
+    gauge->setPercentage(100);
+    gauge->setPosition(at);
+    return gauge;
+}
+
+void showCount(engine::LabelBMFont* label, int value) {
+    if (!label)
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    label->setString(text);
+}
+
 }  // namespace
 
-HUD* HUD::HUDWithGameNode(HelloWorld* game) {
+HUD* HUD::HUDWithGameNode(HelloWorld* gameLayer) {
     auto* hud = new HUD();
-    if (hud->initWithGameNode(game)) {
+    if (hud->initWithGameNode(gameLayer)) {
         hud->autorelease();
         return hud;
     }
@@ -23,29 +69,207 @@ HUD* HUD::HUDWithGameNode(HelloWorld* game) {
 bool HUD::initWithGameNode(HelloWorld* gameLayer) {
     if (!Layer::init())
         return false;
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    setKeyPriority(kBackKeyPriority);
+    setKeyboardEnabled(true);
+
+    countdownValue = kCountdownSteps;
     game = gameLayer;
-    hero = game ? game->hero : nullptr;
     spinCount = 0;
+    soundDistance = 0;
+    hero = game ? game->hero : nullptr;
+
     pad = JoystickCar::create();
-    if (!pad)
-        return true;
-    addChild(pad, kPadZ);
-    if (auto* vehicle = dynamic_cast<Heromain*>(hero))
-        vehicle->setJoystick(pad);
-    pad->setPadEnabled(true);
-    pad->setpadPosition(kPadPosition);
+    if (pad) {
+        addChild(pad);
+        if (auto* vehicle = dynamic_cast<Heromain*>(hero))
+            vehicle->setJoystick(pad);
+        pad->setPadEnabled(true);
+        pad->setpadPosition(kPadPosition);
+    }
+
+    replayItem = engine::MenuItemSprite::createWithFrameNames(
+        "Repeat1.png", "Repeat2.png", [this](engine::Ref* sender) { replay(sender); });
+    pauseItem = engine::MenuItemSprite::createWithFrameNames(
+        "Pause1.png", "Pause2.png", [this](engine::Ref* sender) { pausescreen(sender); });
+    if (replayItem && pauseItem) {
+        replayItem->setPosition(kReplayPosition);
+        pauseItem->setPosition(kPausePosition);
+        engine::Menu* bar = engine::Menu::create(replayItem, pauseItem);
+        bar->setPosition({0, 0});
+        addChild(bar);
+    }
+
+    timerIcon = engine::Sprite::createWithSpriteFrameName("Timer.png");
+    if (timerIcon) {
+        timerIcon->setPosition(kTimerIconPosition);
+        addChild(timerIcon);
+    }
+    timerLabel = engine::LabelBMFont::create("00", kFont);
+    timerLabel->reserve(8);
+    timerLabel->setPosition(kTimerLabelPosition);
+    timerLabel->setScale(kTimerLabelScale);
+    addChild(timerLabel, kTimerLabelZ);
+
+    tyreGauge = makeGauge("Wheel.png", {360, 280});
+    waterGauge = makeGauge("Watercontainer.png", {280, 280});
+    fuelGauge = makeGauge("Gascylinder.png", {200, 280});
+    for (engine::ProgressTimer* gauge : {tyreGauge, waterGauge, fuelGauge}) {
+        if (gauge)
+            addChild(gauge, kGaugeZ, kGaugeTag);
+    }
+
+    scheduleUpdateWithPriority(kUpdatePriority);
     return true;
 }
 
+HUD* HUD::ofRunningScene() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* hud = dynamic_cast<HUD*>(child))
+            return hud;
+    }
+    return nullptr;
+}
+
+void HUD::update(float) {
+    if (!game)
+        return;
+    // The game layer steps after the HUD: these are last frame's meters.
+    if (tyreGauge)
+        tyreGauge->setPercentage(100 - game->tyreWear);
+    if (fuelGauge)
+        fuelGauge->setPercentage(100 - game->fuelUsed);
+    if (waterGauge)
+        waterGauge->setPercentage(100 - game->waterUsed);
+}
+
 void HUD::ScheduleMethod() {
-    ++scheduleCalls;
+    // The scene is going: the run can no longer end.
+    if (leaving)
+        return;
+    schedule(&HUD::countDown, kCountdownInterval);
 }
 
 void HUD::UnScheduleMethod() {
-    ++unscheduleCalls;
+    unschedule(&HUD::countDown);
+    countdownValue = kCountdownSteps;
+    showCount(timerLabel, countdownValue);
+}
+
+void HUD::countDown(float) {
+    countdownValue -= 1;
+    showCount(timerLabel, countdownValue);
+    timerLabel->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, kTimerLabelScale)}));
+    if (timerIcon)
+        timerIcon->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f)}));
+    if (countdownValue > 0)
+        return;
+    unschedule(&HUD::countDown);
+    state = RunState::Ending;
+    setControlsEnabled(false);
+    runAction(engine::Sequence::create({engine::CallFunc::create(this, &HUD::playsound),
+                                        engine::DelayTime::create(kGameOverDelay),
+                                        engine::CallFunc::create(this, &HUD::gameover)}));
 }
 
 void HUD::displayspin(int spins) {
     spinCount = spins;
-    displayedSpins.push_back(spins);
+    char text[32];
+    std::snprintf(text, sizeof text, "Total Spin %d", spins);
+    engine::LabelBMFont* label = engine::LabelBMFont::create(text, kFont);
+    label->setPosition(kSpinLabelPosition);
+    addChild(label, kSpinLabelZ);
+    label->runAction(engine::ScaleTo::create(kSpinLabelTime, 1.2f));
+    label->runAction(engine::Sequence::create(
+        {engine::FadeOut::create(kSpinLabelTime), engine::RemoveSelf::create()}));
+}
+
+void HUD::setControlsEnabled(bool enabled) {
+    if (pauseItem)
+        pauseItem->setEnabled(enabled);
+    if (replayItem)
+        replayItem->setEnabled(enabled);
+    if (pad)
+        pad->setPadEnabled(enabled);
+}
+
+int32_t HUD::distanceUnits() const {
+    return hero ? static_cast<int32_t>(hero->getPosition().x * 0.01f) : 0;
+}
+
+bool HUD::touchBegan(const engine::Touch&) {
+    // Whatever the menus and the pad left stops here.
+    return true;
+}
+
+void HUD::backPressed() {
+    switch (state) {
+        case RunState::Playing:
+            pausescreen(nullptr);
+            break;
+        case RunState::Paused:
+        case RunState::Help:
+            remvoelayer(nullptr);
+            break;
+        case RunState::Ending:
+        case RunState::GameOver:
+            break;
+    }
+}
+
+void HUD::pauseForFocusLoss() {
+    if (state == RunState::Playing)
+        pausescreen(nullptr);
+}
+
+bool HUD::keyPressed(engine::Key key, bool repeat) {
+    if (key != engine::Key::Escape || repeat || leaving)
+        return false;
+    backPressed();
+    return true;
+}
+
+bool HUD::padPressed(engine::PadButton button) {
+    if (button != engine::PadButton::Start || leaving)
+        return false;
+    backPressed();
+    return true;
+}
+
+const char* HUD::runStateName(RunState s) {
+    switch (s) {
+        case RunState::Playing:
+            return "playing";
+        case RunState::Paused:
+        case RunState::Help:
+            return "paused";
+        case RunState::Ending:
+            return "ending";
+        case RunState::GameOver:
+            return "game_over";
+    }
+    return "playing";
+}
+
+void HUD::addFocus(engine::Menu* menu) {
+    if (focus) {
+        focus->addMenu(menu);
+        return;
+    }
+    focus = engine::MenuFocus::create({menu});
+    focus->setKeyPriority(kBackKeyPriority + 10);
+    addChild(focus, kSpinLabelZ + 100);
+}
+
+void HUD::removeFocus() {
+    if (focus)
+        focus->removeFromParent();
+    focus = nullptr;
 }

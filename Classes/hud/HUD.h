@@ -1,13 +1,18 @@
 #pragma once
 
-// The layer over the game layer that holds the control pad. For now it does
-// only what the vehicle and the game layer need of it: it makes the pad and
-// hands it to the vehicle, and records the countdown and spin calls it gets.
+// The layer over the game layer: the slow-vehicle countdown, the three meter
+// gauges, spin announcements, the control pad and the pause and replay
+// buttons, and the pause, help and game-over screens that open from them.
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
+#include "engine/runtime/MenuFocus.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 
 class BodyNode;
 class HelloWorld;
@@ -15,28 +20,128 @@ class JoystickCar;
 
 class HUD : public engine::Layer {
   public:
+    /// Where the run stands, as the player sees it.
+    enum class RunState { Playing, Paused, Help, Ending, GameOver };
+
+    /// Per-frame step priority: after the backgrounds, before the game layer.
+    static constexpr int kUpdatePriority = 1;
+    /// Touch priority: after menus and the pad, so only stray touches land here.
+    static constexpr int kTouchPriority = 100;
+    /// Countdown steps from a stopped countdown to the end of the run.
+    static constexpr int kCountdownSteps = 10;
+    /// Seconds per countdown step.
+    static constexpr float kCountdownInterval = 0.5f;
+    /// Seconds between the end-of-run sound and the game-over screen.
+    static constexpr float kGameOverDelay = 1.5f;
+    /// A run of this many distance units or more is won.
+    static constexpr int kWinningDistance = 50;
+
     /// Autoreleased; null when the layer cannot be initialised.
     static HUD* HUDWithGameNode(HelloWorld* game);
-    /// Makes the pad, gives it to the layer's vehicle and enables it.
+    /// Builds the pad, the top bar, the timer and the gauges; false only when
+    /// the layer cannot be initialised.
     bool initWithGameNode(HelloWorld* game);
     const char* className() const override { return "HUD"; }
+    /// The HUD of the game scene the director is running, or null.
+    static HUD* ofRunningScene();
 
-    /// The vehicle became slow: the countdown starts.
-    void ScheduleMethod();
-    /// The vehicle became fast again: the countdown stops and resets.
-    void UnScheduleMethod();
-    /// The vehicle's best number of whole spins so far.
-    void displayspin(int spins);
+    /// The vehicle became slow: a countdown step every 0.5 s. Virtual so
+    /// tests can watch the game layer's latch.
+    virtual void ScheduleMethod();
+    /// The vehicle became fast again: the countdown stops and shows "10".
+    virtual void UnScheduleMethod();
+    /// One countdown step; at 0 the run ends.
+    void countDown(float dt);
+    /// The vehicle's best number of whole spins so far (replaces, not adds),
+    /// announced in the middle of the screen.
+    virtual void displayspin(int spins);
+    /// Refreshes the gauges from the game layer's meters.
+    void update(float dt) override;
 
+    /// Pause button: stops the run under the pause screen.
+    void pausescreen(engine::Ref* sender);
+    /// Resume: back to the run from the pause screen or the help pages.
+    void remvoelayer(engine::Ref* sender);
+    /// Help: the pause screen shows the help pages.
+    void instructionlayer(engine::Ref* sender);
+    /// Next and previous help page, wrapping round.
+    void increment(engine::Ref* sender);
+    void decrement(engine::Ref* sender);
+    /// Sound switch: its index 1 silences music and effects, stored as "mute".
+    void mutemusic(engine::Ref* sender);
+    /// Shows help page 1 to 4 on the pause panel; other pages do nothing.
+    void InstructionScreen(int page);
+    /// A fresh run in a new game scene.
+    void replay(engine::Ref* sender);
+    /// Leaves the run for the vehicle selection through a 1 s fade.
+    void mainscreen(engine::Ref* sender);
+    /// End-of-run sound: won or lost by the distance.
+    void playsound();
+    /// Scores the run, banks it, submits it and shows the result.
+    void gameover();
+
+    /// Escape or Start: pauses a playing run, resumes a paused one; nothing
+    /// while the run is ending or over.
+    void backPressed();
+    /// The window lost the focus: a playing run pauses.
+    void pauseForFocusLoss();
+    RunState runState() const { return state; }
+    /// "playing", "paused" (help pages included), "ending" or "game_over".
+    static const char* runStateName(RunState state);
+
+    bool touchBegan(const engine::Touch& touch) override;
+    bool keyPressed(engine::Key key, bool repeat) override;
+    bool padPressed(engine::PadButton button) override;
+
+    /// The game layer of the same scene; not owned.
     HelloWorld* game = nullptr;
-    /// The layer's vehicle when the HUD was made.
+    /// The game layer's vehicle when the HUD was made.
     BodyNode* hero = nullptr;
-    /// The best whole-spin count passed in; replaced, not added.
+    engine::LabelBMFont* timerLabel = nullptr;
+    engine::Sprite* timerIcon = nullptr;
+    /// Distance units measured by playsound.
+    int32_t soundDistance = 0;
+    /// The run's best whole-spin count.
     int32_t spinCount = 0;
     /// A child of the HUD.
     JoystickCar* pad = nullptr;
-    /// Calls received, for the run's figures.
-    int scheduleCalls = 0;
-    int unscheduleCalls = 0;
-    std::vector<int> displayedSpins;
+    /// The pause picture while the pause screen or help pages are shown.
+    engine::Sprite* pausePanel = nullptr;
+    /// The game-over picture.
+    engine::Sprite* resultPanel = nullptr;
+    /// Help page shown, 1 to 4.
+    int32_t helpPage = 1;
+    /// The page on the pause panel, by page number - 1; at most one is set.
+    std::array<engine::Sprite*, 4> helpPages{};
+    /// Countdown steps left; 10 while stopped.
+    int32_t countdownValue = kCountdownSteps;
+    engine::MenuItemSprite* replayItem = nullptr;
+    engine::MenuItemSprite* pauseItem = nullptr;
+    engine::ProgressTimer* fuelGauge = nullptr;
+    engine::ProgressTimer* waterGauge = nullptr;
+    engine::ProgressTimer* tyreGauge = nullptr;
+    /// Distance units measured by gameover.
+    int32_t resultDistance = 0;
+    /// The spin count gameover scored (spinCount is cleared after).
+    int32_t resultSpins = 0;
+    /// The pause screen's sound switch while it is shown.
+    engine::MenuItemToggle* soundToggle = nullptr;
+    /// The game-over rows: distance, spin bonus, score, balance.
+    std::array<engine::LabelBMFont*, 4> resultLabels{};
+    /// Keys over the pause or game-over screen's buttons while one is shown.
+    engine::MenuFocus* focus = nullptr;
+
+  private:
+    /// The top bar and the pad take input only while the run is playing.
+    void setControlsEnabled(bool enabled);
+    void addFocus(engine::Menu* menu);
+    void removeFocus();
+    void showResult();
+    /// The vehicle's x in units of 100 pixels, truncated.
+    int32_t distanceUnits() const;
+    /// True the first time: home and play again leave the scene once.
+    bool startLeaving();
+
+    RunState state = RunState::Playing;
+    bool leaving = false;
 };

@@ -5,6 +5,7 @@
 
 #include "GameSceneFixture.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
 #include "vehicles/JoystickCar.h"
@@ -171,7 +172,14 @@ TEST_F(DrivingTest, AWholeTurnIsAnnouncedWithZeroThenOne) {
     vehicle->update(1.0f / 60);
     chassis->SetTransform(chassis->GetPosition(), -4 * b2_pi);
     vehicle->update(1.0f / 60);
-    EXPECT_EQ(game->hud->displayedSpins, (std::vector<int>{0, 1}));
+    // Each call leaves its announcement on the HUD, fading out.
+    std::vector<std::string> announced;
+    for (engine::Node* child : game->hud->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelBMFont*>(child);
+            label && label->getString().starts_with("Total Spin"))
+            announced.push_back(label->getString());
+    EXPECT_EQ(announced, (std::vector<std::string>{"Total Spin 0", "Total Spin 1"}));
+    EXPECT_EQ(game->hud->spinCount, 1);
     EXPECT_EQ(vehicle->maxSpinTurns, 1);
 }
 

@@ -10,6 +10,27 @@ namespace {
 
 using MetersTest = StandInVehicleTest;
 
+// The real HUD, counting the game layer's countdown calls.
+class CountingHUD : public HUD {
+  public:
+    static engine::RefPtr<CountingHUD> make(HelloWorld* game) {
+        auto* hud = new CountingHUD();
+        EXPECT_TRUE(hud->initWithGameNode(game));
+        hud->autorelease();
+        return engine::RefPtr<CountingHUD>(hud);
+    }
+    void ScheduleMethod() override {
+        ++scheduleCalls;
+        HUD::ScheduleMethod();
+    }
+    void UnScheduleMethod() override {
+        ++unscheduleCalls;
+        HUD::UnScheduleMethod();
+    }
+    int scheduleCalls = 0;
+    int unscheduleCalls = 0;
+};
+
 using MeterOp = void (HelloWorld::*)(float);
 using Meter = float HelloWorld::*;
 
@@ -130,8 +151,7 @@ class CountdownLatchTest : public MetersTest, public ::testing::WithParamInterfa
 
 TEST_P(CountdownLatchTest, FiresOncePerSpell) {
     const SpellCase& c = GetParam();
-    engine::RefPtr<HUD> hud(HUD::HUDWithGameNode(layer.get()));
-    ASSERT_TRUE(hud);
+    engine::RefPtr<CountingHUD> hud = CountingHUD::make(layer.get());
     layer->hud = hud.get();
     float x = kStartX;
     for (float speed : c.speeds) {
@@ -190,15 +210,18 @@ TEST_F(MetersTest, AnIdleVehicleStartsTheCountdownInTheFirstFrame) {
     auto* game = static_cast<HelloWorld*>(scene->getChildren().at(0));
     ASSERT_NE(game->hud, nullptr);
     ASSERT_NE(game->hero, nullptr);
+    engine::RefPtr<CountingHUD> hud = CountingHUD::make(game);
+    scene->addChild(hud.get(), 11);
+    game->hud = hud.get();
     director()->runWithScene(scene);
     frames(1);  // the director switches to the scene at the end of this frame
     ASSERT_EQ(game->phase, 2);
-    EXPECT_EQ(game->hud->scheduleCalls, 0);
+    EXPECT_EQ(hud->scheduleCalls, 0);
     frames(1);  // the layer's first step
-    EXPECT_EQ(game->hud->scheduleCalls, 1);
-    EXPECT_EQ(game->hud->unscheduleCalls, 0);
+    EXPECT_EQ(hud->scheduleCalls, 1);
+    EXPECT_EQ(hud->unscheduleCalls, 0);
     frames(30);
-    EXPECT_EQ(game->hud->scheduleCalls, 1) << "once per slow spell";
+    EXPECT_EQ(hud->scheduleCalls, 1) << "once per slow spell";
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include <cstdio>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/services/AudioEngine.h"
+#include "frontend/CharacterselectionScene.h"
+#include "hud/HUD.h"
+#include "scene/HelloWorld.h"
+#include "services/GameSharing.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kPanelPosition{240, 160};
+constexpr int kPanelZ = 50;
+constexpr int kCoverZ = 41;
+constexpr int kResultMenuZ = 55;
+constexpr int kResultLabelZ = 51;
+constexpr float kResultLabelX = 400;
+constexpr float kResultLabelY[] = {220, 170, 115, 60};
+constexpr engine::Color4B kCoverColour{248, 109, 109, 255};
+constexpr int kSpinPoints = 100;
+constexpr float kHomeFadeSeconds = 1.0f;
+
+engine::MenuItemSprite* button(const char* normal, const char* selected, Vec2 at,
+                               engine::MenuItem::Callback target) {
+    engine::MenuItemSprite* item =
+        engine::MenuItemSprite::createWithFrameNames(normal, selected, std::move(target));
+    if (item)
+        item->setPosition(at);
+    return item;
+}
+
+}  // namespace
+
+void HUD::playsound() {
+    soundDistance = distanceUnits();
+    engine::AudioEngine::getInstance()->playEffect(
+        soundDistance >= kWinningDistance ? "Wining.wav" : "Losing.wav");
+}
+
+void HUD::gameover() {
+    if (state != RunState::Ending || leaving)
+        return;
+    state = RunState::GameOver;
+    resultDistance = distanceUnits();
+    resultSpins = spinCount;
+    const int total = resultDistance + spinCount * kSpinPoints;
+    if (game)
+        game->increaseScore(total);
+    GameSharing::shared().SubmitScore(total, 0);
+    setControlsEnabled(false);
+    engine::Director::getInstance()->pause();
+    showResult();
+    spinCount = 0;
+}
+
+void HUD::showResult() {
+    resultPanel = engine::Sprite::createWithSpriteFrameName(
+        resultDistance > kWinningDistance - 1 ? "level cmplt-won.png" : "level cmplt-failed.png");
+    resultPanel->setPosition(kPanelPosition);
+    addChild(resultPanel, kPanelZ);
+    // Hides the game and the top bar behind the result.
+    addChild(engine::LayerGradient::create(kCoverColour, kCoverColour), kCoverZ);
+
+    engine::Menu* menu = engine::Menu::create(
+        button("Home1.png", "Home2.png", {70, 60}, [this](engine::Ref* s) { mainscreen(s); }),
+        button("Repeat1.png", "Repeat2.png", {170, 60}, [this](engine::Ref* s) { replay(s); }));
+    menu->setPosition({0, 0});
+    resultPanel->addChild(menu, kResultMenuZ);
+
+    const int rows[] = {resultDistance, spinCount * kSpinPoints, game ? game->runScore : 0,
+                        game ? game->tokenBalance : 0};
+    for (std::size_t i = 0; i < resultLabels.size(); ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%4d", rows[i]);
+        engine::LabelBMFont* label = engine::LabelBMFont::create(text, "MainFont.fnt");
+        label->setPosition({kResultLabelX, kResultLabelY[i]});
+        addChild(label, kResultLabelZ);
+        // Frozen while the director is paused.
+        label->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.5f, 1.2f), engine::ScaleTo::create(0.5f, 1.0f)}));
+        resultLabels[i] = label;
+    }
+    addFocus(menu);
+}
+
+bool HUD::startLeaving() {
+    if (leaving)
+        return false;
+    leaving = true;
+    // The run must not end behind the player's back while the scene goes.
+    unschedule(&HUD::countDown);
+    stopAllActions();
+    setControlsEnabled(false);
+    return true;
+}
+
+void HUD::replay(engine::Ref*) {
+    if (!startLeaving())
+        return;
+    engine::Director* director = engine::Director::getInstance();
+    director->resume();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    director->replaceScene(HelloWorld::scene());
+}
+
+void HUD::mainscreen(engine::Ref*) {
+    if (!startLeaving())
+        return;
+    engine::Director* director = engine::Director::getInstance();
+    director->resume();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    director->replaceScene(
+        engine::TransitionFade::create(kHomeFadeSeconds, CharacterselectionScene::scene()));
+}

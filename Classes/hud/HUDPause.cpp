@@ -1,0 +1,147 @@
+#include <string>
+
+#include "engine/resources/Settings.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/services/AudioEngine.h"
+#include "hud/HUD.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kPanelPosition{240, 160};
+constexpr int kPanelZ = 50;
+constexpr int kHelpMenuZ = 10;
+constexpr int kHelpPageZ = 5;
+constexpr int kSoundOn = 0;
+constexpr int kSoundOff = 1;
+
+engine::MenuItemSprite* button(const char* name, Vec2 at, engine::MenuItem::Callback target) {
+    const std::string base(name);
+    engine::MenuItemSprite* item =
+        engine::MenuItemSprite::createWithFrameNames(base + "1.png", base + "2.png", target);
+    if (item)
+        item->setPosition(at);
+    return item;
+}
+
+void setVolumes(float volume) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(volume);
+    audio->setEffectsVolume(volume);
+}
+
+}  // namespace
+
+void HUD::pausescreen(engine::Ref*) {
+    // Only a playing run pauses: a second panel would be left behind for good.
+    if (state != RunState::Playing || leaving)
+        return;
+    state = RunState::Paused;
+    setControlsEnabled(false);
+    engine::Director::getInstance()->pause();
+
+    pausePanel = engine::Sprite::createWithSpriteFrameName("pausescreen.png");
+    pausePanel->setPosition(kPanelPosition);
+    addChild(pausePanel, kPanelZ);
+
+    soundToggle = engine::MenuItemToggle::createWithCallback(
+        [this](engine::Ref* sender) { mutemusic(sender); }, button("Soundon", {0, 0}, nullptr),
+        button("Soundoff", {0, 0}, nullptr));
+    soundToggle->setPosition({120, 40});
+    engine::Menu* menu = engine::Menu::create(
+        soundToggle, button("Home", {180, 40}, [this](engine::Ref* s) { mainscreen(s); }),
+        button("Exit", {240, 40}, [this](engine::Ref* s) { remvoelayer(s); }),
+        button("Help", {300, 40}, [this](engine::Ref* s) { instructionlayer(s); }),
+        button("Repeat", {360, 40}, [this](engine::Ref* s) { replay(s); }));
+    menu->setPosition({0, 0});
+    pausePanel->addChild(menu);
+
+    if (engine::Settings::getInstance().getIntegerForKey("mute", 0) == 0) {
+        setVolumes(1.0f);
+        soundToggle->setSelectedIndex(kSoundOn);
+    } else {
+        setVolumes(0.0f);
+        soundToggle->setSelectedIndex(kSoundOff);
+    }
+    addFocus(menu);
+}
+
+void HUD::mutemusic(engine::Ref* sender) {
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+    if (!toggle)
+        return;
+    engine::Settings& settings = engine::Settings::getInstance();
+    if (toggle->getSelectedIndex() == kSoundOff) {
+        setVolumes(0.0f);
+        settings.setIntegerForKey("mute", 1);
+    } else {
+        setVolumes(1.0f);
+        settings.setIntegerForKey("mute", 0);
+    }
+    settings.flush();
+}
+
+void HUD::remvoelayer(engine::Ref*) {
+    if ((state != RunState::Paused && state != RunState::Help) || leaving)
+        return;
+    state = RunState::Playing;
+    setControlsEnabled(true);
+    engine::Director::getInstance()->resume();
+    removeFocus();
+    if (pausePanel)
+        pausePanel->removeFromParent();
+    pausePanel = nullptr;
+    soundToggle = nullptr;
+    helpPages.fill(nullptr);
+}
+
+void HUD::instructionlayer(engine::Ref*) {
+    if (state != RunState::Paused || !pausePanel || leaving)
+        return;
+    state = RunState::Help;
+    pausePanel->removeAllChildrenWithCleanup(true);
+    soundToggle = nullptr;
+    helpPages.fill(nullptr);
+    helpPage = 1;
+    InstructionScreen(1);
+
+    engine::Menu* menu =
+        engine::Menu::create(button("Left", {50, 160}, [this](engine::Ref* s) { decrement(s); }),
+                             button("Right", {430, 160}, [this](engine::Ref* s) { increment(s); }),
+                             button("Home", {240, 40}, [this](engine::Ref* s) { remvoelayer(s); }));
+    menu->setPosition({0, 0});
+    pausePanel->addChild(menu, kHelpMenuZ);
+    addFocus(menu);
+}
+
+void HUD::InstructionScreen(int page) {
+    static constexpr const char* kPages[] = {"Instruction1.png", "Instruction2.png",
+                                             "Instruction3.png", "Instruction4.png"};
+    if (page < 1 || page > 4 || !pausePanel)
+        return;
+    for (engine::Sprite*& shown : helpPages) {
+        if (shown)
+            shown->removeFromParent();
+        shown = nullptr;
+    }
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(kPages[page - 1]);
+    sprite->setPosition(kPanelPosition);
+    pausePanel->addChild(sprite, kHelpPageZ);
+    helpPages[page - 1] = sprite;
+}
+
+void HUD::increment(engine::Ref*) {
+    if (helpPage == 4)
+        helpPage = 0;
+    if (helpPage <= 3)
+        InstructionScreen(++helpPage);
+}
+
+void HUD::decrement(engine::Ref*) {
+    if (helpPage == 1)
+        helpPage = 5;
+    if (helpPage > 1)
+        InstructionScreen(--helpPage);
+}
