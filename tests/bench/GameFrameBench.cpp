@@ -1,0 +1,170 @@
+// The cost of one game frame (physics and game logic, no drawing) with a
+// vehicle driving, beside the cost of the physics world's own step inside the
+// same frames; and the heap allocations a frame makes.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <box2d/box2d.h>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AllocCounter.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Settings.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "level/Pickup.h"
+#include "level/circle.h"
+#include "scene/BodyNode.h"
+#include "scene/HelloWorld.h"
+#include "vehicles/JoystickCar.h"
+#include "vehicles/VehicleRig.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+// A run is started afresh this often, so the vehicle is always on its way.
+constexpr int kFramesPerRun = 20 * 60;
+constexpr int kSettleFrames = 30;
+constexpr int kForwardFinger = 7;
+constexpr long kSeed = 7;
+
+// A headless engine over the real assets with a settings file of its own.
+struct HeadlessGame {
+    HeadlessBackend backend;
+    std::filesystem::path settingsPath;
+    HeadlessGame() {
+        backend.init(BackendConfig{});
+        FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
+        FileUtils::getInstance().setSearchPaths({"hd"});
+        settingsPath = std::filesystem::temp_directory_path() /
+                       ("velkaro-bench-" + std::to_string(::getpid()) + ".plist");
+        Settings::getInstance().setFilePath(settingsPath.string());
+        Director* director = Director::getInstance();
+        director->setBackend(&backend);
+        director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);
+        director->setContentScaleFactor(2.0f);
+        AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
+    }
+    ~HeadlessGame() {
+        Director::getInstance()->reset();
+        AudioEngine::getInstance()->setDevice(nullptr);
+        SpriteFrameCache::getInstance()->removeAll();
+        TextureCache::getInstance()->removeAllTextures();
+        Settings::getInstance().reset();
+        std::filesystem::remove(settingsPath);
+        backend.shutdown();
+    }
+
+    // A new run of the Race Car with Forward held, settled on the ground.
+    HelloWorld* startRun() {
+        Director* director = Director::getInstance();
+        TouchDispatcher* touches = director->getTouchDispatcher();
+        touches->touchEnded(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
+        srand48(kSeed);
+        Settings::getInstance().setIntegerForKey("number", 1);
+        Scene* scene = HelloWorld::scene();
+        director->replaceScene(scene);
+        director->mainLoop(kFrame);
+        auto* game = dynamic_cast<HelloWorld*>(scene->getChildren().front());
+        touches->touchBegan(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
+        for (int i = 0; i < kSettleFrames; ++i)
+            director->mainLoop(kFrame);
+        return game;
+    }
+};
+
+// The chassis touches a meter pickup or the ball: touching one runs actions.
+bool touchesPickup(const HelloWorld* game) {
+    const auto* vehicle = dynamic_cast<const VehicleRig*>(game->hero);
+    bool touching = false;
+    if (vehicle)
+        vehicle->forEachContact([&touching](const ContactRecord& r) {
+            const BodyNode* node = BodyNode::fromBody(r.otherFixture->GetBody());
+            touching = dynamic_cast<const Pickup*>(node) || dynamic_cast<const circle*>(node);
+            return touching;
+        });
+    return touching;
+}
+
+}  // namespace
+
+// Frame time is the director's update work (schedulers, actions, the pool)
+// without the drawing; the world step's own time comes from the world's
+// profile of the same frames. The meters are kept full so the vehicle never
+// runs dry. A plain frame makes no ground piece, removes no body and has the
+// chassis touch no pickup before or after it; plain frames allocate nothing.
+static void BM_GameFrameDriving(benchmark::State& state) {
+    HeadlessGame engine;
+    Director* director = Director::getInstance();
+    HelloWorld* game = engine.startRun();
+    int framesInRun = 0;
+    double frameSeconds = 0;
+    double stepMilliseconds = 0;
+    std::uint64_t frames = 0, allocations = 0;
+    std::uint64_t plainFrames = 0, plainAllocations = 0, plainFramesWithAllocations = 0;
+    double distance = 0;
+    for (auto _ : state) {
+        if (framesInRun == kFramesPerRun || !game || !game->hero) {
+            state.PauseTiming();
+            distance += game && game->hero ? game->hero->getPosition().x : 0;
+            game = engine.startRun();
+            framesInRun = 0;
+            state.ResumeTiming();
+        }
+        game->fuelUsed = game->waterUsed = game->tyreWear = 0;
+        const int piece = game->lastGroundPiece;
+        const int bodies = game->getWorld()->GetBodyCount();
+        const bool touchedBefore = touchesPickup(game);
+        const std::uint64_t allocationsBefore = allocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        director->getScheduler()->update(kFrame);
+        director->getActionManager()->update(kFrame);
+        AutoreleasePool::instance().drain();
+        const auto end = std::chrono::steady_clock::now();
+        const std::uint64_t made = allocationCount() - allocationsBefore;
+        frameSeconds += std::chrono::duration<double>(end - start).count();
+        stepMilliseconds += game->getWorld()->GetProfile().step;
+        ++frames;
+        ++framesInRun;
+        allocations += made;
+        if (game->lastGroundPiece == piece && game->getWorld()->GetBodyCount() == bodies &&
+            !touchedBefore && !touchesPickup(game)) {
+            ++plainFrames;
+            plainAllocations += made;
+            plainFramesWithAllocations += made > 0;
+        }
+    }
+    const double stepSeconds = stepMilliseconds / 1000;
+    state.counters["frame_us"] = 1e6 * frameSeconds / static_cast<double>(frames);
+    state.counters["world_step_us"] = 1e6 * stepSeconds / static_cast<double>(frames);
+    state.counters["frame_over_step"] = stepSeconds > 0 ? frameSeconds / stepSeconds : 0;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs_per_plain_frame"] =
+        plainFrames ? static_cast<double>(plainAllocations) / static_cast<double>(plainFrames) : 0;
+    state.counters["plain_frames_with_allocs"] = static_cast<double>(plainFramesWithAllocations);
+    state.counters["plain_frames"] = static_cast<double>(plainFrames);
+    state.counters["metres_per_run"] =
+        (distance + (game && game->hero ? game->hero->getPosition().x : 0)) / kPixelsPerMetre /
+        (1.0 + static_cast<double>(frames / kFramesPerRun));
+}
+BENCHMARK(BM_GameFrameDriving)->Iterations(6000);
