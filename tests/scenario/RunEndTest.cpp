@@ -1,0 +1,480 @@
+// A run as the player sees and hears it, headless: the countdown, the end of
+// the run, the pause and help screens, the result and the way back in.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/GameApplication.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Settings.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/HttpClient.h"
+#include "hud/HUD.h"
+#include "scene/HelloWorld.h"
+#include "vehicles/JoystickCar.h"
+#include "vehicles/VehicleRig.h"
+
+namespace {
+
+using engine::Vec2;
+using State = HUD::RunState;
+
+constexpr Vec2 kPauseButton{40, 280};
+constexpr Vec2 kReplayButton{440, 280};
+// Pause screen, in screen points (the panel fills the screen).
+constexpr Vec2 kSoundSwitch{120, 40};
+constexpr Vec2 kHomeOnPause{180, 40};
+constexpr Vec2 kResume{240, 40};
+constexpr Vec2 kHelp{300, 40};
+constexpr Vec2 kPlayAgainOnPause{360, 40};
+// Help pages.
+constexpr Vec2 kPrevious{50, 160};
+constexpr Vec2 kNext{430, 160};
+constexpr Vec2 kBackToGame{240, 40};
+// Game-over screen.
+constexpr Vec2 kHomeOnResult{70, 60};
+constexpr Vec2 kPlayAgainOnResult{170, 60};
+
+constexpr int kFramesPerStep = 30;  // 0.5 s
+
+class RunEndScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        backend.init(engine::BackendConfig{});
+        director()->reset();
+        director()->setBackend(&backend);
+        director()->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
+        director()->setContentScaleFactor(2.0f);
+        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
+        engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
+        engine::FileUtils::getInstance().setSearchPaths({"hd"});
+        settingsPath = std::filesystem::temp_directory_path() /
+                       ("velkaro-runend-" + std::to_string(::getpid()) + ".plist");
+        std::filesystem::remove(settingsPath);
+        engine::Settings::getInstance().setFilePath(settingsPath.string());
+        engine::Settings::getInstance().setIntegerForKey("number", 1);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
+    }
+    void TearDown() override {
+        engine::HttpClient::getInstance()->shutdown();
+        director()->reset();
+        engine::AudioEngine::getInstance()->setDevice(nullptr);
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        engine::Settings::getInstance().reset();
+        std::filesystem::remove(settingsPath);
+    }
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    // Runs a fresh game scene until its first frame has been entered.
+    void startRun() {
+        director()->runWithScene(HelloWorld::scene());
+        frames(1);
+        adoptRunningScene();
+    }
+    void adoptRunningScene() {
+        engine::Scene* scene = director()->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        game = dynamic_cast<HelloWorld*>(scene->getChildren().front());
+        ASSERT_NE(game, nullptr);
+        hud = game->hud;
+        ASSERT_NE(hud, nullptr);
+        vehicle = dynamic_cast<VehicleRig*>(game->hero);
+        ASSERT_NE(vehicle, nullptr);
+        lastShown = hud->timerLabel->getString();
+    }
+    // Frames of 1/60 s; each time the timer changes its text, the text is noted.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            if (speed)
+                setSpeed(*speed);
+            director()->mainLoop(1.0f / 60);
+            if (hud && hud->timerLabel && hud->timerLabel->getString() != lastShown) {
+                lastShown = hud->timerLabel->getString();
+                shown.push_back(lastShown);
+                shownAt.push_back(director()->getTotalFrames());
+            }
+            const auto& played = backend.playedSounds();
+            for (std::size_t s = heard.size(); s < played.size(); ++s)
+                heard.push_back({played[s].name, director()->getTotalFrames()});
+        }
+    }
+    void setSpeed(float metresPerSecond) {
+        for (b2Body* b : {vehicle->chassisBody, vehicle->wheelBody1, vehicle->wheelBody2})
+            b->SetLinearVelocity({metresPerSecond, 0});
+    }
+    void tap(Vec2 at) {
+        backend.queueTouch(engine::InputEvent::Type::TouchBegan, 0, at);
+        backend.queueTouch(engine::InputEvent::Type::TouchEnded, 0, at);
+        frames(1);
+    }
+    void key(engine::Key k) {
+        backend.queueKey(k, true);
+        backend.queueKey(k, false);
+        frames(1);
+    }
+    // Holds the vehicle still with its chassis x at the given pixel.
+    void pinVehicleAt(float x, float angle = 0) {
+        const float dx = x / 40.0f - vehicle->chassisBody->GetPosition().x;
+        for (b2Body* b : {vehicle->chassisBody, vehicle->wheelBody1, vehicle->wheelBody2}) {
+            b->SetType(b2_staticBody);
+            b->SetTransform(b->GetPosition() + b2Vec2(dx, 0),
+                            b == vehicle->chassisBody ? angle : 0);
+        }
+    }
+    std::vector<std::uint64_t> framesOf(const std::string& sound) const {
+        std::vector<std::uint64_t> out;
+        for (const engine::PlayedSound& s : heard)
+            if (s.name == sound)
+                out.push_back(s.frame);
+        return out;
+    }
+    void shoot(const std::string& name) {
+        backend.requestRaster();
+        frames(1);
+        const char* dir = std::getenv("TEST_UNDECLARED_OUTPUTS_DIR");
+        ASSERT_TRUE(backend.saveScreenshot(std::string(dir ? dir : "/tmp") + "/" + name));
+    }
+    // The frame the timer first showed text, or 0.
+    std::uint64_t frameShown(const std::string& text) const {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] == text)
+                return shownAt[i];
+        return 0;
+    }
+    std::string rows() const {
+        std::string out;
+        for (const engine::LabelBMFont* label : hud->resultLabels)
+            out += "[" + (label ? label->getString() : std::string("-")) + "]";
+        return out;
+    }
+    // The frame name the result panel shows, of the two it can show.
+    std::string panelFrame() const {
+        for (const char* name : {"level cmplt-won.png", "level cmplt-failed.png"})
+            if (hud->resultPanel &&
+                hud->resultPanel->isFrameDisplayed(
+                    engine::SpriteFrameCache::getInstance()->spriteFrameByName(name)))
+                return name;
+        return "";
+    }
+    int storedScore() const { return engine::Settings::getInstance().getIntegerForKey("Score", 0); }
+
+    engine::HeadlessBackend backend;
+    std::filesystem::path settingsPath;
+    HelloWorld* game = nullptr;
+    HUD* hud = nullptr;
+    VehicleRig* vehicle = nullptr;
+    const float* speed = nullptr;
+    std::string lastShown;
+    std::vector<std::string> shown;
+    std::vector<std::uint64_t> shownAt;
+    // Sounds with the director's frame they were played in.
+    std::vector<engine::PlayedSound> heard;
+};
+
+TEST_F(RunEndScenario, AnIdleVehicleCountsDownLosesAndSeesTheResult) {
+    startRun();
+    const std::uint64_t start = director()->getTotalFrames();
+    frames(2 * kFramesPerStep + 20);
+    shoot("velkaro-hud-run.png");  // "08" on the timer
+    frames(8 * kFramesPerStep - 21);
+    EXPECT_EQ(shown, (std::vector<std::string>{"09", "08", "07", "06", "05", "04", "03", "02", "01",
+                                               "00"}));
+    ASSERT_EQ(shownAt.size(), 10u);
+    EXPECT_EQ(shownAt[0], start + kFramesPerStep);
+    for (std::size_t i = 1; i < shownAt.size(); ++i)
+        EXPECT_EQ(shownAt[i] - shownAt[i - 1], kFramesPerStep) << shown[i];
+    EXPECT_EQ(hud->runState(), State::Ending);
+    EXPECT_FALSE(hud->pauseItem->isEnabled());
+    EXPECT_FALSE(hud->replayItem->isEnabled());
+    EXPECT_FALSE(hud->pad->isButtonEnabled(JoystickCar::kForward));
+
+    const std::vector<std::uint64_t> losing = framesOf("Losing.wav");
+    ASSERT_EQ(losing.size(), 1u);
+    EXPECT_EQ(losing[0], start + 10 * kFramesPerStep) << "5 s after the start";
+    EXPECT_TRUE(framesOf("Wining.wav").empty());
+
+    frames(static_cast<int>(losing[0] + 89 - director()->getTotalFrames()));
+    EXPECT_EQ(hud->runState(), State::Ending);
+    EXPECT_FALSE(director()->isPaused());
+    frames(1);
+    EXPECT_EQ(hud->runState(), State::GameOver) << "1.5 s after the sound";
+    EXPECT_TRUE(director()->isPaused());
+    EXPECT_EQ(panelFrame(), "level cmplt-failed.png");
+    shoot("velkaro-hud-gameover.png");
+}
+
+TEST_F(RunEndScenario, ASlowSpellThenSpeedingUpResetsTheCountdown) {
+    startRun();
+    frames(1 + 4 * kFramesPerStep + 10);
+    EXPECT_EQ(shown, (std::vector<std::string>{"09", "08", "07", "06"}));
+    const float fast = 8;
+    speed = &fast;
+    frames(5);
+    EXPECT_EQ(shown.back(), "10");
+    frames(3 * kFramesPerStep);
+    EXPECT_EQ(shown.back(), "10") << "no countdown while fast";
+    const float still = 0;
+    speed = &still;
+    frames(kFramesPerStep + 5);
+    EXPECT_EQ(shown, (std::vector<std::string>{"09", "08", "07", "06", "10", "09"}));
+    EXPECT_EQ(hud->runState(), State::Playing);
+}
+
+TEST_F(RunEndScenario, PauseFreezesTheRunAndResumeGoesOnFromThere) {
+    startRun();
+    frames(1 + 2 * kFramesPerStep + 3);  // "08" shown 3 frames ago, its pulse running
+    ASSERT_EQ(shown.back(), "08");
+    tap(kPauseButton);
+    ASSERT_EQ(hud->runState(), State::Paused);
+    ASSERT_TRUE(director()->isPaused());
+    EXPECT_FALSE(hud->pad->isButtonEnabled(JoystickCar::kForward));
+    const double time = director()->getGameTime();
+    const b2Vec2 at = vehicle->chassisBody->GetPosition();
+    const float pulse = hud->timerLabel->getScale();
+    shoot("velkaro-hud-pause.png");
+    frames(4 * kFramesPerStep);
+    EXPECT_EQ(shown.back(), "08");
+    EXPECT_EQ(director()->getGameTime(), time);
+    EXPECT_EQ(vehicle->chassisBody->GetPosition(), at);
+    EXPECT_EQ(hud->timerLabel->getScale(), pulse) << "actions stand still";
+
+    tap(kResume);
+    EXPECT_EQ(hud->runState(), State::Playing);
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_EQ(hud->pausePanel, nullptr);
+    EXPECT_TRUE(hud->pad->isButtonEnabled(JoystickCar::kForward));
+    EXPECT_TRUE(hud->pauseItem->isEnabled());
+    // 4 of the step's 30 frames had run before the pause (the tap's frame included).
+    const std::uint64_t resumed = director()->getTotalFrames();
+    frames(kFramesPerStep);
+    EXPECT_EQ(frameShown("07"), resumed + kFramesPerStep - 5);
+}
+
+TEST_F(RunEndScenario, HelpPagesCycleBothWaysAndBackResumes) {
+    startRun();
+    tap(kPauseButton);
+    tap(kHelp);
+    ASSERT_EQ(hud->runState(), State::Help);
+    auto page = [&] {
+        int shownPage = 0, count = 0;
+        for (int i = 0; i < 4; ++i)
+            if (hud->helpPages[i]) {
+                shownPage = i + 1;
+                ++count;
+                EXPECT_EQ(hud->helpPages[i]->getParent(), hud->pausePanel);
+            }
+        EXPECT_EQ(count, 1);
+        return shownPage;
+    };
+    EXPECT_EQ(page(), 1);
+    std::vector<int> forwards, backwards;
+    for (int i = 0; i < 4; ++i) {
+        tap(kNext);
+        forwards.push_back(page());
+    }
+    for (int i = 0; i < 4; ++i) {
+        tap(kPrevious);
+        backwards.push_back(page());
+    }
+    EXPECT_EQ(forwards, (std::vector<int>{2, 3, 4, 1}));
+    EXPECT_EQ(backwards, (std::vector<int>{4, 3, 2, 1}));
+
+    tap(kBackToGame);
+    EXPECT_EQ(hud->runState(), State::Playing);
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_TRUE(hud->pauseItem->isEnabled());
+    // The pages went with the panel: a second visit starts clean.
+    tap(kPauseButton);
+    tap(kHelp);
+    tap(kNext);
+    EXPECT_EQ(page(), 2);
+}
+
+TEST_F(RunEndScenario, StoredMuteOpensThePauseScreenSilent) {
+    engine::Settings::getInstance().setIntegerForKey("mute", 1);
+    startRun();
+    tap(kPauseButton);
+    ASSERT_NE(hud->soundToggle, nullptr);
+    EXPECT_EQ(hud->soundToggle->getSelectedIndex(), 1u) << "the sound-off face";
+    EXPECT_EQ(backend.recordedAudio().effectsVolume(), 0.0f);
+    EXPECT_EQ(backend.recordedAudio().musicVolume(), 0.0f);
+
+    tap(kSoundSwitch);
+    EXPECT_EQ(hud->soundToggle->getSelectedIndex(), 0u);
+    EXPECT_EQ(backend.recordedAudio().effectsVolume(), 1.0f);
+    EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("mute", -1), 0);
+}
+
+struct FinishCase {
+    const char* name;
+    float x;
+    int distance;
+    const char* sound;
+    const char* panel;
+};
+
+class RunResultScenario : public RunEndScenario,
+                          public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(RunResultScenario, DistanceDecidesWonOrFailed) {
+    const FinishCase& c = GetParam();
+    startRun();
+    pinVehicleAt(c.x);
+    frames(1 + 10 * kFramesPerStep + 90 + 2);
+    ASSERT_EQ(hud->runState(), State::GameOver);
+    EXPECT_EQ(hud->soundDistance, c.distance);
+    EXPECT_EQ(hud->resultDistance, c.distance);
+    EXPECT_EQ(framesOf(c.sound).size(), 1u);
+    EXPECT_EQ(framesOf(c.sound == std::string("Wining.wav") ? "Losing.wav" : "Wining.wav").size(),
+              0u);
+    EXPECT_EQ(panelFrame(), c.panel);
+    EXPECT_EQ(game->runScore, c.distance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Finishes, RunResultScenario,
+    ::testing::Values(FinishCase{"JustShort", 4999, 49, "Losing.wav", "level cmplt-failed.png"},
+                      FinishCase{"JustThere", 5000, 50, "Wining.wav", "level cmplt-won.png"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(RunEndScenario, TheResultRowsAndTheBalanceCountTheRunOnce) {
+    engine::Settings::getInstance().setIntegerForKey("Score", 1000);
+    startRun();
+    // Three whole turns: the vehicle announces them as it would in the air.
+    pinVehicleAt(6250, 3 * 2 * b2_pi + 0.1f);
+    frames(1 + 10 * kFramesPerStep + 90 + 2);
+    ASSERT_EQ(hud->runState(), State::GameOver);
+    EXPECT_EQ(rows(), "[  62][ 300][ 362][1362]");
+    EXPECT_EQ(storedScore(), 1362);
+    EXPECT_EQ(hud->spinCount, 0) << "cleared once scored";
+    frames(5 * 60);
+    EXPECT_EQ(storedScore(), 1362) << "exactly once";
+
+    tap(kPlayAgainOnResult);
+    frames(1);
+    adoptRunningScene();
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_EQ(hud->runState(), State::Playing);
+    EXPECT_EQ(hud->countdownValue, 10);
+    EXPECT_EQ(game->runScore, 0);
+    EXPECT_EQ(game->fuelUsed, 0);
+    EXPECT_EQ(game->tokenBalance, 1362) << "the last total is in the new run's balance";
+}
+
+TEST_F(RunEndScenario, HomeFadesToTheVehicleSelectionAndTheRunCannotEndMeanwhile) {
+    startRun();
+    frames(1 + 9 * kFramesPerStep + 5);  // "01": half a second from the end
+    tap(kPauseButton);
+    tap(kHomeOnPause);
+    frames(75);
+    EXPECT_STREQ(director()->getRunningScene()->screenName(), "CharacterselectionScene");
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_TRUE(framesOf("Losing.wav").empty()) << "the run was left, not lost";
+}
+
+TEST_F(RunEndScenario, HomeFromTheResultLeavesThroughTheFade) {
+    startRun();
+    frames(1 + 10 * kFramesPerStep + 90 + 2);
+    ASSERT_EQ(hud->runState(), State::GameOver);
+    tap(kHomeOnResult);
+    frames(30);
+    EXPECT_STREQ(director()->getRunningScene()->className(), "TransitionFade");
+    frames(45);
+    EXPECT_STREQ(director()->getRunningScene()->screenName(), "CharacterselectionScene");
+}
+
+TEST_F(RunEndScenario, PlayAgainOnThePauseScreenStartsAFreshRun) {
+    startRun();
+    HUD* first = hud;
+    tap(kPauseButton);
+    tap(kPlayAgainOnPause);
+    frames(1);
+    adoptRunningScene();
+    EXPECT_NE(hud, first);
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_EQ(hud->runState(), State::Playing);
+}
+
+TEST_F(RunEndScenario, EscapeAndStartPauseAndResumeButNeverWhileEnding) {
+    startRun();
+    key(engine::Key::Escape);
+    EXPECT_EQ(hud->runState(), State::Paused);
+    key(engine::Key::Escape);
+    EXPECT_EQ(hud->runState(), State::Playing);
+    backend.queuePad(engine::PadButton::Start, true);
+    backend.queuePad(engine::PadButton::Start, false);
+    frames(1);
+    EXPECT_EQ(hud->runState(), State::Paused);
+    tap(kHelp);
+    key(engine::Key::Escape);
+    EXPECT_EQ(hud->runState(), State::Playing) << "from the help pages too";
+    EXPECT_EQ(hud->pausePanel, nullptr);
+
+    frames(10 * kFramesPerStep);
+    ASSERT_EQ(hud->runState(), State::Ending);
+    key(engine::Key::Escape);
+    EXPECT_EQ(hud->runState(), State::Ending);
+    EXPECT_FALSE(director()->isPaused());
+    frames(90);
+    ASSERT_EQ(hud->runState(), State::GameOver);
+    key(engine::Key::Escape);
+    EXPECT_EQ(hud->runState(), State::GameOver);
+    EXPECT_EQ(hud->pausePanel, nullptr);
+}
+
+TEST_F(RunEndScenario, LosingTheWindowFocusPausesAPlayingRun) {
+    GameApplication app;
+    app.attach(backend);
+    startRun();
+    engine::InputEvent lost;
+    lost.type = engine::InputEvent::Type::FocusLost;
+    backend.queueEvent(lost);
+    frames(1);
+    EXPECT_EQ(hud->runState(), State::Paused);
+    engine::Sprite* panel = hud->pausePanel;
+    backend.queueEvent(lost);
+    frames(1);
+    EXPECT_EQ(hud->pausePanel, panel) << "one pause screen";
+    tap(kResume);
+    EXPECT_EQ(hud->runState(), State::Playing);
+}
+
+TEST_F(RunEndScenario, MenuKeysWorkThePauseAndResultButtons) {
+    startRun();
+    key(engine::Key::Escape);
+    // Arrows and Space belong to the pad while playing; here they move the focus.
+    key(engine::Key::Right);  // shows the focus on the sound switch
+    key(engine::Key::Right);  // home
+    key(engine::Key::Right);  // resume
+    ASSERT_NE(hud->focus, nullptr);
+    EXPECT_EQ(hud->focus->getFocusedItem()->getPosition(), kResume);
+    key(engine::Key::Space);
+    EXPECT_EQ(hud->runState(), State::Playing);
+    EXPECT_EQ(hud->focus, nullptr);
+    EXPECT_FALSE(hud->pad->isButtonPressed(JoystickCar::kJump));
+
+    frames(10 * kFramesPerStep + 90);
+    ASSERT_EQ(hud->runState(), State::GameOver);
+    key(engine::Key::Tab);  // home
+    key(engine::Key::Tab);  // play again
+    key(engine::Key::Enter);
+    frames(1);
+    adoptRunningScene();
+    EXPECT_EQ(hud->runState(), State::Playing);
+    EXPECT_FALSE(director()->isPaused());
+}
+
+}  // namespace
