@@ -8,6 +8,11 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
+#include "level/Fruit.h"
+#include "level/Gas.h"
+#include "level/Tyre.h"
+#include "level/Water.h"
+#include "level/circle.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/Truck.h"
 
@@ -182,5 +187,137 @@ TEST_F(DrivingTest, AWholeTurnIsAnnouncedWithZeroThenOne) {
     EXPECT_EQ(game->hud->spinCount, 1);
     EXPECT_EQ(vehicle->maxSpinTurns, 1);
 }
+
+struct ChassisPickupCase {
+    const char* name;
+    BodyNode* (*make)(b2Body*, HelloWorld*);
+    /// The meter it refills when the chassis takes it; null: none.
+    float HelloWorld::*meter;
+    const char* sound;
+    /// Times it plays while the chassis rests on it.
+    std::size_t plays;
+    bool stays;
+};
+
+template <class T>
+BodyNode* makePickup(b2Body* body, HelloWorld* game) {
+    return T::actionWithBody(body, game);
+}
+
+class ChassisPickupTest : public DrivingTest,
+                          public ::testing::WithParamInterface<ChassisPickupCase> {};
+
+// A pickup placed on the chassis is found in the chassis' contact list and
+// touched through the action system; the meter pickups act once and go, the
+// ball stays, and a fruit is not the vehicles' to take.
+TEST_P(ChassisPickupTest, TheChassisTakesWhatItTouches) {
+    const ChassisPickupCase& c = GetParam();
+    game->fuelUsed = game->waterUsed = game->tyreWear = 60;
+    b2BodyDef def;
+    def.position = vehicle->chassisBody->GetWorldCenter();
+    engine::RefPtr<BodyNode> pickup(c.make(game->getWorld()->CreateBody(&def), game));
+    ASSERT_TRUE(pickup);
+    game->addBodyNode(pickup.get(), 0);
+    game->keepBodyNode(pickup.get());
+    const std::size_t soundsBefore = played(c.sound);
+    frames(10);
+    for (float HelloWorld::*m :
+         {&HelloWorld::fuelUsed, &HelloWorld::waterUsed, &HelloWorld::tyreWear})
+        EXPECT_FLOAT_EQ((*game).*m, m == c.meter ? 35.0f : 60.0f) << c.name;
+    EXPECT_EQ(played(c.sound) - soundsBefore, c.plays) << c.sound;
+    EXPECT_EQ(pickup->body != nullptr, c.stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickups, ChassisPickupTest,
+    ::testing::Values(
+        ChassisPickupCase{"Gas", makePickup<Gas>, &HelloWorld::fuelUsed, "pickup_star.wav", 1,
+                          false},
+        ChassisPickupCase{"Tyre", makePickup<Tyre>, &HelloWorld::tyreWear, "pickup_star.wav", 1,
+                          false},
+        ChassisPickupCase{"Water", makePickup<Water>, &HelloWorld::waterUsed, "pickup_star.wav", 1,
+                          false},
+        ChassisPickupCase{"Ball", makePickup<circle>, nullptr, "you_won.wav", 1, true},
+        ChassisPickupCase{"Fruit", makePickup<Fruit>, nullptr, "pickup_star.wav", 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SpringCase {
+    const char* name;
+    /// Metres the axle is pushed up its travel.
+    float translation;
+    /// What the spring may then push back with, N, and how fast, m/s.
+    float maxForce;
+    float speed;
+};
+
+// The Tractor's chassis held still without gravity; each axle in turn pushed
+// up its travel and let go for one world step. Its axles are heavy enough
+// that the spring cannot stop a compressed one within a step: it pushes with
+// all it may.
+class SuspensionSpringTest : public GameSceneTest,
+                             public ::testing::WithParamInterface<SpringCase> {
+  protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        layer = makeLayer();
+        world = layer->getWorld();
+        world->SetGravity(b2Vec2_zero);
+        b2BodyDef def;
+        // Near the origin, where positions carry the fine digits of the travel.
+        def.position.Set(0, 50);
+        vehicle = Truck6::actionWithBody(world->CreateBody(&def), layer.get());
+        ASSERT_NE(vehicle, nullptr);
+        vehicle->chassisBody->SetType(b2_staticBody);
+    }
+    void compress(b2PrismaticJoint* spring, b2Body* axle, b2Body* wheel, float t) {
+        const b2Vec2 axis = vehicle->chassisBody->GetWorldVector(spring->GetLocalAxisA());
+        // Just past t, so the joint reads back no less than t.
+        const b2Vec2 shift = (t > 0 ? t + 1e-5f : 0.0f) * axis;
+        axle->SetTransform(axle->GetPosition() + shift, axle->GetAngle());
+        wheel->SetTransform(wheel->GetPosition() + shift, wheel->GetAngle());
+    }
+    engine::RefPtr<HelloWorld> layer;
+    b2World* world = nullptr;
+    VehicleRig* vehicle = nullptr;
+};
+
+TEST_P(SuspensionSpringTest, PushesTheAxleBackWithAForceGrowingWithTheSquareOfTheTravel) {
+    const SpringCase& c = GetParam();
+    struct Axle {
+        b2PrismaticJoint* spring;
+        b2Body* axle;
+        b2Body* wheel;
+    };
+    for (const Axle a : {Axle{vehicle->suspension1, vehicle->axleBody1, vehicle->wheelBody1},
+                         Axle{vehicle->suspension2, vehicle->axleBody2, vehicle->wheelBody2}}) {
+        compress(a.spring, a.axle, a.wheel, c.translation);
+        ASSERT_NEAR(a.spring->GetJointTranslation(), c.translation, 1e-4f);
+        vehicle->update(1.0f / 60);
+        EXPECT_FLOAT_EQ(a.spring->GetMaxMotorForce(), c.maxForce);
+        EXPECT_NEAR(a.spring->GetMotorSpeed(), c.speed, 1e-4f);
+
+        world->Step(1.0f / 60, 9, 1);
+        const float force = -a.spring->GetMotorForce(60);
+        const float speed = a.spring->GetJointSpeed();
+        if (c.translation > 0) {
+            EXPECT_NEAR(force, c.maxForce, 0.01f * c.maxForce) << "pushing back with all it may";
+            EXPECT_LT(speed, 0) << "the axle moves back down";
+            EXPECT_GT(speed, c.speed) << "short of the spring's own speed";
+        } else {
+            EXPECT_NEAR(force, 0, 1e-3f) << "at rest nothing pushes";
+            EXPECT_NEAR(speed, 0, 1e-4f);
+        }
+        // Back to rest for the other axle.
+        compress(a.spring, a.axle, a.wheel, -a.spring->GetJointTranslation());
+        a.axle->SetLinearVelocity(b2Vec2_zero);
+        a.wheel->SetLinearVelocity(b2Vec2_zero);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Travel, SuspensionSpringTest,
+                         ::testing::Values(SpringCase{"Full", 0.2f, 62, -0.8f},
+                                           SpringCase{"Slight", 0.05f, 32, -0.2f},
+                                           SpringCase{"AtRest", 0, 30, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
