@@ -1,9 +1,9 @@
 #pragma once
 
-// The built-in driver: it holds Forward, jumps while climbing a ramp and
-// spins in the air only when the spin will bring the vehicle upright before
-// it lands. It presses the pad's buttons with fingers of its own through the
-// touch dispatcher, exactly as a player would.
+// The built-in driver: it holds Forward, jumps while climbing a ramp, spins
+// in the air only when the spin will bring the vehicle upright before it
+// lands, and turns a vehicle stuck on its roof back onto its wheels. It presses the pad's buttons
+// with fingers of its own through the touch dispatcher, exactly as a player would.
 
 #include "engine/scene/Node.h"
 
@@ -35,6 +35,8 @@ class Autopilot : public engine::Node {
     static bool spinLandsUpright(float angle, float omega, float seconds);
 
     static constexpr float kUprightTolerance = 0.35f;
+    /// At rest on its roof or side, neither wheel touching anything.
+    static bool isStuck(const VehicleRig& vehicle);
 
   private:
     enum Finger { kForwardFinger, kJumpFinger, kSpinFinger, kFingerCount };
@@ -48,6 +50,8 @@ class Autopilot : public engine::Node {
     bool hasHeadroom(const VehicleRig& vehicle) const;
     void decideJump(const VehicleRig& vehicle);
     void decideSpin(const VehicleRig& vehicle);
+    /// Presses Spin in one frame and lifts it in the next.
+    void flip();
 
     HelloWorld* game = nullptr;
     bool held[kFingerCount] = {};
