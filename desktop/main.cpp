@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     if (options.seeded)
         srand48(options.seed);
     app.setSkipIntro(options.skipIntro);
+    app.setPromotionUrl(options.promotionUrl);
     Application::RunOptions run;
     run.maxFrames = frameLimit(options);
     run.maxSeconds = options.seconds;

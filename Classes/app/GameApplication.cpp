@@ -8,22 +8,68 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/HttpClient.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
+#include "services/CloudSyncService.h"
+#include "services/Downloadurl.h"
+#include "services/InterstitialAdsBridge.h"
+#include "services/SocialProfileService.h"
 #include "vehicles/Autopilot.h"
 
 using namespace engine;
 
+GameApplication::~GameApplication() {
+    ProfileEventDispatcher::shared().removeEventHandler(profileHandler.get());
+    CoreEventDispatcher::shared().removeEventHandler(coreHandler.get());
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
+    ServiceSettings settings = ServiceSettings::load();
+    if (promotionUrl_)
+        settings.promotionConfigUrl = *promotionUrl_;
+    ServiceSettings::setCurrent(settings);
     // The online services are wired here, before the screen geometry is fixed.
+    wireServices(settings);
     setUpScreen();
     loadSharedAssets();
     // The interstitial ads start and the promotion download runs here, before
     // the first scene.
+    startAdsAndPromotion(settings);
     Director::getInstance()->runWithScene(firstScene());
     return true;
+}
+
+void GameApplication::wireServices(const ServiceSettings& settings) {
+    CloudSyncService& sync = CloudSyncService::shared();
+    sync.initialize(settings.syncGameKey, settings.syncEnvKey);
+    sync.setCommonParams({{"customSecret", settings.serviceCustomSecret}});
+    CoreEventDispatcher::shared().addEventHandler(coreHandler.get());
+
+    const ValueDict twitter{{"consumerKey", settings.twitterConsumerKey},
+                            {"consumerSecret", settings.twitterConsumerSecret}};
+    const ValueDict google{{"clientId", settings.googleClientId}};
+    const ValueDict providers{{providerName(SocialProvider::Twitter), twitter},
+                              {providerName(SocialProvider::Google), google}};
+    ProfileEventDispatcher::shared().addEventHandler(profileHandler.get());
+    SocialProfileService::shared().initialize(providers);
+}
+
+void GameApplication::startAdsAndPromotion(const ServiceSettings& settings) {
+    InterstitialAdsBridge& ads = InterstitialAdsBridge::shared();
+    ads.setAppId(settings.adsAppId);
+    ads.setAppSignature(settings.adsAppSignature);
+    ads.start();
+    ads.cacheInterstitial(InterstitialAdsBridge::kDefaultLocation);
+
+    Downloadurl* download = Downloadurl::shared();
+    promotionConfigUrl = settings.promotionConfigUrl;
+    // The picture the title screen fetches is outside input too: bounded.
+    HttpClient::getInstance()->setMaxResponseSize(kMaxPromotionPictureBytes);
+    if (promotionConfigUrl.size() > 1)
+        download->initWithUrl(promotionConfigUrl.c_str());
 }
 
 void GameApplication::applicationDidLoseFocus() {

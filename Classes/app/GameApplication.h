@@ -1,12 +1,21 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "engine/runtime/Application.h"
 #include "engine/scene/Scene.h"
+#include "services/CoreEventHandler.h"
+#include "services/ProfileEventHandler.h"
+#include "services/ServiceSettings.h"
 
 /// The application object: fixes the screen geometry, loads what every scene
 /// shares (atlases, sound effects) and runs the first scene.
 class GameApplication : public engine::Application {
   public:
+    /// Unregisters the event handlers from their dispatchers.
+    ~GameApplication() override;
     bool applicationDidFinishLaunching() override;
     /// A playing run pauses: the player comes back to the pause screen.
     void applicationDidLoseFocus() override;
@@ -16,7 +25,17 @@ class GameApplication : public engine::Application {
     void setAutopilot(bool on) { autopilot_ = on; }
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
+    /// The promotion endpoint for this run instead of the setting ("" for none).
+    void setPromotionUrl(std::optional<std::string> url) { promotionUrl_ = std::move(url); }
 
+    /// Address of the promotion configuration, set during start-up.
+    std::string promotionConfigUrl;
+    /// Handlers of the social-profile and core events, registered at start-up.
+    std::unique_ptr<ProfileEventHandler> profileHandler = std::make_unique<ProfileEventHandler>();
+    std::unique_ptr<CoreEventHandler> coreHandler = std::make_unique<CoreEventHandler>();
+
+    /// Largest promotion picture the title screen accepts.
+    static constexpr std::size_t kMaxPromotionPictureBytes = 2u << 20;
     /// Atlases in the order they are loaded.
     static constexpr const char* kAtlases[] = {"Buttons.plist", "Scene-1.plist", "Scene.plist",
                                                "platforms.plist"};
@@ -26,6 +45,8 @@ class GameApplication : public engine::Application {
                                                "Truck-Brake.wav", "Tolvane.wav"};
 
   private:
+    void wireServices(const ServiceSettings& settings);
+    void startAdsAndPromotion(const ServiceSettings& settings);
     void setUpScreen();
     void loadSharedAssets();
     engine::Scene* firstScene();
@@ -33,4 +54,5 @@ class GameApplication : public engine::Application {
     int playVehicle_ = 0;
     bool autopilot_ = false;
     bool skipIntro_ = false;
+    std::optional<std::string> promotionUrl_;
 };

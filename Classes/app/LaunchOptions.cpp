@@ -91,6 +91,11 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--assets", [&](const std::string& v) { return !(o.assets = v).empty(); }},
         {"--dump-level", [&](const std::string& v) { return !(o.dumpLevel = v).empty(); }},
+        {"--promotion-url",
+         [&](const std::string& v) {
+             o.promotionUrl = v;
+             return true;
+         }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -134,6 +139,7 @@ const char* launchUsage() {
   --seed N                seed the game's random numbers, so a run can be repeated
   --skip-intro            start at the main menu, without the logo screens
   --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
+  --promotion-url HOST/PATH  the promotion configuration's address for this run ("" for none)
   --version               print the version and exit
   --help                  this text
 )";

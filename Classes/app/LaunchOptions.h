@@ -3,6 +3,7 @@
 // The command line of the desktop program.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct LaunchOptions {
     bool seeded = false;     // --seed given: the C library's generator is seeded
     long seed = 0;
     std::string dumpLevel;  // an SVG level whose bodies are printed as JSON instead of playing
+    std::optional<std::string> promotionUrl;  // the promotion endpoint for this run; "" for none
 };
 
 /// Parses argv (without the program name). False with a message naming the

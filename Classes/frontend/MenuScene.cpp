@@ -9,12 +9,16 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/OpenUrl.h"
 #include "frontend/AboutScene.h"
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/InstructionScene.h"
 #include "services/GameSharingScene.h"
 #include "services/InterfaceJNI.h"
+#include "services/ServiceSettings.h"
+#include "services/SocialProfileService.h"
+#include "services/SocialSharingScene.h"
 
 using namespace engine;
 
@@ -137,13 +141,19 @@ void MenuScene::reset(Ref*) {
 }
 
 void MenuScene::moregames(Ref*) {
-    // The page's address comes with the online services' settings.
-    log("MenuScene: more games (the maker's page is not configured yet)");
+    const std::string& page = ServiceSettings::current().portfolioPageUrl;
+    if (isWebAddress(page))
+        openUrl(page);
+    else
+        log("More games: no portfolio page set (portfolioPageUrl in %s or "
+            "VELKARO_PORTFOLIO_PAGE_URL)",
+            ServiceSettings::kSettingsFile);
 }
 
 void MenuScene::rating(Ref*) {
-    // The social-profile service opens the rating page once it is wired.
-    log("MenuScene: rating (the social-profile service is not wired yet)");
+    // An error the service reports is its own to log.
+    std::string error;
+    SocialProfileService::shared().openAppRatingPage(error);
 }
 
 void MenuScene::gamesharingscene(Ref*) {
@@ -151,8 +161,7 @@ void MenuScene::gamesharingscene(Ref*) {
 }
 
 void MenuScene::socialsharingscene(Ref*) {
-    // The network choice screen comes with the online services.
-    log("MenuScene: social sharing (the network choice screen is not built yet)");
+    Director::getInstance()->pushScene(SocialSharingScene::scene());
 }
 
 void MenuScene::testinggroup(Ref*) {

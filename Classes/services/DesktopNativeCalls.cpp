@@ -8,10 +8,10 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/runtime/Director.h"
-#include "engine/services/MessageBox.h"
 #include "engine/services/OpenUrl.h"
 #include "services/DesktopAchievementsScene.h"
 #include "services/DesktopLeaderboardScene.h"
+#include "services/DesktopPopupDialog.h"
 #include "services/PopupBridge.h"
 
 namespace {
@@ -98,13 +98,12 @@ void DesktopNativeCalls::sendEMail() {
 }
 
 void DesktopNativeCalls::showPopup(std::span<const engine::JniArg> args) {
-    // title, message, cancel text, OK text, link. The desktop dialog has one
-    // button, so the link is shown rather than opened without the player's yes.
+    // title, message, cancel text, OK text, link.
     std::vector<std::string> texts;
     for (const engine::JniArg& arg : args) {
         if (const std::string* text = std::get_if<std::string>(&arg))
             texts.push_back(*text);
     }
     if (texts.size() == 5)
-        engine::showMessageBox(texts[1] + "\n\n" + texts[4], texts[0]);
+        DesktopPopupDialog::show(texts[0], texts[1], texts[2], texts[3], texts[4]);
 }

@@ -10,6 +10,7 @@
 #include "frontend/GameLogoScene.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
+#include "services/DesktopPopupDialog.h"
 #include "support/TestHttpServer.h"
 #include "unit/game/FrontEndFixture.h"
 
@@ -49,14 +50,16 @@ TEST_F(LogoScreensTest, YesOpensThePopupOnlyWhenItHasATitle) {
         PopupBridge::record().title = c.title;
         PopupBridge::record().message = "Jump further";
         PopupBridge::record().links = {"https://example.org/game"};
-        const std::size_t boxes = backend.messageBoxes().size();
         showPicture(server);
         tap(kYes);
         EXPECT_EQ(screen<GameLogoScene>() != nullptr, c.staysWithPopup);
         EXPECT_EQ(screen<MenuScene>() != nullptr, !c.staysWithPopup);
-        EXPECT_EQ(backend.messageBoxes().size() - boxes, c.staysWithPopup ? 1u : 0u);
+        EXPECT_EQ(childOf<DesktopPopupDialog>(director()->getRunningScene()) != nullptr,
+                  c.staysWithPopup);
         if (c.staysWithPopup) {
             // Closing the popup leaves Yes and No on the screen.
+            childOf<DesktopPopupDialog>(director()->getRunningScene())->cancel();
+            EXPECT_EQ(childOf<DesktopPopupDialog>(director()->getRunningScene()), nullptr);
             EXPECT_TRUE(screen<GameLogoScene>()->answerMenu()->isVisible());
         }
     }

@@ -1,0 +1,31 @@
+#include "services/InterstitialAdsBridge.h"
+
+#include "engine/base/Log.h"
+
+namespace {
+
+class DesktopInterstitialAds : public InterstitialAdsBridge {
+  public:
+    // The id and signature are not logged: the signature is a secret.
+    void setAppId(const std::string&) override {}
+    void setAppSignature(const std::string&) override {}
+    void start() override { engine::log("Interstitial ads (desktop): none shown"); }
+    void cacheInterstitial(const std::string& location) override {
+        engine::log("Interstitial ads (desktop): nothing cached for %s", location.c_str());
+    }
+};
+
+InterstitialAdsBridge* chosen = nullptr;
+
+}  // namespace
+
+InterstitialAdsBridge& InterstitialAdsBridge::shared() {
+    if (chosen)
+        return *chosen;
+    static DesktopInterstitialAds desktop;
+    return desktop;
+}
+
+void InterstitialAdsBridge::setShared(InterstitialAdsBridge* bridge) {
+    chosen = bridge;
+}

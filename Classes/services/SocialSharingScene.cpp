@@ -1,0 +1,62 @@
+#include "services/SocialSharingScene.h"
+
+#include "engine/resources/Settings.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
+#include "frontend/FrontEndInput.h"
+#include "frontend/MenuPalette.h"
+#include "services/SocialSharingDetailScene.h"
+
+using namespace engine;
+
+Scene* SocialSharingScene::scene() {
+    Scene* scene = Scene::create();
+    if (auto* layer = createAutoreleased<SocialSharingScene>())
+        scene->addChild(layer);
+    return scene;
+}
+
+bool SocialSharingScene::init() {
+    if (!Layer::init())
+        return false;
+    addChild(paletteBackground(kMenuPalette, 3), -10);
+
+    auto item = [](const char* name, Vec2 at, std::function<void()> action) {
+        auto* button = MenuItemSprite::createWithFrameNames(
+            std::string(name) + "1.png", std::string(name) + "2.png",
+            [action = std::move(action)](Ref*) { action(); });
+        button->setPosition(at);
+        return button;
+    };
+    MenuItem* facebook = item("Facebook", {120, 160}, [this] { tryPostOnFB(); });
+    MenuItem* twitter = item("Twitter", {240, 160}, [this] { trySendATweet(); });
+    MenuItem* google = item("Googleplus", {360, 160}, [this] { trySendgplus(); });
+    MenuItem* home = item("Home", {50, 50}, [this] { firstscene(); });
+    Menu* menu = Menu::create(facebook, twitter, google, home);
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+    addFrontEndInput(this, {menu}, facebook, [this] { firstscene(); });
+    return true;
+}
+
+void SocialSharingScene::choose(int network) {
+    Settings::getInstance().setIntegerForKey("social", network);
+    Settings::getInstance().flush();
+    Director::getInstance()->pushScene(SocialSharingDetailScene::scene());
+}
+
+void SocialSharingScene::tryPostOnFB() {
+    choose(kFacebook);
+}
+
+void SocialSharingScene::trySendATweet() {
+    choose(kTwitter);
+}
+
+void SocialSharingScene::trySendgplus() {
+    choose(kGoogle);
+}
+
+void SocialSharingScene::firstscene() {
+    popScreen(this);
+}
