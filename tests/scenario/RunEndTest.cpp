@@ -94,6 +94,8 @@ class RunEndScenario : public ::testing::Test {
         vehicle = dynamic_cast<VehicleRig*>(game->hero);
         ASSERT_NE(vehicle, nullptr);
         lastShown = hud->timerLabel->getString();
+        shown.clear();
+        shownAt.clear();
     }
     // Frames of 1/60 s; each time the timer changes its text, the text is noted.
     void frames(int n) {
@@ -101,8 +103,10 @@ class RunEndScenario : public ::testing::Test {
             if (speed)
                 setSpeed(*speed);
             director()->mainLoop(1.0f / 60);
-            if (hud && hud->timerLabel && hud->timerLabel->getString() != lastShown) {
-                lastShown = hud->timerLabel->getString();
+            // Looked up again: play again replaces the HUD.
+            const HUD* current = HUD::ofRunningScene();
+            if (current && current->timerLabel->getString() != lastShown) {
+                lastShown = current->timerLabel->getString();
                 shown.push_back(lastShown);
                 shownAt.push_back(director()->getTotalFrames());
             }
