@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/DesktopKeys.h"
 #include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
 #include "app/RunSummary.h"
@@ -17,6 +19,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
 #include "level/LevelDump.h"
+#include "scene/HelloWorld.h"
 
 using namespace engine;
 
@@ -33,6 +36,15 @@ std::uint64_t frameLimit(const LaunchOptions& o) {
     if (o.headless && o.seconds > 0)
         return static_cast<std::uint64_t>(std::llround(o.seconds * 60));
     return 0;
+}
+
+// A level file named relative to the working folder is taken from there, not
+// from the assets.
+std::string levelPath(const std::string& given) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(given, ec))
+        return std::filesystem::absolute(given, ec).string();
+    return given;
 }
 
 }  // namespace
@@ -67,6 +79,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!options.level.empty())
+        HelloWorld::setSVGFileName(levelPath(options.level));
+
     std::unique_ptr<Backend> backend = makeBackend(options);
     BackendConfig config;
     config.windowWidth = options.width;
@@ -87,16 +102,18 @@ int main(int argc, char** argv) {
         srand48(options.seed);
     app.setSkipIntro(options.skipIntro);
     app.setPromotionUrl(options.promotionUrl);
+    DesktopKeys keys(options.level.empty() ? "" : HelloWorld::SVGFileName(),
+                     [&app] { return app.newRun(); });
+    keys.install();
     Application::RunOptions run;
     run.maxFrames = frameLimit(options);
     run.maxSeconds = options.seconds;
-    if (!options.screenshot.empty()) {
+    run.afterFrame = [&](std::uint64_t frame) {
+        keys.afterFrame();
         // Only the frame that is kept is rasterised.
-        run.afterFrame = [&](std::uint64_t frame) {
-            if (run.maxFrames == 0 || frame + 1 >= run.maxFrames)
-                backend->requestRaster();
-        };
-    }
+        if (!options.screenshot.empty() && (run.maxFrames == 0 || frame + 1 >= run.maxFrames))
+            backend->requestRaster();
+    };
     int code = app.run(*backend, run);
     if (!options.screenshot.empty() && !backend->saveScreenshot(options.screenshot)) {
         std::fprintf(stderr, "velkaro: the screenshot could not be written to %s\n",

@@ -99,11 +99,15 @@ Scene* GameApplication::firstScene() {
     if (playVehicle_ >= 1 && playVehicle_ <= 7) {
         Settings::getInstance().setIntegerForKey("number", playVehicle_);
         Settings::getInstance().flush();
-        Scene* run = HelloWorld::scene();
-        if (autopilot_ && run && !run->getChildren().empty())
-            if (auto* game = dynamic_cast<HelloWorld*>(run->getChildren().front()))
-                run->addChild(Autopilot::create(game), 0);
-        return run;
+        return newRun();
     }
     return skipIntro_ ? MenuScene::scene() : LogoScene::scene();
+}
+
+Scene* GameApplication::newRun() const {
+    Scene* run = HelloWorld::scene();
+    if (autopilot_ && run && !run->getChildren().empty())
+        if (auto* game = dynamic_cast<HelloWorld*>(run->getChildren().front()))
+            run->addChild(Autopilot::create(game), 0);
+    return run;
 }

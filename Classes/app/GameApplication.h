@@ -25,6 +25,8 @@ class GameApplication : public engine::Application {
     void setAutopilot(bool on) { autopilot_ = on; }
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
+    /// A new game scene with the stored vehicle, driven by the autopilot when asked.
+    engine::Scene* newRun() const;
     /// The promotion endpoint for this run instead of the setting ("" for none).
     void setPromotionUrl(std::optional<std::string> url) { promotionUrl_ = std::move(url); }
 

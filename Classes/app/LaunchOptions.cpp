@@ -91,6 +91,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
         {"--assets", [&](const std::string& v) { return !(o.assets = v).empty(); }},
         {"--dump-level", [&](const std::string& v) { return !(o.dumpLevel = v).empty(); }},
+        {"--level", [&](const std::string& v) { return !(o.level = v).empty(); }},
         {"--promotion-url",
          [&](const std::string& v) {
              o.promotionUrl = v;
@@ -138,9 +139,24 @@ const char* launchUsage() {
   --autopilot             the built-in driver plays the run
   --seed N                seed the game's random numbers, so a run can be repeated
   --skip-intro            start at the main menu, without the logo screens
+  --level FILE.svg        play with another level file (F5 reads it again)
   --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
   --promotion-url HOST/PATH  the promotion configuration's address for this run ("" for none)
   --version               print the version and exit
   --help                  this text
+
+Controls
+  touch or mouse          the four buttons at the bottom: Forward, Brake, Jump, Spin;
+                          menus by their buttons
+  keyboard                Right or D forward, Left or S brake, Up, W or Space jump,
+                          Shift, Q or E spin; arrows and Enter in menus
+  gamepad                 right trigger or d-pad right forward, left trigger or
+                          d-pad left brake, A jump, B or X spin; d-pad and A in menus
+  Escape, gamepad Start   pause or resume the run; back on the other screens
+                          (gamepad B too)
+  F3                      physics debug view on or off
+  F5                      read the --level file again into a new run
+  F11                     fullscreen on or off
+  F12                     screenshot into the data folder
 )";
 }

@@ -27,6 +27,7 @@ struct LaunchOptions {
     bool seeded = false;     // --seed given: the C library's generator is seeded
     long seed = 0;
     std::string dumpLevel;  // an SVG level whose bodies are printed as JSON instead of playing
+    std::string level;      // an SVG level played instead of the game's own; F5 reads it again
     std::optional<std::string> promotionUrl;  // the promotion endpoint for this run; "" for none
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -35,8 +36,10 @@ class HelloWorld : public engine::Layer {
     bool init() override;
     const char* className() const override { return "HelloWorld"; }
 
-    /// The level file name.
-    static const char* SVGFileName() { return "Velkaro1.svg"; }
+    /// The level file name: "Velkaro1.svg", or the designer's file given on
+    /// the command line.
+    static const char* SVGFileName() { return levelFile().c_str(); }
+    static void setSVGFileName(std::string path) { levelFile() = std::move(path); }
     /// Appends to out the pieces of text between occurrences of delim, empty
     /// pieces included; text without delim gives one piece, the whole text.
     static void split(const std::string& text, const char* delim, std::vector<std::string>& out);
@@ -125,6 +128,10 @@ class HelloWorld : public engine::Layer {
     ~HelloWorld() override;
 
   private:
+    static std::string& levelFile() {
+        static std::string name = "Velkaro1.svg";
+        return name;
+    }
     void resetRun();
     void initPhysics();
     void initGraphics();

@@ -83,6 +83,10 @@ class Backend {
     virtual void destroyTexture(TextureHandle handle) = 0;
     /// Drawable size in pixels (the show-all mapping is computed from it).
     virtual Size windowSize() const = 0;
+    /// Switches the window to desktop fullscreen or back. False when the
+    /// platform has no window to switch.
+    virtual bool setFullscreen(bool /*on*/) { return false; }
+    virtual bool isFullscreen() const { return false; }
 
     /// Always usable; without a sound device it plays nothing.
     virtual AudioDevice& audio() = 0;

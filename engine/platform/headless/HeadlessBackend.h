@@ -87,6 +87,12 @@ class HeadlessBackend : public Backend {
     TextureHandle createTexture(PixelBuffer pixels) override;
     void destroyTexture(TextureHandle handle) override;
     Size windowSize() const override;
+    /// Only recorded: there is no window.
+    bool setFullscreen(bool on) override {
+        config_.fullscreen = on;
+        return true;
+    }
+    bool isFullscreen() const override { return config_.fullscreen; }
 
     AudioDevice& audio() override { return audio_; }
     void showMessageBox(const std::string& title, const std::string& message) override;

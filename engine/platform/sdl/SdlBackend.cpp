@@ -193,6 +193,21 @@ Size SdlBackend::windowSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool SdlBackend::setFullscreen(bool on) {
+    if (!window_)
+        return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SDL: cannot switch fullscreen %s: %s", on ? "on" : "off", SDL_GetError());
+        return false;
+    }
+    updateMapping();
+    return true;
+}
+
+bool SdlBackend::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlBackend::showMessageBox(const std::string& title, const std::string& message) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(),
                                  window_) != 0) {

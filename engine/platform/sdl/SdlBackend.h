@@ -51,6 +51,8 @@ class SdlBackend : public Backend {
     TextureHandle createTexture(PixelBuffer pixels) override;
     void destroyTexture(TextureHandle handle) override;
     Size windowSize() const override;
+    bool setFullscreen(bool on) override;
+    bool isFullscreen() const override;
 
     AudioDevice& audio() override { return audio_; }
     void showMessageBox(const std::string& title, const std::string& message) override;
