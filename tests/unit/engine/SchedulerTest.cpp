@@ -63,8 +63,9 @@ TEST_F(SchedulerTest, IntervalCallbacksFireOnTimeAndStopAfterTheirRepeats) {
         for (std::size_t i = before; i < journal.size(); ++i) {
             if (journal[i] == "r.tick")
                 tickFrames.push_back(f);
-            if (journal[i] == "r.once")
+            if (journal[i] == "r.once") {
                 EXPECT_EQ(f, 5);
+            }
         }
     }
     EXPECT_EQ(tickFrames, (std::vector<int>{10, 20, 30}));

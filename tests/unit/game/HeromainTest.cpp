@@ -40,8 +40,8 @@ class HeromainTest : public GameSceneTest {
         world = layer->getWorld();
     }
 
-    // A dynamic body with a box of half-size h, weightless so it stays put.
-    b2Body* heroBody(b2Vec2 at, float h) {
+    // A dynamic body, weightless so it stays put.
+    b2Body* heroBody(b2Vec2 at) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = at;
@@ -63,7 +63,7 @@ class HeromainTest : public GameSceneTest {
 };
 
 TEST_F(HeromainTest, BecomesTheVehicleAndDropsTheReadersFixtures) {
-    b2Body* body = heroBody(kAway, 1);
+    b2Body* body = heroBody(kAway);
     addBox(body, 1);
     Heromain* hero = Heromain::actionWithBody(body, layer.get());
     ASSERT_NE(hero, nullptr);
@@ -76,7 +76,7 @@ TEST_F(HeromainTest, BecomesTheVehicleAndDropsTheReadersFixtures) {
 }
 
 TEST_F(HeromainTest, A129thContactIsReportedAndIgnored) {
-    b2Body* body = heroBody(kAway, 10);
+    b2Body* body = heroBody(kAway);
     Heromain* hero = Heromain::actionWithBody(body, layer.get());
     addBox(body, 10);
     for (int i = 0; i < ContactList::kCapacity + 1; ++i) {
@@ -92,7 +92,7 @@ TEST_F(HeromainTest, A129thContactIsReportedAndIgnored) {
 }
 
 TEST_F(HeromainTest, ContactListMirrorsBeginAndEnd) {
-    b2Body* body = heroBody(kAway, 1);
+    b2Body* body = heroBody(kAway);
     Heromain* hero = Heromain::actionWithBody(body, layer.get());
     addBox(body, 0.5f);
 
@@ -131,7 +131,7 @@ TEST_F(HeromainTest, ContactListMirrorsBeginAndEnd) {
 }
 
 TEST_F(HeromainTest, GroundFromBelowLetsTheBodyThrough) {
-    b2Body* body = heroBody(kAway, 0.5f);
+    b2Body* body = heroBody(kAway);
     Heromain* hero = Heromain::actionWithBody(body, layer.get());
     addBox(body, 0.5f);
     body->SetLinearVelocity({0, 5});
@@ -169,7 +169,7 @@ TEST_F(HeromainTest, GroundFromBelowLetsTheBodyThrough) {
 }
 
 TEST_F(HeromainTest, PadButtonsBecomeControlOperationsOnlyWhileRunning) {
-    b2Body* body = heroBody(kAway, 0.5f);
+    b2Body* body = heroBody(kAway);
     RecordingHero* hero = RecordingHero::actionWithBody(body, layer.get());
     engine::RefPtr<JoystickCar> pad(JoystickCar::create());
     hero->setJoystick(pad.get());
@@ -194,7 +194,7 @@ TEST_F(HeromainTest, PadButtonsBecomeControlOperationsOnlyWhileRunning) {
 }
 
 TEST_F(HeromainTest, WithoutAPadNothingIsRead) {
-    b2Body* body = heroBody(kAway, 0.5f);
+    b2Body* body = heroBody(kAway);
     RecordingHero* hero = RecordingHero::actionWithBody(body, layer.get());
     layer->phase = 2;
     hero->update(1.0f / 60);

@@ -53,8 +53,9 @@ TEST_F(ServiceSettingsTest, EachSettingComesFromItsVariableOrItsKey) {
         // The other settings stay empty.
         const ServiceSettings settings = ServiceSettings::load();
         for (const ServiceSettings::Entry& other : ServiceSettings::kEntries) {
-            if (other.field != entry.field)
+            if (other.field != entry.field) {
                 EXPECT_EQ(settings.*other.field, "") << other.key;
+            }
         }
     }
 }
