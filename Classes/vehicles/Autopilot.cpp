@@ -1,5 +1,7 @@
 #include "vehicles/Autopilot.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -18,11 +20,6 @@ constexpr float kGravity = 10.0f;
 // body has pitched up by much more than this.
 constexpr float kRampAngle = 0.1f;
 constexpr float kRampClimbSpeed = 1.0f;
-// Shorter flights leave no time for a whole turn.
-constexpr float kMinFlightSeconds = 1.0f;
-// The wheels touch down about this far below the chassis origin, in metres.
-constexpr float kWheelDrop = 1.0f;
-constexpr float kNothingBelow = 1000.0f;
 // Metres of clear air a jump needs above the vehicle, looked for at these
 // distances ahead of it.
 constexpr float kHeadroom = 8.0f;
@@ -31,6 +28,22 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // A vehicle on its roof or side this still is stuck there.
 constexpr float kStuckSpeed = 0.5f;
 constexpr float kStuckTurnRate = 0.5f;
+// The top of the endless ground strip, in metres: nothing falls through it.
+constexpr float kGroundTop = 85.5f / 40.0f;
+// A flight is followed this far ahead, in steps of this many seconds.
+constexpr int kFlightSteps = 80;
+constexpr float kFlightStep = 1.0f / 20.0f;
+// Metres between outline points along a chassis edge; a ramp's corner can
+// slip between points further apart.
+constexpr float kOutlineSpacing = 0.6f;
+constexpr int kWheelSamples = 8;
+// Radians from upright and rad/s a landing on the wheels stays on them with.
+constexpr float kLandingTilt = 0.6f;
+constexpr float kLandingTurnRate = 4.0f;
+constexpr int kMaxOutline = 96;
+// Spin presses one flight may take to save a landing, one every two frames.
+constexpr int kMaxPushes = 4;
+constexpr int kMaxNearby = 32;
 
 // The nearest solid fixture along a ray is not one of the vehicle's parts.
 class FirstSolid : public b2RayCastCallback {
@@ -64,43 +77,153 @@ class SolidAt : public b2QueryCallback {
     int16_t group;
 };
 
-// The chassis, its axles and its wheels turn together in the air: the push
-// on the chassis spreads over all five bodies through the joints.
-struct RigTurn {
+// The chassis, its axles and its wheels fly and turn together in the air: the
+// push on the chassis spreads over all five bodies through the joints.
+struct RigMotion {
+    b2Vec2 centre = b2Vec2_zero;
+    b2Vec2 velocity = b2Vec2_zero;
     float inertia = 0;
     float angularMomentum = 0;
 };
 
-RigTurn rigTurn(const VehicleRig& vehicle) {
+RigMotion rigMotion(const VehicleRig& vehicle) {
     const b2Body* parts[] = {vehicle.chassisBody, vehicle.axleBody1, vehicle.axleBody2,
                              vehicle.wheelBody1, vehicle.wheelBody2};
     float mass = 0;
-    b2Vec2 centre = b2Vec2_zero, velocity = b2Vec2_zero;
+    RigMotion motion;
     for (const b2Body* part : parts) {
         mass += part->GetMass();
-        centre += part->GetMass() * part->GetWorldCenter();
-        velocity += part->GetMass() * part->GetLinearVelocity();
+        motion.centre += part->GetMass() * part->GetWorldCenter();
+        motion.velocity += part->GetMass() * part->GetLinearVelocity();
     }
-    RigTurn turn;
     if (mass <= 0)
-        return turn;
-    centre *= 1 / mass;
-    velocity *= 1 / mass;
+        return motion;
+    motion.centre *= 1 / mass;
+    motion.velocity *= 1 / mass;
     for (const b2Body* part : parts) {
-        const b2Vec2 r = part->GetWorldCenter() - centre;
+        const b2Vec2 r = part->GetWorldCenter() - motion.centre;
         const float own =
             part->GetInertia() - part->GetMass() * part->GetLocalCenter().LengthSquared();
-        turn.inertia += own + part->GetMass() * r.LengthSquared();
-        turn.angularMomentum += own * part->GetAngularVelocity() +
-                                part->GetMass() * b2Cross(r, part->GetLinearVelocity() - velocity);
+        motion.inertia += own + part->GetMass() * r.LengthSquared();
+        motion.angularMomentum +=
+            own * part->GetAngularVelocity() +
+            part->GetMass() * b2Cross(r, part->GetLinearVelocity() - motion.velocity);
     }
-    return turn;
+    return motion;
 }
 
-// Angle turned into [0, 2π).
-float wrapTurn(float angle) {
-    const float a = std::fmod(angle, kTwoPi);
-    return a < 0 ? a + kTwoPi : a;
+// Points on the chassis' edges and round the wheels, relative to the rig's
+// centre, to see which of them meets the ground first.
+struct Outline {
+    std::array<b2Vec2, kMaxOutline> offset{};
+    std::array<bool, kMaxOutline> onWheel{};
+    int count = 0;
+
+    void add(b2Vec2 point, bool wheel) {
+        if (count == kMaxOutline)
+            return;
+        offset[count] = point;
+        onWheel[count] = wheel;
+        ++count;
+    }
+};
+
+Outline outlineOf(const VehicleRig& vehicle, b2Vec2 centre) {
+    Outline outline;
+    const b2Body* chassis = vehicle.chassisBody;
+    for (const b2Fixture* fixture = chassis->GetFixtureList(); fixture;
+         fixture = fixture->GetNext()) {
+        if (fixture->GetType() != b2Shape::e_polygon)
+            continue;
+        const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
+        for (int i = 0; i < polygon->m_count; ++i) {
+            const b2Vec2 a = chassis->GetWorldPoint(polygon->m_vertices[i]);
+            const b2Vec2 b =
+                chassis->GetWorldPoint(polygon->m_vertices[(i + 1) % polygon->m_count]);
+            const int pieces =
+                std::max(1, static_cast<int>(std::ceil((b - a).Length() / kOutlineSpacing)));
+            for (int k = 0; k < pieces; ++k)
+                outline.add(a + (static_cast<float>(k) / pieces) * (b - a) - centre, false);
+        }
+    }
+    for (const b2Body* wheel : {vehicle.wheelBody1, vehicle.wheelBody2}) {
+        const float radius = wheel->GetFixtureList()->GetShape()->m_radius;
+        for (int k = 0; k < kWheelSamples; ++k) {
+            const float around = kTwoPi * static_cast<float>(k) / kWheelSamples;
+            outline.add(
+                wheel->GetPosition() + radius * b2Vec2(std::cos(around), std::sin(around)) - centre,
+                true);
+        }
+    }
+    return outline;
+}
+
+// The solid fixtures that are not the vehicle's own, in a box.
+class SolidsIn : public b2QueryCallback {
+  public:
+    explicit SolidsIn(int16_t group) : group(group) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (!fixture->IsSensor() && fixture->GetFilterData().groupIndex != group)
+            found[count++] = fixture;
+        return count < kMaxNearby;
+    }
+    bool holds(b2Vec2 point) const {
+        if (point.y < kGroundTop)
+            return true;
+        for (int i = 0; i < count; ++i)
+            if (found[i]->TestPoint(point))
+                return true;
+        return false;
+    }
+
+  private:
+    int16_t group;
+    std::array<b2Fixture*, kMaxNearby> found{};
+    int count = 0;
+};
+
+enum class Landing { kOnWheels, kOnBody, kNotSeen };
+
+struct Touchdown {
+    Landing landing = Landing::kNotSeen;
+    float seconds = 0;
+};
+
+// Follows the rig as one body thrown with its present motion, turning at
+// omega, until a part of it meets something solid. Wheels that come down
+// tilted or turning fast still throw the vehicle over.
+Touchdown touchdown(const VehicleRig& vehicle, const Outline& outline, const RigMotion& motion,
+                    float omega) {
+    std::array<b2Vec2, kMaxOutline> at;
+    for (int step = 0; step <= kFlightSteps; ++step) {
+        const float t = step * kFlightStep;
+        const b2Vec2 centre =
+            motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * kGravity * t * t);
+        const b2Rot turn(omega * t);
+        b2AABB box{centre, centre};
+        for (int i = 0; i < outline.count; ++i) {
+            at[i] = centre + b2Mul(turn, outline.offset[i]);
+            box.lowerBound = b2Min(box.lowerBound, at[i]);
+            box.upperBound = b2Max(box.upperBound, at[i]);
+        }
+        SolidsIn solids(vehicle.getSpec().collisionGroup);
+        vehicle.world->QueryAABB(&solids, box);
+        bool body = false, wheels = false;
+        for (int i = 0; i < outline.count; ++i)
+            if (solids.holds(at[i]))
+                (outline.onWheel[i] ? wheels : body) = true;
+        if (step == 0 && (body || wheels))
+            return {};
+        if (body)
+            return {Landing::kOnBody, t};
+        if (wheels) {
+            const float tilt = std::remainder(vehicle.chassisBody->GetAngle() + omega * t, kTwoPi);
+            const bool upright =
+                std::abs(tilt) < kLandingTilt && std::abs(omega) < kLandingTurnRate;
+            return {upright ? Landing::kOnWheels : Landing::kOnBody, t};
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -115,15 +238,6 @@ bool Autopilot::init(HelloWorld* gameLayer) {
     game = gameLayer;
     scheduleUpdateWithPriority(kUpdatePriority);
     return true;
-}
-
-float Autopilot::secondsToLand(float height, float vy) {
-    return (vy + std::sqrt(vy * vy + 2 * kGravity * std::max(height, 0.0f))) / kGravity;
-}
-
-bool Autopilot::spinLandsUpright(float angle, float omega, float seconds) {
-    const float landing = wrapTurn(angle + omega * seconds);
-    return landing < kUprightTolerance || landing > kTwoPi - kUprightTolerance;
 }
 
 void Autopilot::update(float) {
@@ -155,20 +269,36 @@ void Autopilot::decideSpin(const VehicleRig& vehicle) {
         lift(kSpinFinger, JoystickCar::kSpin);
         return;
     }
-    if (vehicle.grounded)
+    // Only in free flight: a touching vehicle is landing already.
+    if (vehicle.grounded || vehicle.contactCount > 0 || vehicle.wheelNode1->contactCount > 0 ||
+        vehicle.wheelNode2->contactCount > 0)
         return;
-    const b2Body* chassis = vehicle.chassisBody;
-    const float seconds =
-        secondsToLand(heightAboveGround(vehicle) - kWheelDrop, chassis->GetLinearVelocity().y);
-    if (seconds < kMinFlightSeconds || seconds > kNothingBelow)
+    const RigMotion motion = rigMotion(vehicle);
+    if (motion.inertia <= 0)
         return;
-    const RigTurn turn = rigTurn(vehicle);
-    if (turn.inertia <= 0)
+    const float omega = motion.angularMomentum / motion.inertia;
+    const float push = VehicleRig::kSpinImpulse / motion.inertia;
+    const Outline outline = outlineOf(vehicle, motion.centre);
+    const Touchdown now = touchdown(vehicle, outline, motion, omega);
+    if (now.landing == Landing::kNotSeen)
         return;
-    const float pushed = (turn.angularMomentum + VehicleRig::kSpinImpulse) / turn.inertia;
-    // Only a whole turn that still comes down on the wheels.
-    if (pushed * seconds >= kTwoPi && spinLandsUpright(chassis->GetAngle(), pushed, seconds))
-        press(kSpinFinger, JoystickCar::kSpin);
+    const Touchdown pushed = touchdown(vehicle, outline, motion, omega + push);
+    if (now.landing == Landing::kOnWheels) {
+        // A whole turn for the score, if it still comes down on the wheels.
+        if (pushed.landing == Landing::kOnWheels && (omega + push) * pushed.seconds >= kTwoPi)
+            press(kSpinFinger, JoystickCar::kSpin);
+        return;
+    }
+    // Coming down on the body: push if this push or a few more in the
+    // following frames bring the wheels down first.
+    for (int pushes = 1; pushes <= kMaxPushes; ++pushes) {
+        const Touchdown after =
+            pushes == 1 ? pushed : touchdown(vehicle, outline, motion, omega + pushes * push);
+        if (after.landing == Landing::kOnWheels) {
+            press(kSpinFinger, JoystickCar::kSpin);
+            return;
+        }
+    }
 }
 
 bool Autopilot::isStuck(const VehicleRig& vehicle) {
@@ -187,14 +317,6 @@ void Autopilot::flip() {
         lift(kSpinFinger, JoystickCar::kSpin);
     else
         press(kSpinFinger, JoystickCar::kSpin);
-}
-
-float Autopilot::heightAboveGround(const VehicleRig& vehicle) const {
-    const b2Vec2 from = vehicle.chassisBody->GetPosition();
-    const b2Vec2 to = from - b2Vec2(0, kNothingBelow);
-    FirstSolid below(vehicle.getSpec().collisionGroup);
-    vehicle.world->RayCast(&below, from, to);
-    return below.nearest * kNothingBelow;
 }
 
 bool Autopilot::hasHeadroom(const VehicleRig& vehicle) const {
