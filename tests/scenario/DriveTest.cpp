@@ -2,54 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/runtime/Director.h"
-#include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
 #include "level/GB2ShapeCache-x.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "support/HeadlessGameFixture.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
 
 namespace {
 
-class DriveFixture : public ::testing::Test {
+class DriveFixture : public HeadlessGameFixture {
   protected:
-    void SetUp() override {
-        backend.init(engine::BackendConfig{});
-        director()->reset();
-        director()->setBackend(&backend);
-        director()->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
-        director()->setContentScaleFactor(2.0f);
-        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
-        engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        engine::FileUtils::getInstance().setSearchPaths({"hd"});
-        settingsPath = std::filesystem::temp_directory_path() /
-                       ("velkaro-drive-" + std::to_string(::getpid()) + ".plist");
-        engine::Settings::getInstance().setFilePath(settingsPath.string());
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
-    }
-    void TearDown() override {
-        director()->reset();
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::SpriteFrameCache::getInstance()->removeAll();
-        engine::Settings::getInstance().reset();
-        std::filesystem::remove(settingsPath);
-    }
-    static engine::Director* director() { return engine::Director::getInstance(); }
-
     // Starts a run with vehicle number; the game layer of it.
     HelloWorld* startRun(int number) {
         engine::Settings::getInstance().setIntegerForKey("number", number);
@@ -62,9 +30,6 @@ class DriveFixture : public ::testing::Test {
         backend.queueTouch(engine::InputEvent::Type::TouchBegan, 7,
                            JoystickCar::buttonCentre(JoystickCar::kForward));
     }
-
-    engine::HeadlessBackend backend;
-    std::filesystem::path settingsPath;
 };
 
 class DriveScenario : public DriveFixture, public ::testing::WithParamInterface<int> {};

@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <box2d/box2d.h>
-#include <unistd.h>
 
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/Settings.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/runtime/Director.h"
-#include "engine/services/AudioEngine.h"
 #include "level/SVGParser.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
@@ -33,36 +25,7 @@ constexpr const char* kDroppedObjects = R"(<svg width="1600" height="320">
   </g>
 </svg>)";
 
-class GameSceneScenario : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        backend.init(engine::BackendConfig{});
-        director()->reset();
-        director()->setBackend(&backend);
-        director()->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
-        director()->setContentScaleFactor(2.0f);
-        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
-        engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        engine::FileUtils::getInstance().setSearchPaths({"hd"});
-        settingsPath = std::filesystem::temp_directory_path() /
-                       ("velkaro-scenario-" + std::to_string(::getpid()) + ".plist");
-        engine::Settings::getInstance().setFilePath(settingsPath.string());
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
-    }
-    void TearDown() override {
-        director()->reset();
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::SpriteFrameCache::getInstance()->removeAll();
-        engine::Settings::getInstance().reset();
-        std::filesystem::remove(settingsPath);
-    }
-    static engine::Director* director() { return engine::Director::getInstance(); }
-
-    engine::HeadlessBackend backend;
-    std::filesystem::path settingsPath;
-};
+class GameSceneScenario : public HeadlessGameFixture {};
 
 TEST_F(GameSceneScenario, LooseObjectsSettleOnTheLevelAndSpritesStayOnTheirBodies) {
     engine::Scene* scene = HelloWorld::scene();
@@ -98,13 +61,8 @@ TEST_F(GameSceneScenario, LooseObjectsSettleOnTheLevelAndSpritesStayOnTheirBodie
         startY.push_back(b->GetPosition().y);
 
     director()->runWithScene(scene);
-    for (int i = 0; i < 600; ++i) {
-        if (i == 599)
-            backend.requestRaster();
-        director()->mainLoop(1.0f / 60);
-    }
-    backend.saveScreenshot(
-        (std::filesystem::temp_directory_path() / "velkaro-game-scene.png").string());
+    frames(599);
+    screenshot("game-scene");
 
     EXPECT_EQ(layer->phase, 2);
     for (std::size_t i = 0; i < dropped.size(); ++i) {

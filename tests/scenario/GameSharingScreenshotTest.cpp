@@ -5,16 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../unit/engine/TempDir.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "services/DesktopNativeCalls.h"
 #include "services/GameSharingScene.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGameFixture.h"
 
 using namespace engine;
 
@@ -25,48 +20,13 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-class GameSharingScreens : public EngineTest {
+class GameSharingScreens : public HeadlessGameFixture {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        backend.init(BackendConfig{});
-        director()->setBackend(&backend);
-        FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        FileUtils::getInstance().setSearchPaths({"hd"});
-        FileUtils::getInstance().setWritablePath(dir.path());
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
-    }
-    void TearDown() override {
-        director()->reset();
-        TextureCache::getInstance()->removeAllTextures();
-        SpriteFrameCache::getInstance()->removeAll();
-        FileUtils::getInstance().setAssetRoots({FileUtils::defaultAssetRoot()});
-        FileUtils::getInstance().setSearchPaths({});
-        FileUtils::getInstance().setWritablePath("");
-        EngineTest::TearDown();
-    }
-
-    void tap(Vec2 at) {
-        backend.queueTouch(InputEvent::Type::TouchBegan, 0, at);
-        backend.queueTouch(InputEvent::Type::TouchEnded, 0, at);
-        frames(2);
-    }
-    void shoot(const std::string& path) {
-        backend.requestRaster();
-        frames(1);
-        ASSERT_TRUE(backend.saveScreenshot(path));
-    }
     Rgb at(Vec2 design) const {
-        const PixelBuffer& px = backend.lastFrame();
-        const int x = static_cast<int>(design.x * 2), y = static_cast<int>((320 - design.y) * 2);
-        const std::uint8_t* p = &px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4];
+        const std::uint8_t* p = pixel(design);
         return {p[0], p[1], p[2]};
     }
     const char* screen() const { return director()->getRunningScene()->screenName(); }
-
-    engine::test::TempDir dir;
-    HeadlessBackend backend;
 };
 
 TEST_F(GameSharingScreens, ButtonsOpenTheLeaderboardAndHomeGoesBack) {
@@ -81,7 +41,7 @@ TEST_F(GameSharingScreens, ButtonsOpenTheLeaderboardAndHomeGoesBack) {
     director()->pushScene(GameSharingScene::scene());
     frames(2);
     ASSERT_STREQ(screen(), "GameSharingScene");
-    shoot("/tmp/velkaro-gamesharing.png");
+    ASSERT_TRUE(screenshot("gamesharing"));
     EXPECT_EQ(at({420, 290}), (Rgb{57, 237, 197}));
     EXPECT_NE(at({180, 160}), (Rgb{57, 237, 197}));
     EXPECT_NE(at({300, 160}), (Rgb{57, 237, 197}));
@@ -89,7 +49,7 @@ TEST_F(GameSharingScreens, ButtonsOpenTheLeaderboardAndHomeGoesBack) {
 
     tap({300, 160});
     ASSERT_STREQ(screen(), "DesktopLeaderboardScene");
-    shoot("/tmp/velkaro-leaderboard.png");
+    ASSERT_TRUE(screenshot("leaderboard"));
     EXPECT_TRUE(backend.messageBoxes().empty());
 
     tap({50, 50});

@@ -9,17 +9,14 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/runtime/InputBindings.h"
 #include "engine/runtime/MenuFocus.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace engine {
 namespace {
@@ -29,30 +26,18 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-class MenuScreenshotTest : public EngineTest {
+// Only the buttons' atlas: the menu is drawn from it alone.
+class MenuScreenshotTest : public HeadlessGameFixture {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        backend.init(BackendConfig{});
-        director()->setBackend(&backend);
-        FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        FileUtils::getInstance().setSearchPaths({"hd"});
+        useBackend();
+        useGameAssets();
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Buttons.plist");
     }
-    void TearDown() override {
-        director()->reset();
-        TextureCache::getInstance()->removeAllTextures();
-        SpriteFrameCache::getInstance()->removeAll();
-        FileUtils::getInstance().setAssetRoots({FileUtils::defaultAssetRoot()});
-        FileUtils::getInstance().setSearchPaths({});
-        EngineTest::TearDown();
-    }
 
-    /// The pixel of the last rasterised frame at a design point.
     Rgb at(Vec2 design) const {
-        const PixelBuffer& px = backend.lastFrame();
-        const int x = static_cast<int>(design.x * 2), y = static_cast<int>((320 - design.y) * 2);
-        const std::uint8_t* p = &px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4];
+        const std::uint8_t* p = pixel(design);
         return {p[0], p[1], p[2]};
     }
 
@@ -63,7 +48,6 @@ class MenuScreenshotTest : public EngineTest {
         return item;
     }
 
-    HeadlessBackend backend;
     std::vector<std::string> pressed;
 };
 
@@ -96,11 +80,7 @@ TEST_F(MenuScreenshotTest, KeysFocusAndPressTheButtons) {
     ASSERT_EQ(focus->getFocusedItem(), help);
     ASSERT_TRUE(play->isSelected());
 
-    backend.requestRaster();
-    frames(1);
-    const std::string path = "/tmp/velkaro-menu-focus.png";
-    ASSERT_TRUE(backend.saveScreenshot(path));
-    std::printf("menu screenshot: %s\n", path.c_str());
+    ASSERT_TRUE(screenshot("menu-focus"));
 
     // Help is 50 x 52 points round (210, 40) (185..235 x 14..66); the frame's
     // light band runs two to four points outside it.

@@ -3,25 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/GameApplication.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/HttpClient.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
+#include "support/HeadlessGameFixture.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
 
@@ -48,35 +39,12 @@ constexpr Vec2 kPlayAgainOnResult{170, 60};
 
 constexpr int kFramesPerStep = 30;  // 0.5 s
 
-class RunEndScenario : public ::testing::Test {
+class RunEndScenario : public HeadlessGameFixture {
   protected:
     void SetUp() override {
-        backend.init(engine::BackendConfig{});
-        director()->reset();
-        director()->setBackend(&backend);
-        director()->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
-        director()->setContentScaleFactor(2.0f);
-        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
-        engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        engine::FileUtils::getInstance().setSearchPaths({"hd"});
-        settingsPath = std::filesystem::temp_directory_path() /
-                       ("velkaro-runend-" + std::to_string(::getpid()) + ".plist");
-        std::filesystem::remove(settingsPath);
-        engine::Settings::getInstance().setFilePath(settingsPath.string());
+        HeadlessGameFixture::SetUp();
         engine::Settings::getInstance().setIntegerForKey("number", 1);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
     }
-    void TearDown() override {
-        engine::HttpClient::getInstance()->shutdown();
-        director()->reset();
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::SpriteFrameCache::getInstance()->removeAll();
-        engine::Settings::getInstance().reset();
-        std::filesystem::remove(settingsPath);
-    }
-    static engine::Director* director() { return engine::Director::getInstance(); }
 
     // Runs a fresh game scene until its first frame has been entered.
     void startRun() {
@@ -145,11 +113,11 @@ class RunEndScenario : public ::testing::Test {
                 out.push_back(s.frame);
         return out;
     }
+    // Not the fixture's screenshot(): these frames note what the timer shows.
     void shoot(const std::string& name) {
         backend.requestRaster();
         frames(1);
-        const char* dir = std::getenv("TEST_UNDECLARED_OUTPUTS_DIR");
-        ASSERT_TRUE(backend.saveScreenshot(std::string(dir ? dir : "/tmp") + "/" + name));
+        ASSERT_TRUE(backend.saveScreenshot(screenshotPath(name)));
     }
     // The frame the timer first showed text, or 0.
     std::uint64_t frameShown(const std::string& text) const {
@@ -175,8 +143,6 @@ class RunEndScenario : public ::testing::Test {
     }
     int storedScore() const { return engine::Settings::getInstance().getIntegerForKey("Score", 0); }
 
-    engine::HeadlessBackend backend;
-    std::filesystem::path settingsPath;
     HelloWorld* game = nullptr;
     HUD* hud = nullptr;
     VehicleRig* vehicle = nullptr;
@@ -192,7 +158,7 @@ TEST_F(RunEndScenario, AnIdleVehicleCountsDownLosesAndSeesTheResult) {
     startRun();
     const std::uint64_t start = director()->getTotalFrames();
     frames(2 * kFramesPerStep + 20);
-    shoot("velkaro-hud-run.png");  // "08" on the timer
+    shoot("hud-run");  // "08" on the timer
     frames(8 * kFramesPerStep - 21);
     EXPECT_EQ(shown, (std::vector<std::string>{"09", "08", "07", "06", "05", "04", "03", "02", "01",
                                                "00"}));
@@ -217,7 +183,7 @@ TEST_F(RunEndScenario, AnIdleVehicleCountsDownLosesAndSeesTheResult) {
     EXPECT_EQ(hud->runState(), State::GameOver) << "1.5 s after the sound";
     EXPECT_TRUE(director()->isPaused());
     EXPECT_EQ(panelFrame(), "level cmplt-failed.png");
-    shoot("velkaro-hud-gameover.png");
+    shoot("hud-gameover");
 }
 
 TEST_F(RunEndScenario, ASlowSpellThenSpeedingUpResetsTheCountdown) {
@@ -248,7 +214,7 @@ TEST_F(RunEndScenario, PauseFreezesTheRunAndResumeGoesOnFromThere) {
     const double time = director()->getGameTime();
     const b2Vec2 at = vehicle->chassisBody->GetPosition();
     const float pulse = hud->timerLabel->getScale();
-    shoot("velkaro-hud-pause.png");
+    shoot("hud-pause");
     frames(4 * kFramesPerStep);
     EXPECT_EQ(shown.back(), "08");
     EXPECT_EQ(director()->getGameTime(), time);

@@ -4,14 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "engine/base/Log.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/BMFont.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Layer.h"
@@ -21,8 +14,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/AudioEngine.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGameFixture.h"
 
 namespace engine {
 namespace {
@@ -31,34 +23,10 @@ struct Rgba {
     int r, g, b, a;
 };
 
-class WidgetsScreenshotTest : public EngineTest {
+class WidgetsScreenshotTest : public HeadlessGameFixture {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        backend.init(BackendConfig{});
-        director()->setBackend(&backend);
-        AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
-        FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        FileUtils::getInstance().setSearchPaths({"hd"});
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
-    }
-    void TearDown() override {
-        director()->reset();
-        AudioEngine::getInstance()->setDevice(nullptr);
-        TextureCache::getInstance()->removeAllTextures();
-        SpriteFrameCache::getInstance()->removeAll();
-        BMFontCache::getInstance()->removeAll();
-        FileUtils::getInstance().setAssetRoots({FileUtils::defaultAssetRoot()});
-        FileUtils::getInstance().setSearchPaths({});
-        EngineTest::TearDown();
-    }
-
-    /// The pixel of the last rasterised frame at a design point.
     Rgba at(Vec2 design) const {
-        const PixelBuffer& px = backend.lastFrame();
-        const int x = static_cast<int>(design.x * 2), y = static_cast<int>((320 - design.y) * 2);
-        const std::uint8_t* p = &px.rgba[(static_cast<std::size_t>(y) * px.width + x) * 4];
+        const std::uint8_t* p = pixel(design);
         return {p[0], p[1], p[2], p[3]};
     }
 
@@ -71,8 +39,6 @@ class WidgetsScreenshotTest : public EngineTest {
         timer->setPosition(at);
         return timer;
     }
-
-    HeadlessBackend backend;
 };
 
 TEST_F(WidgetsScreenshotTest, EveryWidgetShowsInOneScene) {
@@ -124,11 +90,7 @@ TEST_F(WidgetsScreenshotTest, EveryWidgetShowsInOneScene) {
 
     director()->runWithScene(scene);
     frames(120);
-    backend.requestRaster();
-    frames(1);
-    const char* dir = std::getenv("TEST_UNDECLARED_OUTPUTS_DIR");
-    const std::string path = std::string(dir ? dir : "/tmp") + "/velkaro-widgets.png";
-    ASSERT_TRUE(backend.saveScreenshot(path));
+    ASSERT_TRUE(screenshot("widgets"));
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
 
     // The sky is the gradient: its start colour at the top, paler lower down.

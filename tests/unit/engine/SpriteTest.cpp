@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -9,34 +8,25 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class SpriteTest : public EngineTest {
+// The small test atlases rather than the game's.
+class SpriteTest : public HeadlessGameFixture {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        backend_.init(BackendConfig{});
-        director()->setBackend(&backend_);
-        roots_ = FileUtils::getInstance().assetRoots();
+        useBackend();
         FileUtils::getInstance().setAssetRoots({VELKARO_FIXTURES_DIR "/atlas"});
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        FileUtils::getInstance().setAssetRoots(roots_);
-        backend_.shutdown();
     }
     static RenderQueue drawn(Node* n) {
         RenderQueue q;
         n->visit(q, AffineTransform::identity(), 1);
         return q;
     }
-
-    HeadlessBackend backend_;
-    std::vector<std::string> roots_;
 };
 
 }  // namespace

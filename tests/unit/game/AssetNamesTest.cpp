@@ -14,7 +14,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "level/GB2ShapeCache-x.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGameFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -73,20 +73,13 @@ std::set<std::string> literalNames() {
     return names;
 }
 
-class AssetNamesTest : public EngineTest {
+// The game's assets alone: the checks load the atlases themselves.
+class AssetNamesTest : public HeadlessGameFixture {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        roots_ = FileUtils::getInstance().assetRoots();
-        FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        FileUtils::getInstance().setSearchPaths({"hd"});
+        useGameAssets();
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        FileUtils::getInstance().setAssetRoots(roots_);
-        FileUtils::getInstance().setSearchPaths({});
-    }
-    std::vector<std::string> roots_;
 };
 
 }  // namespace

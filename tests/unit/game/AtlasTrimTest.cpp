@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistGeometry.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/scene/Sprite.h"
-#include "support/EngineFixture.h"
+#include "support/HeadlessGameFixture.h"
 
 using namespace engine;
 
@@ -28,26 +27,14 @@ void PrintTo(const AtlasCase& c, std::ostream* os) {
     *os << c.plist;
 }
 
-class AtlasTrimTest : public EngineTest, public ::testing::WithParamInterface<AtlasCase> {
+// Each case loads the atlas it reads, so none beforehand.
+class AtlasTrimTest : public HeadlessGameFixture, public ::testing::WithParamInterface<AtlasCase> {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        backend_.init(BackendConfig{});
-        director()->setBackend(&backend_);
-        roots_ = FileUtils::getInstance().assetRoots();
-        paths_ = FileUtils::getInstance().searchPaths();
-        FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        FileUtils::getInstance().setSearchPaths({"hd"});
+        useBackend();
+        useGameAssets();
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        FileUtils::getInstance().setAssetRoots(roots_);
-        FileUtils::getInstance().setSearchPaths(paths_);
-        backend_.shutdown();
-    }
-
-    HeadlessBackend backend_;
-    std::vector<std::string> roots_, paths_;
 };
 
 }  // namespace

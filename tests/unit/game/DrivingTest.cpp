@@ -4,9 +4,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
-#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/LabelBMFont.h"
-#include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
 #include "level/Fruit.h"
 #include "level/Gas.h"
@@ -24,9 +22,7 @@ class DrivingTest : public GameSceneTest {
   protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        backend.init(engine::BackendConfig{});
-        director()->setBackend(&backend);
-        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
+        useBackend();
         engine::Scene* scene = HelloWorld::scene();
         director()->runWithScene(scene);
         game = dynamic_cast<HelloWorld*>(scene->getChildren().front());
@@ -36,11 +32,6 @@ class DrivingTest : public GameSceneTest {
         pad = game->hud->pad;
         // Settle on the ground first.
         frames(90);
-    }
-    void TearDown() override {
-        director()->reset();
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
-        GameSceneTest::TearDown();
     }
     void press(unsigned button) {
         director()->getTouchDispatcher()->touchBegan(10 + static_cast<int>(button),
@@ -57,7 +48,6 @@ class DrivingTest : public GameSceneTest {
         return n;
     }
 
-    engine::HeadlessBackend backend;
     HelloWorld* game = nullptr;
     VehicleRig* vehicle = nullptr;
     JoystickCar* pad = nullptr;

@@ -1,55 +1,24 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/HttpClient.h"
 #include "services/PopupBridge.h"
-#include "support/EngineFixture.h"
-#include "unit/engine/TempDir.h"
+#include "support/HeadlessGameFixture.h"
 
-/// The headless backend, the game's assets and atlases, and stored settings
-/// and a writable folder of the test's own; no promotion configured.
-class FrontEndFixture : public EngineTest {
+/// The headless game fixture with no promotion configured.
+class FrontEndFixture : public HeadlessGameFixture {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        backend.init(engine::BackendConfig{});
-        director()->setBackend(&backend);
-        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
-        engine::AudioEngine::getInstance()->setEffectsVolume(1);
-        engine::AudioEngine::getInstance()->setBackgroundMusicVolume(1);
-        engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        engine::FileUtils::getInstance().setSearchPaths({"hd"});
-        engine::FileUtils::getInstance().setWritablePath(scratch.path());
-        engine::Settings::getInstance().setFilePath(scratch.file("settings.plist"));
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
+        HeadlessGameFixture::SetUp();
         PopupBridge::record() = {};
     }
     void TearDown() override {
-        engine::HttpClient::getInstance()->shutdown();
-        director()->reset();
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::SpriteFrameCache::getInstance()->removeAll();
-        engine::AutoreleasePool::instance().drain();
         PopupBridge::record() = {};
-        engine::Settings::getInstance().reset();
-        engine::FileUtils::getInstance().setWritablePath("");
-        engine::FileUtils::getInstance().setAssetRoots({engine::FileUtils::defaultAssetRoot()});
-        engine::FileUtils::getInstance().setSearchPaths({});
-        EngineTest::TearDown();
+        HeadlessGameFixture::TearDown();
     }
 
     static int stored(const std::string& key) {
@@ -82,21 +51,6 @@ class FrontEndFixture : public EngineTest {
         }
         return nullptr;
     }
-    /// A finger down and up at a design point, then a frame for the switch.
-    void tap(engine::Vec2 at) {
-        backend.queueTouch(engine::InputEvent::Type::TouchBegan, 1, at);
-        frames(1);
-        backend.queueTouch(engine::InputEvent::Type::TouchEnded, 1, at);
-        frames(2);
-    }
-    void press(engine::Key key) {
-        backend.queueKey(key, true);
-        frames(1);
-        backend.queueKey(key, false);
-        frames(2);
-    }
-    /// Frames of 1/60 s for the given game time.
-    static void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
     /// Frames until done() holds, at most limit of wall-clock time (an HTTP
     /// answer comes from another thread); false when it never did.
     template <class F>
@@ -110,15 +64,4 @@ class FrontEndFixture : public EngineTest {
         }
         return true;
     }
-    /// Draws the next frame and writes it to /tmp/velkaro-<name>.png.
-    bool screenshot(const std::string& name) {
-        backend.requestRaster();
-        frames(1);
-        const std::string path = "/tmp/velkaro-" + name + ".png";
-        std::printf("screenshot: %s\n", path.c_str());
-        return backend.saveScreenshot(path);
-    }
-
-    engine::test::TempDir scratch;
-    engine::HeadlessBackend backend;
 };

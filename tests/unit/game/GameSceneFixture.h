@@ -1,38 +1,21 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
 #include <box2d/box2d.h>
 
-#include "support/EngineFixture.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "support/HeadlessGameFixture.h"
 
-/// The game's assets and atlases loaded, stored settings in a file of the test's own.
-class GameSceneTest : public EngineTest {
+/// The game's assets and atlases loaded, stored settings in a file of the
+/// test's own; no backend unless a test asks for one with useBackend().
+class GameSceneTest : public HeadlessGameFixture {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        engine::FileUtils::getInstance().setSearchPaths({"hd"});
-        settingsPath_ = std::filesystem::temp_directory_path() /
-                        ("velkaro-gs-" + std::to_string(::getpid()) + ".plist");
-        std::filesystem::remove(settingsPath_);
-        engine::Settings::getInstance().setFilePath(settingsPath_.string());
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-            {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
-    }
-    void TearDown() override {
-        engine::Settings::getInstance().reset();
-        std::filesystem::remove(settingsPath_);
-        EngineTest::TearDown();
+        useGameAssets();
+        loadAtlases();
+        useScratchStorage();
     }
 
     /// A layer held by the test (not autoreleased away at the next drain).
@@ -61,7 +44,4 @@ class GameSceneTest : public EngineTest {
         layer->keepBodyNode(node);
         return node;
     }
-
-  private:
-    std::filesystem::path settingsPath_;
 };

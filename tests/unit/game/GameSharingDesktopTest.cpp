@@ -9,31 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "../engine/TempDir.h"
 #include "engine/base/Log.h"
-#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/scene/Scene.h"
 #include "services/DesktopNativeCalls.h"
 #include "services/GameSharing.h"
-#include "support/EngineFixture.h"
-
-using engine::test::TempDir;
+#include "support/HeadlessGameFixture.h"
 
 namespace {
 
-class GameSharingDesktop : public EngineTest {
+class GameSharingDesktop : public HeadlessGameFixture {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        backend.init(engine::BackendConfig{});
-        director()->setBackend(&backend);
-        engine::FileUtils::getInstance().setWritablePath(dir.path());
-    }
-    void TearDown() override {
-        engine::FileUtils::getInstance().setWritablePath("");
-        EngineTest::TearDown();
+        useBackend();
+        useScratchStorage();
     }
 
     /// A fresh start of the program: a new desktop side reading the same file.
@@ -42,10 +33,8 @@ class GameSharingDesktop : public EngineTest {
         desktop->setClock([this] { return today; });
         return *desktop;
     }
-    std::string path() const { return dir.file(DesktopGameServices::kFileName); }
+    std::string path() const { return scratch.file(DesktopGameServices::kFileName); }
 
-    TempDir dir;
-    engine::HeadlessBackend backend;
     std::optional<DesktopNativeCalls> desktop;
     std::string today = "2024-03-01";
 };
@@ -90,10 +79,10 @@ TEST_F(GameSharingDesktop, AnAchievementUnlockedTwiceIsStoredOnce) {
 }
 
 TEST_F(GameSharingDesktop, AnUnreadableFileIsMovedAsideNotOverwritten) {
-    dir.write(DesktopGameServices::kFileName, "not a plist");
+    scratch.write(DesktopGameServices::kFileName, "not a plist");
     engine::LogCapture log;
     restart().services().submit(0, 42, today);
-    EXPECT_EQ(dir.read(std::string(DesktopGameServices::kFileName) + ".bad"), "not a plist");
+    EXPECT_EQ(scratch.read(std::string(DesktopGameServices::kFileName) + ".bad"), "not a plist");
     EXPECT_EQ(restart().services().topScores(0, 10), (std::vector<ScoreEntry>{{42, today}}));
 }
 
@@ -161,7 +150,7 @@ TEST_P(TestingGroupEMail, OpensTheAddressFromTheSettings) {
     else
         unsetenv(DesktopNativeCalls::kEmailVariable);
     if (c.settingsFile)
-        dir.write(DesktopNativeCalls::kSettingsFile, c.settingsFile);
+        scratch.write(DesktopNativeCalls::kSettingsFile, c.settingsFile);
     engine::LogCapture log;
     restart().callStaticVoid("sendEMail", "()V");
     EXPECT_EQ(backend.openedUrls(), c.opened);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "GameSceneFixture.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/services/AudioEngine.h"
 
 /// A game layer whose vehicle is a plain dynamic box the test puts where it
 /// likes (the layer's own vehicle stays parked where it was made). Frames of
@@ -15,9 +13,7 @@ class StandInVehicleTest : public GameSceneTest {
 
     void SetUp() override {
         GameSceneTest::SetUp();
-        backend.init(engine::BackendConfig{});
-        director()->setBackend(&backend);
-        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
+        useBackend();
         layer = makeLayer();
         ASSERT_TRUE(layer);
         vehicle = makeBody(layer->getWorld(), b2_dynamicBody, {kStartX / kPixelsPerMetre, kRideY});
@@ -30,8 +26,6 @@ class StandInVehicleTest : public GameSceneTest {
     }
     void TearDown() override {
         layer = nullptr;
-        director()->reset();
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
         GameSceneTest::TearDown();
     }
 
@@ -50,7 +44,6 @@ class StandInVehicleTest : public GameSceneTest {
         return names;
     }
 
-    engine::HeadlessBackend backend;
     engine::RefPtr<HelloWorld> layer;
     b2Body* vehicle = nullptr;
     BodyNode* vehicleNode = nullptr;
