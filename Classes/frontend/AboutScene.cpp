@@ -2,6 +2,7 @@
 
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuScene.h"
 
@@ -25,9 +26,7 @@ bool AboutScene::init() {
     credits->setPosition(240, 130);
     addChild(credits, 0);
 
-    auto* home = MenuItemSprite::createWithFrameNames(
-        "Home1.png", "Home2.png", [this](Ref* sender) { backCallback(sender); });
-    home->setPosition(40, 40);
+    auto* home = frameButton("Home", {40, 40}, [this](Ref* sender) { backCallback(sender); });
     Menu* menu = Menu::create(home);
     menu->setPosition(0, 0);
     addChild(menu, 20);

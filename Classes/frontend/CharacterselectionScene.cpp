@@ -11,6 +11,7 @@
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuScene.h"
 #include "scene/HelloWorld.h"
@@ -22,19 +23,6 @@ namespace {
 
 constexpr int kItemZ = 20;
 constexpr int kPictureZ = 15;
-
-MenuItemSprite* button(const std::string& name, Vec2 at, MenuItem::Callback action) {
-    auto* item =
-        MenuItemSprite::createWithFrameNames(name + "1.png", name + "2.png", std::move(action));
-    item->setPosition(at);
-    return item;
-}
-
-LabelBMFont* label(const std::string& text, Vec2 at) {
-    LabelBMFont* l = LabelBMFont::create(text, "MainFont.fnt");
-    l->setPosition(at);
-    return l;
-}
 
 std::string formatted(const char* format, int value) {
     char text[16];
@@ -73,16 +61,19 @@ bool CharacterselectionScene::init() {
     auto act = [this](void (CharacterselectionScene::*fn)(Ref*)) {
         return [this, fn](Ref* sender) { (this->*fn)(sender); };
     };
-    MenuItemSprite* home = button("Home", {40, 40}, act(&CharacterselectionScene::previous));
-    MenuItemSprite* left = button("Left", {70, 160}, act(&CharacterselectionScene::decrement));
-    MenuItemSprite* right = button("Right", {410, 160}, act(&CharacterselectionScene::increment));
-    MenuItemSprite* playItem = button("Play", {430, 50}, act(&CharacterselectionScene::nextscene));
+    MenuItemSprite* home = frameButton("Home", {40, 40}, act(&CharacterselectionScene::previous));
+    MenuItemSprite* left = frameButton("Left", {70, 160}, act(&CharacterselectionScene::decrement));
+    MenuItemSprite* right =
+        frameButton("Right", {410, 160}, act(&CharacterselectionScene::increment));
+    MenuItemSprite* playItem =
+        frameButton("Play", {430, 50}, act(&CharacterselectionScene::nextscene));
     playItem->setScale(0.75f);
     Menu* menu = Menu::create(home, left, right, playItem);
     menu->setPosition(0, 0);
     addChild(menu, kItemZ);
 
-    buyMenu = Menu::create(button("Buy", {240, 40}, act(&CharacterselectionScene::buycounter)));
+    buyMenu =
+        Menu::create(frameButton("Buy", {240, 40}, act(&CharacterselectionScene::buycounter)));
     buyMenu->setPosition(0, 0);
     addChild(buyMenu, kItemZ);
 
@@ -90,8 +81,8 @@ bool CharacterselectionScene::init() {
     lockPicture->setPosition(240, 160);
     addChild(lockPicture, kItemZ);
 
-    addChild(label("Tokens :", {165, 245}), kItemZ);
-    balanceLabel = label(formatted("%04d", tokens), {285, 245});
+    addChild(mainFontLabel("Tokens :", {165, 245}), kItemZ);
+    balanceLabel = mainFontLabel(formatted("%04d", tokens), {285, 245});
     addChild(balanceLabel, kItemZ);
 
     selectedVehicle = 1;
@@ -111,7 +102,7 @@ void CharacterselectionScene::InstructionScreen(int i) {
 
     if (priceLabel)
         removeChild(priceLabel, true);
-    priceLabel = label(i == 1 ? "PLAY" : "1000 Tokens", {240, 100});
+    priceLabel = mainFontLabel(i == 1 ? "PLAY" : "1000 Tokens", {240, 100});
     addChild(priceLabel, kItemZ);
 
     showLock(i != 1 && !isUnlocked(i));

@@ -5,6 +5,7 @@
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 
 using namespace engine;
@@ -12,13 +13,6 @@ using namespace engine;
 namespace {
 
 constexpr int kItemZ = 10;
-
-MenuItemSprite* button(const std::string& name, Vec2 at, MenuItem::Callback action) {
-    auto* item =
-        MenuItemSprite::createWithFrameNames(name + "1.png", name + "2.png", std::move(action));
-    item->setPosition(at);
-    return item;
-}
 
 }  // namespace
 
@@ -37,9 +31,12 @@ bool InstructionScene::init() {
     currentPage = 1;
     InstructionScreen(1);
 
-    MenuItemSprite* left = button("Left", {50, 160}, [this](Ref* sender) { decrement(sender); });
-    MenuItemSprite* right = button("Right", {430, 160}, [this](Ref* sender) { increment(sender); });
-    MenuItemSprite* home = button("Home", {240, 40}, [this](Ref* sender) { firstscene(sender); });
+    MenuItemSprite* left =
+        frameButton("Left", {50, 160}, [this](Ref* sender) { decrement(sender); });
+    MenuItemSprite* right =
+        frameButton("Right", {430, 160}, [this](Ref* sender) { increment(sender); });
+    MenuItemSprite* home =
+        frameButton("Home", {240, 40}, [this](Ref* sender) { firstscene(sender); });
     Menu* menu = Menu::create(left, right, home);
     menu->setPosition(0, 0);
     addChild(menu, kItemZ);

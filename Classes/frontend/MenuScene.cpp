@@ -12,6 +12,7 @@
 #include "engine/services/OpenUrl.h"
 #include "frontend/AboutScene.h"
 #include "frontend/CharacterselectionScene.h"
+#include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/InstructionScene.h"
 #include "services/GameSharingScene.h"
@@ -21,23 +22,6 @@
 #include "services/SocialSharingScene.h"
 
 using namespace engine;
-
-namespace {
-
-MenuItemSprite* button(const std::string& name, Vec2 at, MenuItem::Callback action) {
-    auto* item =
-        MenuItemSprite::createWithFrameNames(name + "1.png", name + "2.png", std::move(action));
-    item->setPosition(at);
-    return item;
-}
-
-LabelBMFont* label(const std::string& text, Vec2 at) {
-    LabelBMFont* l = LabelBMFont::create(text, "MainFont.fnt");
-    l->setPosition(at);
-    return l;
-}
-
-}  // namespace
 
 Scene* MenuScene::scene() {
     Scene* scene = Scene::create();
@@ -60,7 +44,7 @@ bool MenuScene::init() {
     auto act = [this](void (MenuScene::*fn)(Ref*)) {
         return [this, fn](Ref* sender) { (this->*fn)(sender); };
     };
-    MenuItemSprite* playItem = button("Play", {240, 160}, act(&MenuScene::play));
+    MenuItemSprite* playItem = frameButton("Play", {240, 160}, act(&MenuScene::play));
     auto* soundOn = MenuItemSprite::createWithFrameNames("Soundon1.png", "Soundon2.png", nullptr);
     auto* soundOff =
         MenuItemSprite::createWithFrameNames("Soundoff1.png", "Soundoff2.png", nullptr);
@@ -73,18 +57,18 @@ bool MenuScene::init() {
     soundToggle_->setSelectedIndex(muted ? 1 : 0);
 
     Menu* menu =
-        Menu::create(soundToggle_, playItem, button("Help", {210, 40}, act(&MenuScene::help)),
-                     button("Credit", {270, 40}, act(&MenuScene::about)),
-                     button("Reset", {330, 40}, act(&MenuScene::reset)),
-                     button("Moregames", {55, 145}, act(&MenuScene::moregames)),
-                     button("Rating", {55, 55}, act(&MenuScene::rating)),
-                     button("Gamesharing", {425, 235}, act(&MenuScene::gamesharingscene)),
-                     button("Socialsharing", {425, 145}, act(&MenuScene::socialsharingscene)),
-                     button("Testinggroup", {425, 55}, act(&MenuScene::testinggroup)));
+        Menu::create(soundToggle_, playItem, frameButton("Help", {210, 40}, act(&MenuScene::help)),
+                     frameButton("Credit", {270, 40}, act(&MenuScene::about)),
+                     frameButton("Reset", {330, 40}, act(&MenuScene::reset)),
+                     frameButton("Moregames", {55, 145}, act(&MenuScene::moregames)),
+                     frameButton("Rating", {55, 55}, act(&MenuScene::rating)),
+                     frameButton("Gamesharing", {425, 235}, act(&MenuScene::gamesharingscene)),
+                     frameButton("Socialsharing", {425, 145}, act(&MenuScene::socialsharingscene)),
+                     frameButton("Testinggroup", {425, 55}, act(&MenuScene::testinggroup)));
     menu->setPosition(0, 0);
     addChild(menu);
 
-    MenuItemSprite* exitItem = button("Exit", {460, 300}, act(&MenuScene::menuCloseCallback));
+    MenuItemSprite* exitItem = frameButton("Exit", {460, 300}, act(&MenuScene::menuCloseCallback));
     exitItem->setScale(0.6f);
     Menu* exitMenu = Menu::create(exitItem);
     exitMenu->setPosition(0, 0);
@@ -93,8 +77,8 @@ bool MenuScene::init() {
     char tokens[16];
     std::snprintf(tokens, sizeof tokens, "%04d",
                   Settings::getInstance().getIntegerForKey("Score", 0));
-    addChild(label("Tokens :", {185, 245}), 20);
-    tokenLabel_ = label(tokens, {305, 245});
+    addChild(mainFontLabel("Tokens :", {185, 245}), 20);
+    tokenLabel_ = mainFontLabel(tokens, {305, 245});
     addChild(tokenLabel_, 20);
 
     // Back does nothing on the menu: the app is left only through Exit.

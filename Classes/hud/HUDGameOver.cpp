@@ -8,6 +8,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/services/AudioEngine.h"
 #include "frontend/CharacterselectionScene.h"
+#include "frontend/FrameButton.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharing.h"
@@ -26,15 +27,6 @@ constexpr float kResultLabelY[] = {220, 170, 115, 60};
 constexpr engine::Color4B kCoverColour{248, 109, 109, 255};
 constexpr int kSpinPoints = 100;
 constexpr float kHomeFadeSeconds = 1.0f;
-
-engine::MenuItemSprite* button(const char* normal, const char* selected, Vec2 at,
-                               engine::MenuItem::Callback target) {
-    engine::MenuItemSprite* item =
-        engine::MenuItemSprite::createWithFrameNames(normal, selected, std::move(target));
-    if (item)
-        item->setPosition(at);
-    return item;
-}
 
 }  // namespace
 
@@ -69,8 +61,8 @@ void HUD::showResult() {
     addChild(engine::LayerGradient::create(kCoverColour, kCoverColour), kCoverZ);
 
     engine::Menu* menu = engine::Menu::create(
-        button("Home1.png", "Home2.png", {70, 60}, [this](engine::Ref* s) { mainscreen(s); }),
-        button("Repeat1.png", "Repeat2.png", {170, 60}, [this](engine::Ref* s) { replay(s); }));
+        frameButton("Home", {70, 60}, [this](engine::Ref* s) { mainscreen(s); }),
+        frameButton("Repeat", {170, 60}, [this](engine::Ref* s) { replay(s); }));
     menu->setPosition({0, 0});
     resultPanel->addChild(menu, kResultMenuZ);
 

@@ -4,6 +4,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
+#include "frontend/FrameButton.h"
 #include "hud/HUD.h"
 
 using engine::Vec2;
@@ -16,15 +17,6 @@ constexpr int kHelpMenuZ = 10;
 constexpr int kHelpPageZ = 5;
 constexpr int kSoundOn = 0;
 constexpr int kSoundOff = 1;
-
-engine::MenuItemSprite* button(const char* name, Vec2 at, engine::MenuItem::Callback target) {
-    const std::string base(name);
-    engine::MenuItemSprite* item =
-        engine::MenuItemSprite::createWithFrameNames(base + "1.png", base + "2.png", target);
-    if (item)
-        item->setPosition(at);
-    return item;
-}
 
 void setVolumes(float volume) {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
@@ -47,14 +39,14 @@ void HUD::pausescreen(engine::Ref*) {
     addChild(pausePanel, kPanelZ);
 
     soundToggle = engine::MenuItemToggle::createWithCallback(
-        [this](engine::Ref* sender) { mutemusic(sender); }, button("Soundon", {0, 0}, nullptr),
-        button("Soundoff", {0, 0}, nullptr));
+        [this](engine::Ref* sender) { mutemusic(sender); }, frameButton("Soundon", {0, 0}, nullptr),
+        frameButton("Soundoff", {0, 0}, nullptr));
     soundToggle->setPosition({120, 40});
     engine::Menu* menu = engine::Menu::create(
-        soundToggle, button("Home", {180, 40}, [this](engine::Ref* s) { mainscreen(s); }),
-        button("Exit", {240, 40}, [this](engine::Ref* s) { remvoelayer(s); }),
-        button("Help", {300, 40}, [this](engine::Ref* s) { instructionlayer(s); }),
-        button("Repeat", {360, 40}, [this](engine::Ref* s) { replay(s); }));
+        soundToggle, frameButton("Home", {180, 40}, [this](engine::Ref* s) { mainscreen(s); }),
+        frameButton("Exit", {240, 40}, [this](engine::Ref* s) { remvoelayer(s); }),
+        frameButton("Help", {300, 40}, [this](engine::Ref* s) { instructionlayer(s); }),
+        frameButton("Repeat", {360, 40}, [this](engine::Ref* s) { replay(s); }));
     menu->setPosition({0, 0});
     pausePanel->addChild(menu);
 
@@ -107,10 +99,10 @@ void HUD::instructionlayer(engine::Ref*) {
     helpPage = 1;
     InstructionScreen(1);
 
-    engine::Menu* menu =
-        engine::Menu::create(button("Left", {50, 160}, [this](engine::Ref* s) { decrement(s); }),
-                             button("Right", {430, 160}, [this](engine::Ref* s) { increment(s); }),
-                             button("Home", {240, 40}, [this](engine::Ref* s) { remvoelayer(s); }));
+    engine::Menu* menu = engine::Menu::create(
+        frameButton("Left", {50, 160}, [this](engine::Ref* s) { decrement(s); }),
+        frameButton("Right", {430, 160}, [this](engine::Ref* s) { increment(s); }),
+        frameButton("Home", {240, 40}, [this](engine::Ref* s) { remvoelayer(s); }));
     menu->setPosition({0, 0});
     pausePanel->addChild(menu, kHelpMenuZ);
     addFocus(menu);

@@ -4,6 +4,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
+#include "frontend/FrameButton.h"
 
 using namespace engine;
 
@@ -23,9 +24,7 @@ bool DesktopScreen::initWithTitle(const std::string& title) {
     heading->setPosition(240, 288);
     addChild(heading, 1);
 
-    auto* homeItem =
-        MenuItemSprite::createWithFrameNames("Home1.png", "Home2.png", [this](Ref*) { home(); });
-    homeItem->setPosition(50, 50);
+    auto* homeItem = frameButton("Home", {50, 50}, [this](Ref*) { home(); });
     Menu* menu = Menu::create(homeItem);
     menu->setPosition(0, 0);
     addChild(menu, 1);

@@ -3,6 +3,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
+#include "frontend/FrameButton.h"
 #include "services/GameSharing.h"
 
 using namespace engine;
@@ -21,15 +22,11 @@ bool GameSharingScene::init() {
     const Color4B background{57, 237, 197, 255};
     addChild(LayerGradient::create(background, background), 0);
 
-    auto* achievementsItem = MenuItemSprite::createWithFrameNames(
-        "Achievements1.png", "Achievements2.png", [this](Ref*) { achievements(); });
-    achievementsItem->setPosition(180, 160);
-    auto* leaderboardsItem = MenuItemSprite::createWithFrameNames(
-        "Leaderboards1.png", "Leaderboards2.png", [this](Ref*) { leaderboards(); });
-    leaderboardsItem->setPosition(300, 160);
-    auto* homeItem = MenuItemSprite::createWithFrameNames("Home1.png", "Home2.png",
-                                                          [this](Ref*) { firstscene(); });
-    homeItem->setPosition(50, 50);
+    auto* achievementsItem =
+        frameButton("Achievements", {180, 160}, [this](Ref*) { achievements(); });
+    auto* leaderboardsItem =
+        frameButton("Leaderboards", {300, 160}, [this](Ref*) { leaderboards(); });
+    auto* homeItem = frameButton("Home", {50, 50}, [this](Ref*) { firstscene(); });
 
     Menu* menu = Menu::create(achievementsItem, leaderboardsItem, homeItem);
     menu->setPosition(0, 0);

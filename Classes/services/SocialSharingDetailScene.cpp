@@ -5,6 +5,7 @@
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/MessageBox.h"
+#include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuPalette.h"
 #include "services/ProfileEventHandler.h"
@@ -46,18 +47,11 @@ bool SocialSharingDetailScene::init() {
     provider = providerOf(Settings::getInstance().getIntegerForKey("social", 0));
     addChild(paletteBackground(kMenuPalette, 3), -10);
 
-    auto item = [](const char* name, Vec2 at, std::function<void()> action) {
-        auto* button = MenuItemSprite::createWithFrameNames(
-            std::string(name) + "1.png", std::string(name) + "2.png",
-            [action = std::move(action)](Ref*) { action(); });
-        button->setPosition(at);
-        return button;
-    };
-    loginItem = item("Login", {240, 100}, [this] { login(); });
-    postMessageItem = item("Post Message", {120, 160}, [this] { postmessage(); });
-    postStoryItem = item("Post Story", {240, 160}, [this] { poststory(); });
-    logoutItem = item("Logout", {360, 160}, [this] { logout(); });
-    homeItem = item("Home", {50, 50}, [this] { firstscene(); });
+    loginItem = frameButton("Login", {240, 100}, [this](Ref*) { login(); });
+    postMessageItem = frameButton("Post Message", {120, 160}, [this](Ref*) { postmessage(); });
+    postStoryItem = frameButton("Post Story", {240, 160}, [this](Ref*) { poststory(); });
+    logoutItem = frameButton("Logout", {360, 160}, [this](Ref*) { logout(); });
+    homeItem = frameButton("Home", {50, 50}, [this](Ref*) { firstscene(); });
     Menu* menu = Menu::create(loginItem, postMessageItem, postStoryItem, logoutItem, homeItem);
     menu->setPosition(0, 0);
     addChild(menu, 1);

@@ -3,6 +3,7 @@
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
+#include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuPalette.h"
 #include "services/SocialSharingDetailScene.h"
@@ -21,17 +22,10 @@ bool SocialSharingScene::init() {
         return false;
     addChild(paletteBackground(kMenuPalette, 3), -10);
 
-    auto item = [](const char* name, Vec2 at, std::function<void()> action) {
-        auto* button = MenuItemSprite::createWithFrameNames(
-            std::string(name) + "1.png", std::string(name) + "2.png",
-            [action = std::move(action)](Ref*) { action(); });
-        button->setPosition(at);
-        return button;
-    };
-    MenuItem* facebook = item("Facebook", {120, 160}, [this] { tryPostOnFB(); });
-    MenuItem* twitter = item("Twitter", {240, 160}, [this] { trySendATweet(); });
-    MenuItem* google = item("Googleplus", {360, 160}, [this] { trySendgplus(); });
-    MenuItem* home = item("Home", {50, 50}, [this] { firstscene(); });
+    MenuItem* facebook = frameButton("Facebook", {120, 160}, [this](Ref*) { tryPostOnFB(); });
+    MenuItem* twitter = frameButton("Twitter", {240, 160}, [this](Ref*) { trySendATweet(); });
+    MenuItem* google = frameButton("Googleplus", {360, 160}, [this](Ref*) { trySendgplus(); });
+    MenuItem* home = frameButton("Home", {50, 50}, [this](Ref*) { firstscene(); });
     Menu* menu = Menu::create(facebook, twitter, google, home);
     menu->setPosition(0, 0);
     addChild(menu, 1);

@@ -1,0 +1,19 @@
+#pragma once
+
+// The buttons and captions of the front-end screens, the pause and result
+// panels: every button's art is a pair of frames named <name>1.png and
+// <name>2.png, every caption in the main font.
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/MenuItem.h"
+
+/// A button showing <name>1.png, and <name>2.png while held, at a design point;
+/// null when the frames are missing.
+engine::MenuItemSprite* frameButton(const std::string& name, engine::Vec2 at,
+                                    engine::MenuItem::Callback action);
+
+/// Text in the main font at a design point.
+engine::LabelBMFont* mainFontLabel(const std::string& text, engine::Vec2 at);
