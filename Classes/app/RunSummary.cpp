@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/JsonText.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
@@ -12,23 +13,6 @@
 using namespace engine;
 
 namespace {
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 // The run's figures, when the running screen is the game.
 std::string runFigures(const Scene* scene) {
@@ -77,7 +61,7 @@ std::string runSummaryJson(const Application& app) {
                   "\"ms_per_frame\": %.3f, \"allocs_per_frame_median\": %g, "
                   "\"frames_with_allocs\": %llu%s}",
                   static_cast<unsigned long long>(d->getTotalFrames()), d->getGameTime(),
-                  jsonString(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
+                  jsonQuoted(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
                   stats.maxDrawCalls(), stats.medianWorkMs(), stats.medianAllocations(),
                   static_cast<unsigned long long>(stats.framesWithAllocations),
                   runFigures(scene).c_str());

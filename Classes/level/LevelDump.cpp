@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/base/JsonText.h"
 #include "engine/resources/FileUtils.h"
 #include "level/SVGParser.h"
 
@@ -21,23 +22,6 @@ void appendPoint(std::string& out, const b2Vec2& p) {
     out += ", ";
     appendNumber(out, p.y);
     out += ']';
-}
-
-void appendString(std::string& out, const std::string& s) {
-    out += '"';
-    for (const char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
 }
 
 const char* typeName(b2BodyType type) {
@@ -100,7 +84,7 @@ void appendBody(std::string& out, const b2Body& body, const std::string* gameDat
     appendNumber(out, body.GetAngle());
     out += ", \"game_data\": ";
     if (gameData)
-        appendString(out, *gameData);
+        out += engine::jsonQuoted(*gameData);
     else
         out += "null";
     out += ", \"fixtures\": [";
