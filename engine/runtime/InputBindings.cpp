@@ -81,20 +81,29 @@ bool InputBindings::isBound(bool pad, Key key, PadButton button) const {
     return false;
 }
 
-bool InputBindings::press(bool pad, Key key, PadButton button) {
-    if (!enabled_)
-        return false;
+bool InputBindings::hold(bool pad, Key key, PadButton button, bool held) {
     bool bound = false;
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
         Binding& b = bindings_[i];
         if (!matches(b, pad, key, button))
             continue;
         bound = true;
-        if (b.held)
+        if (b.held == held)
             continue;
-        b.held = true;
-        touches().touchBegan(kFirstTouchId + static_cast<int>(i), b.point);
+        b.held = held;
+        const int id = kFirstTouchId + static_cast<int>(i);
+        if (held)
+            touches().touchBegan(id, b.point);
+        else
+            touches().touchEnded(id, b.point);
     }
+    return bound;
+}
+
+bool InputBindings::press(bool pad, Key key, PadButton button) {
+    if (!enabled_)
+        return false;
+    const bool bound = hold(pad, key, button, true);
     if (!bound && back_ && isBack(pad, key, button)) {
         // A copy: the handler may install another one while it runs.
         const std::function<void()> handler = back_;
@@ -107,18 +116,7 @@ bool InputBindings::press(bool pad, Key key, PadButton button) {
 bool InputBindings::lift(bool pad, Key key, PadButton button) {
     if (!enabled_)
         return false;
-    bool bound = false;
-    for (std::size_t i = 0; i < bindings_.size(); ++i) {
-        Binding& b = bindings_[i];
-        if (!matches(b, pad, key, button))
-            continue;
-        bound = true;
-        if (!b.held)
-            continue;
-        b.held = false;
-        touches().touchEnded(kFirstTouchId + static_cast<int>(i), b.point);
-    }
-    return bound || (back_ && isBack(pad, key, button));
+    return hold(pad, key, button, false) || (back_ && isBack(pad, key, button));
 }
 
 bool InputBindings::keyPressed(Key key, bool repeat) {

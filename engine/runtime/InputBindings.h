@@ -69,6 +69,9 @@ class InputBindings : public Ref, public KeyHandler {
 
     static bool matches(const Binding& b, bool pad, Key key, PadButton button);
     bool isBound(bool pad, Key key, PadButton button) const;
+    /// Puts the fingers of the bindings of the key or button down (held) or
+    /// up, each only once; false when none is bound to it.
+    bool hold(bool pad, Key key, PadButton button, bool held);
     bool press(bool pad, Key key, PadButton button);
     bool lift(bool pad, Key key, PadButton button);
     void cancelHeld();
