@@ -25,6 +25,7 @@
 #include "engine/services/AudioEngine.h"
 #include "scene/HelloWorld.h"
 #include "scene/PhysicsDebugNode.h"
+#include "support/EngineFixture.h"
 
 using engine::Key;
 namespace fs = std::filesystem;
@@ -386,8 +387,11 @@ TEST(DesktopLaunchOptionsTest, HelpListsEveryFlagAndTheDesktopKeys) {
         EXPECT_NE(usage.find(item), std::string::npos) << item;
 }
 
+// The autorelease pool is drained after each test.
+class PhysicsDebugNodeTest : public EngineTest {};
+
 // The debug view on a world of its own, drawn with no camera: 40 points to the metre.
-TEST(PhysicsDebugNodeTest, DrawsShapesAndJointsFortyPointsToTheMetre) {
+TEST_F(PhysicsDebugNodeTest, DrawsShapesAndJointsFortyPointsToTheMetre) {
     struct Case {
         const char* what;
         void (*build)(b2World&);
@@ -461,7 +465,7 @@ TEST(PhysicsDebugNodeTest, DrawsShapesAndJointsFortyPointsToTheMetre) {
     }
 }
 
-TEST(PhysicsDebugNodeTest, FollowsTheLayerItIsOnAndTakesItsOpacity) {
+TEST_F(PhysicsDebugNodeTest, FollowsTheLayerItIsOnAndTakesItsOpacity) {
     b2World world(b2Vec2(0, -10));
     b2BodyDef def;
     def.position.Set(1, 1);
@@ -483,7 +487,7 @@ TEST(PhysicsDebugNodeTest, FollowsTheLayerItIsOnAndTakesItsOpacity) {
     EXPECT_GT(maxAlpha, 0);
 }
 
-TEST(PhysicsDebugNodeTest, NeedsAWorld) {
+TEST_F(PhysicsDebugNodeTest, NeedsAWorld) {
     EXPECT_EQ(PhysicsDebugNode::create(nullptr), nullptr);
 }
 
