@@ -13,6 +13,7 @@
 #include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
 #include "app/RunSummary.h"
+#include "app/SoakWatch.h"
 #include "engine/platform/BackendFactory.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -103,13 +104,16 @@ int main(int argc, char** argv) {
     app.setSkipIntro(options.skipIntro);
     app.setPromotionUrl(options.promotionUrl);
     DesktopKeys keys(options.level.empty() ? "" : HelloWorld::SVGFileName(),
-                     [&app] { return app.newRun(); });
+                     [] { return HelloWorld::scene(); });
     keys.install();
     Application::RunOptions run;
     run.maxFrames = frameLimit(options);
     run.maxSeconds = options.seconds;
+    SoakWatch soak;
     run.afterFrame = [&](std::uint64_t frame) {
         keys.afterFrame();
+        if (options.soak)
+            soak.afterFrame();
         // Only the frame that is kept is rasterised.
         if (!options.screenshot.empty() && (run.maxFrames == 0 || frame + 1 >= run.maxFrames))
             backend->requestRaster();
@@ -121,7 +125,7 @@ int main(int argc, char** argv) {
         code = code ? code : 1;
     }
     if (options.summary)
-        std::printf("%s\n", runSummaryJson(app).c_str());
+        std::printf("%s\n", runSummaryJson(app, options.soak ? soak.summaryFields() : "").c_str());
     // Before the scenes go: an undelivered request may hold one of them.
     HttpClient::getInstance()->shutdown();
     Director::getInstance()->reset();

@@ -22,6 +22,7 @@
 using namespace engine;
 
 GameApplication::~GameApplication() {
+    HelloWorld::setNewRunHook(nullptr);
     ProfileEventDispatcher::shared().removeEventHandler(profileHandler.get());
     CoreEventDispatcher::shared().removeEventHandler(coreHandler.get());
 }
@@ -99,15 +100,16 @@ Scene* GameApplication::firstScene() {
     if (playVehicle_ >= 1 && playVehicle_ <= 7) {
         Settings::getInstance().setIntegerForKey("number", playVehicle_);
         Settings::getInstance().flush();
-        return newRun();
+        return HelloWorld::scene();
     }
     return skipIntro_ ? MenuScene::scene() : LogoScene::scene();
 }
 
-Scene* GameApplication::newRun() const {
-    Scene* run = HelloWorld::scene();
-    if (autopilot_ && run && !run->getChildren().empty())
-        if (auto* game = dynamic_cast<HelloWorld*>(run->getChildren().front()))
-            run->addChild(Autopilot::create(game), 0);
-    return run;
+void GameApplication::setAutopilot(bool on) {
+    if (!on) {
+        HelloWorld::setNewRunHook(nullptr);
+        return;
+    }
+    HelloWorld::setNewRunHook(
+        [](Scene* run, HelloWorld* game) { run->addChild(Autopilot::create(game), 0); });
 }

@@ -21,12 +21,10 @@ class GameApplication : public engine::Application {
     void applicationDidLoseFocus() override;
     /// Vehicle 1 to 7: start with a run of it instead of the front end; 0: the front end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
-    /// True: the built-in driver plays the run that --play starts.
-    void setAutopilot(bool on) { autopilot_ = on; }
+    /// True: the built-in driver plays every run, from --play or the menus.
+    void setAutopilot(bool on);
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
-    /// A new game scene with the stored vehicle, driven by the autopilot when asked.
-    engine::Scene* newRun() const;
     /// The promotion endpoint for this run instead of the setting ("" for none).
     void setPromotionUrl(std::optional<std::string> url) { promotionUrl_ = std::move(url); }
 
@@ -54,7 +52,6 @@ class GameApplication : public engine::Application {
     engine::Scene* firstScene();
 
     int playVehicle_ = 0;
-    bool autopilot_ = false;
     bool skipIntro_ = false;
     std::optional<std::string> promotionUrl_;
 };

@@ -52,6 +52,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--headless", [&] { return o.headless = true; }},
         {"--summary", [&] { return o.summary = true; }},
         {"--autopilot", [&] { return o.autopilot = true; }},
+        {"--soak", [&] { return o.soak = true; }},
         {"--mute", [&] { return o.mute = true; }},
         {"--fullscreen", [&] { return o.fullscreen = true; }},
         {"--skip-intro", [&] { return o.skipIntro = true; }},
@@ -137,6 +138,8 @@ const char* launchUsage() {
   --size WxH              window size in pixels (default 960x640)
   --play N                start a run with vehicle N (1 to 7)
   --autopilot             the built-in driver plays the run
+  --soak                  replay every ended run; report memory and bad positions
+                          in the summary (with --autopilot, for long test runs)
   --seed N                seed the game's random numbers, so a run can be repeated
   --skip-intro            start at the main menu, without the logo screens
   --level FILE.svg        play with another level file (F5 reads it again)

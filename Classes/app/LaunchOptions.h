@@ -24,6 +24,7 @@ struct LaunchOptions {
     bool version = false;
     bool help = false;
     bool autopilot = false;  // the built-in driver plays
+    bool soak = false;       // replay ended runs; watch memory and positions
     bool seeded = false;     // --seed given: the C library's generator is seeded
     long seed = 0;
     std::string dumpLevel;  // an SVG level whose bodies are printed as JSON instead of playing

@@ -50,20 +50,20 @@ std::string runFigures(const Scene* scene) {
 
 }  // namespace
 
-std::string runSummaryJson(const Application& app) {
+std::string runSummaryJson(const Application& app, const std::string& extraFields) {
     const Director* d = Director::getInstance();
     const FrameStats& stats = app.stats();
     const Scene* scene = d->getRunningScene();
-    char buf[512];
+    char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\": %llu, \"seconds\": %.3f, \"scene\": %s, "
                   "\"draw_calls_per_frame\": %g, \"draw_calls_max\": %d, "
                   "\"ms_per_frame\": %.3f, \"allocs_per_frame_median\": %g, "
-                  "\"frames_with_allocs\": %llu%s}",
+                  "\"frames_with_allocs\": %llu%s%s}",
                   static_cast<unsigned long long>(d->getTotalFrames()), d->getGameTime(),
                   jsonQuoted(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
                   stats.maxDrawCalls(), stats.medianWorkMs(), stats.medianAllocations(),
                   static_cast<unsigned long long>(stats.framesWithAllocations),
-                  runFigures(scene).c_str());
+                  runFigures(scene).c_str(), extraFields.c_str());
     return buf;
 }

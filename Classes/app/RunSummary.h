@@ -8,4 +8,5 @@ class Application;
 
 /// The one JSON line --summary prints when the program ends: frames, game
 /// seconds, the running screen, and the frame figures.
-std::string runSummaryJson(const engine::Application& app);
+/// extraFields (each with a leading comma) go at the end of the line.
+std::string runSummaryJson(const engine::Application& app, const std::string& extraFields = "");

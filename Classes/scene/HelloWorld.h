@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,10 @@ class HelloWorld : public engine::Layer {
     /// the command line.
     static const char* SVGFileName() { return levelFile().c_str(); }
     static void setSVGFileName(std::string path) { levelFile() = std::move(path); }
+    /// Called with every game scene scene() makes (a replay and a start from
+    /// the vehicle selection included), so a driver can join each run.
+    using NewRunHook = std::function<void(engine::Scene*, HelloWorld*)>;
+    static void setNewRunHook(NewRunHook hook) { newRunHook() = std::move(hook); }
     /// Appends to out the pieces of text between occurrences of delim, empty
     /// pieces included; text without delim gives one piece, the whole text.
     static void split(const std::string& text, const char* delim, std::vector<std::string>& out);
@@ -131,6 +136,10 @@ class HelloWorld : public engine::Layer {
     static std::string& levelFile() {
         static std::string name = "Velkaro1.svg";
         return name;
+    }
+    static NewRunHook& newRunHook() {
+        static NewRunHook hook;
+        return hook;
     }
     void resetRun();
     void initPhysics();

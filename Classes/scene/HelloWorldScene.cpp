@@ -24,6 +24,8 @@ engine::Scene* HelloWorld::scene() {
     scene->addChild(layer, 0);
     if (layer->hud)
         scene->addChild(layer->hud, 10);
+    if (newRunHook())
+        newRunHook()(scene, layer);
     return scene;
 }
 
