@@ -106,11 +106,16 @@ void DesktopGameServices::save() const {
     ValueDict boards;
     for (const auto& [board, entries] : boards_) {
         ValueArray list;
-        for (const ScoreEntry& e : entries)
-            list.push_back(ValueDict{{"score", e.score}, {"date", e.date}});
+        for (const ScoreEntry& e : entries) {
+            ValueDict entry;
+            entry.emplace("score", Value(e.score));
+            entry.emplace("date", Value(e.date));
+            list.emplace_back(std::move(entry));
+        }
         boards[std::to_string(board)] = std::move(list);
     }
-    const Value root(
-        ValueDict{{"achievements", std::move(achievements)}, {"leaderboards", std::move(boards)}});
-    engine::writePlistFile(root, path_);
+    ValueDict root;
+    root.emplace("achievements", std::move(achievements));
+    root.emplace("leaderboards", std::move(boards));
+    engine::writePlistFile(Value(std::move(root)), path_);
 }

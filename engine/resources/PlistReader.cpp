@@ -31,7 +31,10 @@ bool lookUpTag(std::string_view name, Tag& tag) {
 }
 
 std::string tagText(Tag tag) {
-    return "<" + std::string(kTagNames[static_cast<std::size_t>(tag)]) + ">";
+    std::string text = "<";
+    text += kTagNames[static_cast<std::size_t>(tag)];
+    text += '>';
+    return text;
 }
 
 bool holdsText(Tag tag) {
