@@ -63,15 +63,17 @@ static void BM_FrameWith200AtlasSprites(benchmark::State& state) {
     director->runWithScene(scene);
     for (int i = 0; i < 5; ++i)
         director->mainLoop(1.0f / 60);
-    const std::uint64_t allocsBefore = allocationCount();
-    std::uint64_t frames = 0;
+    // Counted around each frame: the benchmark library allocates when its loop starts.
+    std::uint64_t frames = 0, allocations = 0;
     for (auto _ : state) {
+        const std::uint64_t before = allocationCount();
         director->mainLoop(1.0f / 60);
+        allocations += allocationCount() - before;
         ++frames;
     }
     state.counters["draw_calls"] = director->getDrawCallsLastFrame();
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocationCount() - allocsBefore) / static_cast<double>(frames);
+        static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameWith200AtlasSprites);
 

@@ -1,9 +1,11 @@
-// The cost of one game frame (physics and game logic, no drawing) with a
-// vehicle driving, beside the cost of the physics world's own step inside the
-// same frames; and the heap allocations a frame makes.
+// The cost of one game frame with a vehicle driving, without drawing (physics
+// and game logic) and with the draw queue built, beside the cost of the
+// physics world's own step inside the same frames; and the heap allocations
+// and draw calls a frame makes.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -105,14 +107,13 @@ bool touchesPickup(const HelloWorld* game) {
     return touching;
 }
 
-}  // namespace
-
-// Frame time is the director's update work (schedulers, actions, the pool)
-// without the drawing; the world step's own time comes from the world's
-// profile of the same frames. The meters are kept full so the vehicle never
-// runs dry. A plain frame makes no ground piece, removes no body and has the
-// chassis touch no pickup before or after it; plain frames allocate nothing.
-static void BM_GameFrameDriving(benchmark::State& state) {
+// Runs frame() once per iteration on a driving run and reports its cost (and, when it draws, the
+// most draw calls of a frame) beside the world step's own time, taken from the world's profile of
+// the same frames. The meters are kept full so the vehicle never runs dry. A plain frame makes no
+// ground piece, removes no body and has the chassis touch no pickup before or after it; plain
+// frames allocate nothing.
+template <typename Frame>
+void driveFrames(benchmark::State& state, bool draws, Frame frame) {
     HeadlessGame engine;
     Director* director = Director::getInstance();
     HelloWorld* game = engine.startRun();
@@ -121,6 +122,7 @@ static void BM_GameFrameDriving(benchmark::State& state) {
     double stepMilliseconds = 0;
     std::uint64_t frames = 0, allocations = 0;
     std::uint64_t plainFrames = 0, plainAllocations = 0, plainFramesWithAllocations = 0;
+    int drawCallsMax = 0;
     double distance = 0;
     for (auto _ : state) {
         if (framesInRun == kFramesPerRun || !game || !game->hero) {
@@ -136,13 +138,12 @@ static void BM_GameFrameDriving(benchmark::State& state) {
         const bool touchedBefore = touchesPickup(game);
         const std::uint64_t allocationsBefore = allocationCount();
         const auto start = std::chrono::steady_clock::now();
-        director->getScheduler()->update(kFrame);
-        director->getActionManager()->update(kFrame);
-        AutoreleasePool::instance().drain();
+        frame(director);
         const auto end = std::chrono::steady_clock::now();
         const std::uint64_t made = allocationCount() - allocationsBefore;
         frameSeconds += std::chrono::duration<double>(end - start).count();
         stepMilliseconds += game->getWorld()->GetProfile().step;
+        drawCallsMax = std::max(drawCallsMax, director->getDrawCallsLastFrame());
         ++frames;
         ++framesInRun;
         allocations += made;
@@ -163,8 +164,30 @@ static void BM_GameFrameDriving(benchmark::State& state) {
         plainFrames ? static_cast<double>(plainAllocations) / static_cast<double>(plainFrames) : 0;
     state.counters["plain_frames_with_allocs"] = static_cast<double>(plainFramesWithAllocations);
     state.counters["plain_frames"] = static_cast<double>(plainFrames);
+    if (draws)
+        state.counters["draw_calls_max"] = drawCallsMax;
     state.counters["metres_per_run"] =
         (distance + (game && game->hero ? game->hero->getPosition().x : 0)) / kPixelsPerMetre /
         (1.0 + static_cast<double>(frames / kFramesPerRun));
 }
+
+}  // namespace
+
+// The director's update work (schedulers, actions, the pool) without the
+// drawing.
+static void BM_GameFrameDriving(benchmark::State& state) {
+    driveFrames(state, false, [](Director* director) {
+        director->getScheduler()->update(kFrame);
+        director->getActionManager()->update(kFrame);
+        AutoreleasePool::instance().drain();
+    });
+}
 BENCHMARK(BM_GameFrameDriving)->Iterations(6000);
+
+// The director's whole frame: the same update work, then the scene visited
+// into the draw queue and handed to the headless backend, which counts it
+// without rasterising.
+static void BM_GameFrameDrivingDrawn(benchmark::State& state) {
+    driveFrames(state, true, [](Director* director) { director->mainLoop(kFrame); });
+}
+BENCHMARK(BM_GameFrameDrivingDrawn)->Iterations(6000);
