@@ -57,8 +57,11 @@ void HUD::showResult() {
         resultDistance > kWinningDistance - 1 ? "level cmplt-won.png" : "level cmplt-failed.png");
     resultPanel->setPosition(kPanelPosition);
     addChild(resultPanel, kPanelZ);
-    // Hides the game and the top bar behind the result.
+    // Hides the game and the top bar behind the result. The cover is opaque,
+    // so the game layer under it need not be drawn at all.
     addChild(engine::LayerGradient::create(kCoverColour, kCoverColour), kCoverZ);
+    if (game)
+        game->setVisible(false);
 
     engine::Menu* menu = engine::Menu::create(
         frameButton("Home", {70, 60}, [this](engine::Ref* s) { mainscreen(s); }),
