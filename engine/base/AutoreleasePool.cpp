@@ -7,8 +7,10 @@
 namespace engine {
 
 AutoreleasePool& AutoreleasePool::instance() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed, like the director: what it still holds at exit stays
+    // reachable instead of being cut loose by a static destructor.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 // Capacity kept across frames so that a steady frame never grows the pool.
