@@ -11,6 +11,7 @@ class ParallaxStrip : public engine::Node {
     /// Width of the strip's picture in pixels.
     static constexpr float kTileWidth = 640.0f;
 
+    using engine::Node::init;
     bool init(const char* picture);
     /// Places the tiles when the strip's origin moved in world coordinates.
     void update(float dt) override;

@@ -20,6 +20,7 @@ class PhysicsDebugNode : public engine::Node {
 
     /// Autoreleased; null without a world. The world must outlive the node.
     static PhysicsDebugNode* create(b2World* world);
+    using engine::Node::init;
     bool init(b2World* world);
     const char* className() const override { return "PhysicsDebugNode"; }
 

@@ -9,6 +9,7 @@ class DesktopAchievementsScene : public DesktopScreen {
   public:
     /// A scene showing the achievements of services.
     static engine::Scene* scene(DesktopGameServices& services);
+    using DesktopScreen::init;
     bool init(DesktopGameServices& services);
     const char* className() const override { return "DesktopAchievementsScene"; }
 };

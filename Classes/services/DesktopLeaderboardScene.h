@@ -11,6 +11,7 @@ class DesktopLeaderboardScene : public DesktopScreen {
   public:
     /// A scene showing scores, best first.
     static engine::Scene* scene(const std::vector<ScoreEntry>& scores);
+    using DesktopScreen::init;
     bool init(const std::vector<ScoreEntry>& scores);
     const char* className() const override { return "DesktopLeaderboardScene"; }
 };

@@ -18,6 +18,7 @@ class DesktopPopupDialog : public engine::Layer {
     static DesktopPopupDialog* show(const std::string& title, const std::string& message,
                                     const std::string& cancelText, const std::string& okText,
                                     const std::string& link);
+    using engine::Layer::init;
     bool init(const std::string& title, const std::string& message, const std::string& cancelText,
               const std::string& okText, const std::string& link);
     const char* className() const override { return "DesktopPopupDialog"; }

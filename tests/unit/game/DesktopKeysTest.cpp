@@ -374,8 +374,9 @@ TEST(DesktopLaunchOptionsTest, LevelFlagTakesAFile) {
         LaunchOptions options;
         std::string error;
         EXPECT_EQ(parseLaunchOptions(c.args, options, error), c.ok) << error;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(options.level, c.level);
+        }
     }
 }
 
