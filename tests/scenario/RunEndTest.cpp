@@ -22,7 +22,6 @@ using engine::Vec2;
 using State = HUD::RunState;
 
 constexpr Vec2 kPauseButton{40, 280};
-constexpr Vec2 kReplayButton{440, 280};
 // Pause screen, in screen points (the panel fills the screen).
 constexpr Vec2 kSoundSwitch{120, 40};
 constexpr Vec2 kHomeOnPause{180, 40};

@@ -179,7 +179,8 @@ TEST_F(TransitionFadeTest, OutgoingDarkensThenIncomingAppearsFromBlack) {
         ASSERT_EQ(drawn.size(), look.quads.size()) << "after " << total << " frames";
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Color4B want = look.quads[i];
-            EXPECT_EQ(Color3B(drawn[i].r, drawn[i].g, drawn[i].b), Color3B(want.r, want.g, want.b))
+            EXPECT_EQ((Color3B{drawn[i].r, drawn[i].g, drawn[i].b}),
+                      (Color3B{want.r, want.g, want.b}))
                 << "after " << total << " frames, quad " << i;
             // Summed frame times land the cover within a step of the ideal.
             EXPECT_NEAR(drawn[i].a, want.a, 1) << "after " << total << " frames, quad " << i;

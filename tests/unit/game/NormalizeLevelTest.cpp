@@ -244,8 +244,12 @@ TEST_F(NormalizeLevel, CheckListsWhatTheGameWouldMissAndNothingOnceNormalised) {
         const ToolRun before = run("--check " + shellQuoted(raw));
         EXPECT_EQ(before.status, 1);
         const ToolRun after = run("--check " + shellQuoted(normalised(raw, c.fixture)));
-        for (const auto& [id, part] : c.findings) {
-            const std::string line = std::string(": ") + id + ": ";
+        for (const auto& finding : c.findings) {
+            const char* id = finding.first;
+            const char* part = finding.second;
+            std::string line = ": ";
+            line += id;
+            line += ": ";
             const auto listed = [&](const std::string& output) {
                 std::istringstream lines(output);
                 for (std::string l; std::getline(lines, l);) {
