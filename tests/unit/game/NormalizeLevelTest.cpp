@@ -46,7 +46,10 @@ ToolRun run(const std::string& args) {
 }
 
 std::string shellQuoted(const fs::path& p) {
-    return "'" + p.string() + "'";
+    std::string quoted = "'";
+    quoted += p.string();
+    quoted += '\'';
+    return quoted;
 }
 
 std::string slurp(const fs::path& p) {
