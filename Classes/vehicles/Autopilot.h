@@ -20,6 +20,7 @@ class Autopilot : public engine::Node {
 
     /// Drives game's vehicle; autoreleased.
     static Autopilot* create(HelloWorld* game);
+    using engine::Node::init;
     bool init(HelloWorld* gameLayer);
     const char* className() const override { return "Autopilot"; }
 
