@@ -44,6 +44,13 @@ constexpr int kMaxOutline = 96;
 // Spin presses one flight may take to save a landing, one every two frames.
 constexpr int kMaxPushes = 4;
 constexpr int kMaxNearby = 32;
+// Metres under a wheel within which the ground is the ground it is leaving,
+// such as the lip of a ramp: meeting that again is no landing until the wheel
+// has been clear of it by as much.
+constexpr float kLeavingGap = 0.05f;
+// Steps after one wheel comes down within which the other must follow before
+// the body does: a long chassis pivoting on one wheel can settle on its belly.
+constexpr int kSecondWheelSteps = 2;
 
 // The nearest solid fixture along a ray is not one of the vehicle's parts.
 class FirstSolid : public b2RayCastCallback {
@@ -116,14 +123,15 @@ RigMotion rigMotion(const VehicleRig& vehicle) {
 // centre, to see which of them meets the ground first.
 struct Outline {
     std::array<b2Vec2, kMaxOutline> offset{};
-    std::array<bool, kMaxOutline> onWheel{};
+    // The chassis is part 0, the wheels parts 1 and 2.
+    std::array<int, kMaxOutline> part{};
     int count = 0;
 
-    void add(b2Vec2 point, bool wheel) {
+    void add(b2Vec2 point, int partIndex) {
         if (count == kMaxOutline)
             return;
         offset[count] = point;
-        onWheel[count] = wheel;
+        part[count] = partIndex;
         ++count;
     }
 };
@@ -143,16 +151,18 @@ Outline outlineOf(const VehicleRig& vehicle, b2Vec2 centre) {
             const int pieces =
                 std::max(1, static_cast<int>(std::ceil((b - a).Length() / kOutlineSpacing)));
             for (int k = 0; k < pieces; ++k)
-                outline.add(a + (static_cast<float>(k) / pieces) * (b - a) - centre, false);
+                outline.add(a + (static_cast<float>(k) / pieces) * (b - a) - centre, 0);
         }
     }
+    int partIndex = 0;
     for (const b2Body* wheel : {vehicle.wheelBody1, vehicle.wheelBody2}) {
+        ++partIndex;
         const float radius = wheel->GetFixtureList()->GetShape()->m_radius;
         for (int k = 0; k < kWheelSamples; ++k) {
             const float around = kTwoPi * static_cast<float>(k) / kWheelSamples;
             outline.add(
                 wheel->GetPosition() + radius * b2Vec2(std::cos(around), std::sin(around)) - centre,
-                true);
+                partIndex);
         }
     }
     return outline;
@@ -191,10 +201,14 @@ struct Touchdown {
 
 // Follows the rig as one body thrown with its present motion, turning at
 // omega, until a part of it meets something solid. Wheels that come down
-// tilted or turning fast still throw the vehicle over.
+// tilted or turning fast still throw the vehicle over, and so does a body that
+// comes down soon after one wheel, before the other.
 Touchdown touchdown(const VehicleRig& vehicle, const Outline& outline, const RigMotion& motion,
                     float omega) {
     std::array<b2Vec2, kMaxOutline> at;
+    bool leaving[3] = {};
+    int firstWheel = 0;
+    int firstWheelStep = 0;
     for (int step = 0; step <= kFlightSteps; ++step) {
         const float t = step * kFlightStep;
         const b2Vec2 centre =
@@ -206,23 +220,45 @@ Touchdown touchdown(const VehicleRig& vehicle, const Outline& outline, const Rig
             box.lowerBound = b2Min(box.lowerBound, at[i]);
             box.upperBound = b2Max(box.upperBound, at[i]);
         }
+        box.lowerBound.y -= kLeavingGap;
         SolidsIn solids(vehicle.getSpec().collisionGroup);
         vehicle.world->QueryAABB(&solids, box);
-        bool body = false, wheels = false;
-        for (int i = 0; i < outline.count; ++i)
-            if (solids.holds(at[i]))
-                (outline.onWheel[i] ? wheels : body) = true;
-        if (step == 0 && (body || wheels))
-            return {};
-        if (body)
-            return {Landing::kOnBody, t};
-        if (wheels) {
-            const float tilt = std::remainder(vehicle.chassisBody->GetAngle() + omega * t, kTwoPi);
-            const bool upright =
-                std::abs(tilt) < kLandingTilt && std::abs(omega) < kLandingTurnRate;
-            return {upright ? Landing::kOnWheels : Landing::kOnBody, t};
+        bool meets[3] = {};
+        bool near[3] = {};
+        for (int i = 0; i < outline.count; ++i) {
+            meets[outline.part[i]] |= solids.holds(at[i]);
+            if (outline.part[i] != 0)
+                near[outline.part[i]] |= solids.holds(at[i] - b2Vec2(0, kLeavingGap));
         }
+        if (step == 0 && (meets[0] || meets[1] || meets[2]))
+            return {};
+        for (int p = 1; p < 3; ++p) {
+            leaving[p] = step == 0 ? near[p] : leaving[p] && (near[p] || meets[p]);
+            if (leaving[p])
+                meets[p] = false;
+        }
+        if (firstWheel == 0) {
+            if (meets[0])
+                return {Landing::kOnBody, t};
+            if (!meets[1] && !meets[2])
+                continue;
+            const float tilt = std::remainder(vehicle.chassisBody->GetAngle() + omega * t, kTwoPi);
+            if (std::abs(tilt) >= kLandingTilt || std::abs(omega) >= kLandingTurnRate)
+                return {Landing::kOnBody, t};
+            if (meets[1] && meets[2])
+                return {Landing::kOnWheels, t};
+            firstWheel = meets[1] ? 1 : 2;
+            firstWheelStep = step;
+            continue;
+        }
+        const float landedAt = firstWheelStep * kFlightStep;
+        if (meets[0] && !meets[3 - firstWheel])
+            return {Landing::kOnBody, landedAt};
+        if (meets[3 - firstWheel] || step - firstWheelStep >= kSecondWheelSteps)
+            return {Landing::kOnWheels, landedAt};
     }
+    if (firstWheel != 0)
+        return {Landing::kOnWheels, firstWheelStep * kFlightStep};
     return {};
 }
 
