@@ -16,21 +16,6 @@
 using engine::Director;
 using engine::Key;
 
-namespace {
-
-HelloWorld* runningGameLayer() {
-    const engine::Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene)
-        return nullptr;
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* game = dynamic_cast<HelloWorld*>(child))
-            return game;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 DesktopKeys::DesktopKeys(std::string levelFile, std::function<engine::Scene*()> newRun)
     : levelFile_(std::move(levelFile)), newRun_(std::move(newRun)) {}
 
@@ -110,7 +95,7 @@ void DesktopKeys::toggleDebugView() {
 }
 
 void DesktopKeys::syncDebugView() {
-    HelloWorld* game = runningGameLayer();
+    HelloWorld* game = HelloWorld::ofRunningScene();
     if (!game)
         return;
     if (debugView_ != (PhysicsDebugNode::attachedTo(game) != nullptr))

@@ -18,11 +18,7 @@ namespace {
 std::string runFigures(const Scene* scene) {
     if (!scene)
         return "";
-    const HelloWorld* game = nullptr;
-    for (const Node* child : scene->getChildren()) {
-        if ((game = dynamic_cast<const HelloWorld*>(child)))
-            break;
-    }
+    const HelloWorld* game = scene->getChildOfType<HelloWorld>();
     if (!game)
         return "";
     int vehicle = 0;

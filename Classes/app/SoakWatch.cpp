@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
 
@@ -29,21 +28,10 @@ long statusKb(const char* field) {
     return kb;
 }
 
-HelloWorld* runningGame() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene)
-        return nullptr;
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* game = dynamic_cast<HelloWorld*>(child))
-            return game;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void SoakWatch::afterFrame() {
-    if (HelloWorld* game = runningGame(); game && game->getWorld()) {
+    if (HelloWorld* game = HelloWorld::ofRunningScene(); game && game->getWorld()) {
         for (const b2Body* b = game->getWorld()->GetBodyList(); b; b = b->GetNext()) {
             const b2Vec2 p = b->GetPosition();
             nanPositions_ +=

@@ -127,13 +127,7 @@ bool HUD::initWithGameNode(HelloWorld* gameLayer) {
 
 HUD* HUD::ofRunningScene() {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene)
-        return nullptr;
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* hud = dynamic_cast<HUD*>(child))
-            return hud;
-    }
-    return nullptr;
+    return scene ? scene->getChildOfType<HUD>() : nullptr;
 }
 
 void HUD::update(float) {

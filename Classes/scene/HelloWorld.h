@@ -34,6 +34,8 @@ class HelloWorld : public engine::Layer {
     static engine::Scene* scene();
     /// Autoreleased; null when creation fails.
     static HelloWorld* create();
+    /// The game layer of the scene the director is running, or null.
+    static HelloWorld* ofRunningScene();
     bool init() override;
     const char* className() const override { return "HelloWorld"; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/ParallaxNode.h"
 #include "hud/HUD.h"
 #include "level/GB2ShapeCache-x.h"
@@ -27,6 +28,11 @@ engine::Scene* HelloWorld::scene() {
     if (newRunHook())
         newRunHook()(scene, layer);
     return scene;
+}
+
+HelloWorld* HelloWorld::ofRunningScene() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildOfType<HelloWorld>() : nullptr;
 }
 
 HelloWorld* HelloWorld::create() {

@@ -82,6 +82,15 @@ class Node : public Ref {
     void removeFromParent() { removeFromParentAndCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup = true);
     Node* getChildByTag(int tag) const;
+    /// The first child (in insertion order) that is a T, or null.
+    template <class T>
+    T* getChildOfType() const {
+        for (Node* child : children_) {
+            if (auto* t = dynamic_cast<T*>(child))
+                return t;
+        }
+        return nullptr;
+    }
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }

@@ -245,7 +245,8 @@ TEST_F(TransitionFadeTest, CutShortTheScenesItJoinsStillLeave) {
         director()->replaceScene(TransitionFade::create(1.0f, Journaled::create(&j, "b", kBlue)));
         frames(1 + c.framesBeforeReset);
         j.clear();
-        const std::string at = "@" + std::to_string(director()->getTotalFrames());
+        std::string at = "@";
+        at += std::to_string(director()->getTotalFrames());
         director()->reset();
         EXPECT_EQ(j, (Journal{c.leaver + (".exit" + at), c.leaver + (".cleanup" + at)})) << c.what;
         EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents()) << c.what;
