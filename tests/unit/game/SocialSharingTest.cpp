@@ -84,11 +84,12 @@ void finishLogout(SocialProvider provider) {
         [&](ProfileEventHandlerBase& h) { h.onLogoutFinished(provider); });
 }
 
-class SocialSharingTest : public FrontEndFixture {
+// The screens over a social-profile service, with the real profile handler.
+class SocialServiceFixture : public FrontEndFixture {
   protected:
-    void SetUp() override {
-        FrontEndFixture::SetUp();
-        SocialProfileService::setShared(&social);
+    /// Installs service and the handler until TearDown.
+    void serve(SocialProfileService& service) {
+        SocialProfileService::setShared(&service);
         ProfileEventDispatcher::shared().addEventHandler(&handler);
     }
     void TearDown() override {
@@ -96,6 +97,15 @@ class SocialSharingTest : public FrontEndFixture {
         SocialProfileService::setShared(nullptr);
         ServiceSettings::setCurrent({});
         FrontEndFixture::TearDown();
+    }
+    ProfileEventHandler handler;
+};
+
+class SocialSharingTest : public SocialServiceFixture {
+  protected:
+    void SetUp() override {
+        SocialServiceFixture::SetUp();
+        serve(social);
     }
     // The menu, then Social sharing, then the network at `network`.
     void openNetwork(Vec2 network) {
@@ -121,7 +131,6 @@ class SocialSharingTest : public FrontEndFixture {
     }
 
     StandInSocial social;
-    ProfileEventHandler handler;
 };
 
 using Names = std::vector<std::string>;
@@ -329,21 +338,13 @@ TEST(CoreEventHandlerLog, EveryEventHasItsLine) {
 }
 
 // The desktop service through the real handler and screens.
-class DesktopSocialTest : public FrontEndFixture {
+class DesktopSocialTest : public SocialServiceFixture {
   protected:
     void SetUp() override {
-        FrontEndFixture::SetUp();
-        SocialProfileService::setShared(&desktop);
-        ProfileEventDispatcher::shared().addEventHandler(&handler);
-    }
-    void TearDown() override {
-        ProfileEventDispatcher::shared().removeEventHandler(&handler);
-        SocialProfileService::setShared(nullptr);
-        ServiceSettings::setCurrent({});
-        FrontEndFixture::TearDown();
+        SocialServiceFixture::SetUp();
+        serve(desktop);
     }
     DesktopSocialProfileService desktop;
-    ProfileEventHandler handler;
 };
 
 TEST_F(DesktopSocialTest, ALocalSessionAndPostsThroughTheSharePages) {
