@@ -51,6 +51,21 @@ constexpr float kLeavingGap = 0.05f;
 // Steps after one wheel comes down within which the other must follow before
 // the body does: a long chassis pivoting on one wheel can settle on its belly.
 constexpr int kSecondWheelSteps = 2;
+// Raised ground is anything static and solid reaching this far over the
+// ground strip, but lower than this band's top: ramps are, ledges are not.
+constexpr float kRaisedAbove = 0.1f;
+constexpr float kRaisedBand = 2.5f;
+// Dips narrower than this belong to the raised ground around them: the gap
+// between a ramp's halves is at most 5.5 m, the ground between ramps at least 7 m.
+constexpr float kRampGap = 6.0f;
+// How far ahead a jump from level ground is planned, and by how much its
+// landing must clear the raised ground.
+constexpr float kHopReach = 40.0f;
+constexpr float kHopClearance = 0.5f;
+constexpr int kMaxRaised = 64;
+// The wheels stay on the ground for a second press two frames after the
+// first: a jump from level ground is two presses.
+constexpr int kJumpPresses = 2;
 
 // The nearest solid fixture along a ray is not one of the vehicle's parts.
 class FirstSolid : public b2RayCastCallback {
@@ -87,6 +102,7 @@ class SolidAt : public b2QueryCallback {
 // The chassis, its axles and its wheels fly and turn together in the air: the
 // push on the chassis spreads over all five bodies through the joints.
 struct RigMotion {
+    float mass = 0;
     b2Vec2 centre = b2Vec2_zero;
     b2Vec2 velocity = b2Vec2_zero;
     float inertia = 0;
@@ -96,8 +112,8 @@ struct RigMotion {
 RigMotion rigMotion(const VehicleRig& vehicle) {
     const b2Body* parts[] = {vehicle.chassisBody, vehicle.axleBody1, vehicle.axleBody2,
                              vehicle.wheelBody1, vehicle.wheelBody2};
-    float mass = 0;
     RigMotion motion;
+    float& mass = motion.mass;
     for (const b2Body* part : parts) {
         mass += part->GetMass();
         motion.centre += part->GetMass() * part->GetWorldCenter();
@@ -192,11 +208,62 @@ class SolidsIn : public b2QueryCallback {
     int count = 0;
 };
 
+// A stretch of raised ground along x.
+struct Stretch {
+    float begin = 0;
+    float end = 0;
+};
+
+// The static solid fixtures standing out of the ground strip in a box.
+class RaisedIn : public b2QueryCallback {
+  public:
+    explicit RaisedIn(int16_t group) : group(group) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (fixture->IsSensor() || fixture->GetBody()->GetType() != b2_staticBody ||
+            fixture->GetFilterData().groupIndex == group)
+            return true;
+        const b2AABB& box = fixture->GetAABB(0);
+        if (box.upperBound.y < kGroundTop + kRaisedAbove ||
+            box.lowerBound.y > kGroundTop + kRaisedBand)
+            return true;
+        spans[count++] = {box.lowerBound.x, box.upperBound.x};
+        return count < kMaxRaised;
+    }
+    std::array<Stretch, kMaxRaised> spans{};
+    int count = 0;
+
+  private:
+    int16_t group;
+};
+
+// The first stretch of raised ground ahead of x, a ramp's two halves as one,
+// if the vehicle is not on raised ground already.
+bool raisedAhead(const VehicleRig& vehicle, float x, Stretch& stretch) {
+    RaisedIn raised(vehicle.getSpec().collisionGroup);
+    b2AABB box;
+    box.lowerBound.Set(x, kGroundTop + kRaisedAbove);
+    box.upperBound.Set(x + kHopReach, kGroundTop + kRaisedBand);
+    vehicle.world->QueryAABB(&raised, box);
+    if (raised.count == 0)
+        return false;
+    auto* spans = raised.spans.data();
+    std::sort(spans, spans + raised.count,
+              [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
+    if (spans[0].begin <= x)
+        return false;
+    stretch = spans[0];
+    for (int i = 1; i < raised.count && spans[i].begin <= stretch.end + kRampGap; ++i)
+        stretch.end = std::max(stretch.end, spans[i].end);
+    return true;
+}
+
 enum class Landing { kOnWheels, kOnBody, kNotSeen };
 
 struct Touchdown {
     Landing landing = Landing::kNotSeen;
     float seconds = 0;
+    // Radians from upright then.
+    float tilt = 0;
 };
 
 // Follows the rig as one body thrown with its present motion, turning at
@@ -204,12 +271,12 @@ struct Touchdown {
 // tilted or turning fast still throw the vehicle over, and so does a body that
 // comes down soon after one wheel, before the other.
 Touchdown touchdown(const VehicleRig& vehicle, const Outline& outline, const RigMotion& motion,
-                    float omega) {
+                    float omega, int firstStep = 0) {
     std::array<b2Vec2, kMaxOutline> at;
     bool leaving[3] = {};
     int firstWheel = 0;
     int firstWheelStep = 0;
-    for (int step = 0; step <= kFlightSteps; ++step) {
+    for (int step = firstStep; step <= kFlightSteps; ++step) {
         const float t = step * kFlightStep;
         const b2Vec2 centre =
             motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * kGravity * t * t);
@@ -230,36 +297,62 @@ Touchdown touchdown(const VehicleRig& vehicle, const Outline& outline, const Rig
             if (outline.part[i] != 0)
                 near[outline.part[i]] |= solids.holds(at[i] - b2Vec2(0, kLeavingGap));
         }
-        if (step == 0 && (meets[0] || meets[1] || meets[2]))
+        if (step == firstStep && (meets[0] || meets[1] || meets[2]))
             return {};
         for (int p = 1; p < 3; ++p) {
-            leaving[p] = step == 0 ? near[p] : leaving[p] && (near[p] || meets[p]);
+            leaving[p] = step == firstStep ? near[p] : leaving[p] && (near[p] || meets[p]);
             if (leaving[p])
                 meets[p] = false;
         }
+        const float tilt = std::remainder(vehicle.chassisBody->GetAngle() + omega * t, kTwoPi);
         if (firstWheel == 0) {
             if (meets[0])
-                return {Landing::kOnBody, t};
+                return {Landing::kOnBody, t, tilt};
             if (!meets[1] && !meets[2])
                 continue;
-            const float tilt = std::remainder(vehicle.chassisBody->GetAngle() + omega * t, kTwoPi);
             if (std::abs(tilt) >= kLandingTilt || std::abs(omega) >= kLandingTurnRate)
-                return {Landing::kOnBody, t};
+                return {Landing::kOnBody, t, tilt};
             if (meets[1] && meets[2])
-                return {Landing::kOnWheels, t};
+                return {Landing::kOnWheels, t, tilt};
             firstWheel = meets[1] ? 1 : 2;
             firstWheelStep = step;
             continue;
         }
         const float landedAt = firstWheelStep * kFlightStep;
         if (meets[0] && !meets[3 - firstWheel])
-            return {Landing::kOnBody, landedAt};
+            return {Landing::kOnBody, landedAt, tilt};
         if (meets[3 - firstWheel] || step - firstWheelStep >= kSecondWheelSteps)
-            return {Landing::kOnWheels, landedAt};
+            return {Landing::kOnWheels, landedAt, tilt};
     }
     if (firstWheel != 0)
         return {Landing::kOnWheels, firstWheelStep * kFlightStep};
     return {};
+}
+
+// Whether a jump from here would bring the vehicle down on its wheels, with
+// some spin presses if need be, all of it past the stretch of raised ground.
+bool jumpClears(const VehicleRig& vehicle, const Stretch& stretch, int presses) {
+    RigMotion motion = rigMotion(vehicle);
+    if (motion.mass <= 0 || motion.inertia <= 0)
+        return false;
+    const b2Vec2 impulse(0, static_cast<float>(presses) * vehicle.getSpec().jumpImpulse);
+    const b2Vec2 at = vehicle.chassisBody->GetWorldPoint(vehicle.getSpec().jumpPoint);
+    motion.velocity += (1 / motion.mass) * impulse;
+    motion.angularMomentum += b2Cross(at - motion.centre, impulse);
+    const float omega = motion.angularMomentum / motion.inertia;
+    const float push = VehicleRig::kSpinImpulse / motion.inertia;
+    const Outline outline = outlineOf(vehicle, motion.centre);
+    float rear = 0;
+    for (int i = 0; i < outline.count; ++i)
+        rear = std::min(rear, outline.offset[i].x);
+    // From the first step on: the wheels are on the ground at the start.
+    for (int pushes = 0; pushes <= kMaxPushes; ++pushes) {
+        const Touchdown landing = touchdown(vehicle, outline, motion, omega + pushes * push, 1);
+        if (landing.landing == Landing::kOnWheels)
+            return motion.centre.x + motion.velocity.x * landing.seconds + rear >
+                   stretch.end + kHopClearance;
+    }
+    return false;
 }
 
 }  // namespace
@@ -294,10 +387,32 @@ void Autopilot::decideJump(const VehicleRig& vehicle) {
         lift(kJumpFinger, JoystickCar::kJump);
         return;
     }
+    if (secondJump) {
+        secondJump = false;
+        if (vehicle.grounded)
+            press(kJumpFinger, JoystickCar::kJump);
+        return;
+    }
+    // A press while not rising is used up without a push.
     const b2Body* chassis = vehicle.chassisBody;
-    if (vehicle.grounded && chassis->GetLinearVelocity().y > kRampClimbSpeed &&
-        std::remainder(chassis->GetAngle(), kTwoPi) > kRampAngle && hasHeadroom(vehicle))
+    if (!vehicle.grounded || chassis->GetLinearVelocity().y <= 0)
+        return;
+    if (chassis->GetLinearVelocity().y > kRampClimbSpeed &&
+        std::remainder(chassis->GetAngle(), kTwoPi) > kRampAngle && hasHeadroom(vehicle)) {
         press(kJumpFinger, JoystickCar::kJump);
+        return;
+    }
+    // On level ground, a jump that clears the whole ramp ahead, both halves
+    // and the gap between them, beats one from the ramp itself.
+    float front = chassis->GetPosition().x;
+    for (const b2Fixture* fixture = chassis->GetFixtureList(); fixture;
+         fixture = fixture->GetNext())
+        front = std::max(front, fixture->GetAABB(0).upperBound.x);
+    Stretch ahead;
+    if (raisedAhead(vehicle, front, ahead) && jumpClears(vehicle, ahead, kJumpPresses)) {
+        press(kJumpFinger, JoystickCar::kJump);
+        secondJump = true;
+    }
 }
 
 void Autopilot::decideSpin(const VehicleRig& vehicle) {
@@ -325,6 +440,9 @@ void Autopilot::decideSpin(const VehicleRig& vehicle) {
             press(kSpinFinger, JoystickCar::kSpin);
         return;
     }
+    // Coming down upright on a nose or belly: a push would only turn it over.
+    if (std::abs(now.tilt) < kLandingTilt && std::abs(omega) < kLandingTurnRate)
+        return;
     // Coming down on the body: push if this push or a few more in the
     // following frames bring the wheels down first.
     for (int pushes = 1; pushes <= kMaxPushes; ++pushes) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// The built-in driver: it holds Forward, jumps while climbing a ramp, and in
-// the air follows the vehicle's flight to spin only when it still comes down
-// on its wheels, or to turn a landing on the body into one on the wheels; a
-// vehicle stuck on its roof is turned back over. It presses the pad's buttons
+// The built-in driver: it holds Forward, jumps from level ground over the
+// whole ramp ahead when its jump carries it that far, or else while climbing
+// the ramp, and in the air follows the vehicle's flight to spin only when it
+// still comes down on its wheels, or to turn a landing on the body into one on
+// the wheels; a vehicle stuck on its roof is turned back over. It presses the pad's buttons
 // with fingers of its own through the touch dispatcher, exactly as a player would.
 
 #include "engine/scene/Node.h"
@@ -45,4 +46,5 @@ class Autopilot : public engine::Node {
 
     HelloWorld* game = nullptr;
     bool held[kFingerCount] = {};
+    bool secondJump = false;
 };

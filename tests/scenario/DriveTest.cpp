@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/resources/Settings.h"
@@ -11,6 +12,7 @@
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "support/HeadlessGameFixture.h"
+#include "vehicles/Autopilot.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
 
@@ -134,5 +136,82 @@ INSTANTIATE_TEST_SUITE_P(Ramps, RampScenario,
                          ::testing::Values(RampCase{"DrivenOffTheLip", "Ramp6-a", false},
                                            RampCase{"JumpPressedOnTheClimb", "Ramp2-a", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Runs of the built-in driver on the ground the generator lays from seed 7;
+// its first ramp, on piece 2, lies under the level's ledge.
+class AutopilotFixture : public DriveFixture {
+  protected:
+    static constexpr int kSeed = 7;
+
+    HelloWorld* startDrivenRun(int number) {
+        srand48(kSeed);
+        HelloWorld* game = startRun(number);
+        if (game)
+            game->getParent()->addChild(Autopilot::create(game), 0);
+        return game;
+    }
+    // The x extent in metres of the body tagged tag, if the world holds one.
+    static bool extentOf(HelloWorld* game, int tag, float& left, float& right) {
+        for (b2Body* body = game->getWorld()->GetBodyList(); body; body = body->GetNext()) {
+            const BodyNode* node = BodyNode::fromBody(body);
+            if (!node || node->getTag() != tag || node == game->hero)
+                continue;
+            left = 1e9f;
+            right = -1e9f;
+            for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                left = std::min(left, f->GetAABB(0).lowerBound.x);
+                right = std::max(right, f->GetAABB(0).upperBound.x);
+            }
+            return true;
+        }
+        return false;
+    }
+};
+
+class AutopilotScenario : public AutopilotFixture, public ::testing::WithParamInterface<int> {};
+
+// Every vehicle goes far: beyond the first ramps and 100 distance units on
+// within a minute of game time.
+TEST_P(AutopilotScenario, GoesFarInAMinute) {
+    HelloWorld* game = startDrivenRun(GetParam());
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->hero, nullptr);
+    const float startX = game->hero->getPosition().x;
+    for (int frame = 0; frame < 60 * 60; ++frame)
+        director()->mainLoop(1.0f / 60);
+    EXPECT_GT(game->furthestX - startX, 100 * 100.0f) << "pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, AutopilotScenario, ::testing::Range(1, 8));
+
+// The Limo cannot jump at its lip, under the ledge, and would fall into the
+// gap, whose far side its long nose cannot climb: it jumps from level ground
+// before the ramp and comes down past both halves on its wheels.
+TEST_F(AutopilotFixture, TheLimoJumpsTheRampUnderTheLedgeFromLevelGround) {
+    HelloWorld* game = startDrivenRun(6);
+    ASSERT_NE(game, nullptr);
+    auto* vehicle = dynamic_cast<VehicleRig*>(game->hero);
+    ASSERT_NE(vehicle, nullptr);
+    float rampLeft = 0, rampRight = 0, unused = 0;
+    float takeOffFront = -1;
+    bool landed = false;
+    for (int frame = 0; frame < 10 * 60 && !landed; ++frame) {
+        director()->mainLoop(1.0f / 60);
+        const bool airborne = vehicle->contactCount == 0 &&
+                              vehicle->wheelNode1->contactCount == 0 &&
+                              vehicle->wheelNode2->contactCount == 0;
+        if (takeOffFront < 0 && airborne) {
+            ASSERT_TRUE(extentOf(game, 9002, rampLeft, unused)) << "a ramp on piece 2";
+            ASSERT_TRUE(extentOf(game, 8002, unused, rampRight));
+            takeOffFront = vehicle->wheelBody1->GetPosition().x;
+        }
+        landed = takeOffFront >= 0 && vehicle->grounded &&
+                 vehicle->chassisBody->GetPosition().x > rampRight;
+    }
+    ASSERT_GE(takeOffFront, 0) << "never left the ground";
+    EXPECT_LT(takeOffFront, rampLeft) << "took off before the ramp's first half";
+    ASSERT_TRUE(landed) << "came down past the second half";
+    EXPECT_LT(std::abs(std::remainder(vehicle->chassisBody->GetAngle(), 2 * b2_pi)), 0.6f);
+}
 
 }  // namespace
