@@ -184,12 +184,14 @@ Outline outlineOf(const VehicleRig& vehicle, b2Vec2 centre) {
     return outline;
 }
 
-// The solid fixtures that are not the vehicle's own, in a box.
+// The static solid fixtures that are not the vehicle's own, in a box: what
+// moves, such as a ball the vehicle drives along, is not there to land on.
 class SolidsIn : public b2QueryCallback {
   public:
     explicit SolidsIn(int16_t group) : group(group) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if (!fixture->IsSensor() && fixture->GetFilterData().groupIndex != group)
+        if (!fixture->IsSensor() && fixture->GetBody()->GetType() == b2_staticBody &&
+            fixture->GetFilterData().groupIndex != group)
             found[count++] = fixture;
         return count < kMaxNearby;
     }
