@@ -66,6 +66,8 @@ constexpr int kMaxRaised = 64;
 // The wheels stay on the ground for a second press two frames after the
 // first: a jump from level ground is two presses.
 constexpr int kJumpPresses = 2;
+// A press has pushed when the rig rises faster by this share of its push.
+constexpr float kPushTaken = 0.5f;
 
 // The nearest solid fixture along a ray is not one of the vehicle's parts.
 class FirstSolid : public b2RayCastCallback {
@@ -391,9 +393,15 @@ void Autopilot::decideJump(const VehicleRig& vehicle) {
     }
     if (secondJump) {
         secondJump = false;
-        if (vehicle.grounded)
-            press(kJumpFinger, JoystickCar::kJump);
-        return;
+        // The first press pushed only if the vehicle was rising when it was
+        // read; if it was not, the jump is decided afresh.
+        const RigMotion motion = rigMotion(vehicle);
+        if (motion.mass > 0 && motion.velocity.y - riseBeforeJump >
+                                   kPushTaken * vehicle.getSpec().jumpImpulse / motion.mass) {
+            if (vehicle.grounded)
+                press(kJumpFinger, JoystickCar::kJump);
+            return;
+        }
     }
     // A press while not rising is used up without a push.
     const b2Body* chassis = vehicle.chassisBody;
@@ -414,6 +422,7 @@ void Autopilot::decideJump(const VehicleRig& vehicle) {
     if (raisedAhead(vehicle, front, ahead) && jumpClears(vehicle, ahead, kJumpPresses)) {
         press(kJumpFinger, JoystickCar::kJump);
         secondJump = true;
+        riseBeforeJump = rigMotion(vehicle).velocity.y;
     }
 }
 

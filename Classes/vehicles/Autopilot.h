@@ -47,4 +47,6 @@ class Autopilot : public engine::Node {
     HelloWorld* game = nullptr;
     bool held[kFingerCount] = {};
     bool secondJump = false;
+    // The rig's vertical speed when the first press of a jump went down.
+    float riseBeforeJump = 0;
 };
