@@ -186,14 +186,19 @@ Outline outlineOf(const VehicleRig& vehicle, b2Vec2 centre) {
     return outline;
 }
 
-// The static solid fixtures that are not the vehicle's own, in a box: what
+// Ground to land on or jump over: solid, static, not the vehicle's own. What
 // moves, such as a ball the vehicle drives along, is not there to land on.
+bool isStaticSolid(const b2Fixture* fixture, int16_t group) {
+    return !fixture->IsSensor() && fixture->GetBody()->GetType() == b2_staticBody &&
+           fixture->GetFilterData().groupIndex != group;
+}
+
+// The static solid fixtures in a box.
 class SolidsIn : public b2QueryCallback {
   public:
     explicit SolidsIn(int16_t group) : group(group) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if (!fixture->IsSensor() && fixture->GetBody()->GetType() == b2_staticBody &&
-            fixture->GetFilterData().groupIndex != group)
+        if (isStaticSolid(fixture, group))
             found[count++] = fixture;
         return count < kMaxNearby;
     }
@@ -223,8 +228,7 @@ class RaisedIn : public b2QueryCallback {
   public:
     explicit RaisedIn(int16_t group) : group(group) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if (fixture->IsSensor() || fixture->GetBody()->GetType() != b2_staticBody ||
-            fixture->GetFilterData().groupIndex == group)
+        if (!isStaticSolid(fixture, group))
             return true;
         const b2AABB& box = fixture->GetAABB(0);
         if (box.upperBound.y < kGroundTop + kRaisedAbove ||
