@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/PlanePoint.h"
+
 // Ear clipping gives triangles that cover the outline exactly; neighbouring
 // pieces are then merged across their shared diagonal while the union stays
 // convex and small enough (Hertel and Mehlhorn's rule).
 
 namespace {
 
-struct P {
-    double x, y;
-    bool operator==(const P&) const = default;
-};
-
-double cross(const P& o, const P& a, const P& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
+using P = plane::Point;
+using plane::cross;
+using plane::signedArea;
 
 int sign(double v) {
     return (v > 0) - (v < 0);
@@ -34,16 +31,6 @@ bool segmentsMeet(const P& a, const P& b, const P& c, const P& d) {
         return true;
     return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) ||
            (d3 == 0 && onSegment(a, b, c)) || (d4 == 0 && onSegment(a, b, d));
-}
-
-double signedArea(const std::vector<P>& poly) {
-    double a = 0;
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const P& p = poly[i];
-        const P& q = poly[(i + 1) % poly.size()];
-        a += p.x * q.y - q.x * p.y;
-    }
-    return 0.5 * a;
 }
 
 // Repeated points and vertices on a straight run (spikes included) add no area.

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/PlanePoint.h"
+
 namespace {
 
-struct P {
-    double x, y;
-};
-
-double cross(const P& o, const P& a, const P& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
+using P = plane::Point;
+using plane::cross;
 
 double distSq(const P& a, const P& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
@@ -74,16 +71,6 @@ void dropFlatVertices(std::vector<P>& h) {
     }
 }
 
-double area(const std::vector<P>& h) {
-    double a = 0;
-    for (std::size_t i = 0; i < h.size(); ++i) {
-        const P& p = h[i];
-        const P& q = h[(i + 1) % h.size()];
-        a += p.x * q.y - q.x * p.y;
-    }
-    return 0.5 * a;
-}
-
 }  // namespace
 
 bool isUsableCoordinate(float v) {
@@ -109,7 +96,7 @@ std::vector<b2Vec2> convexHullForBox2D(const b2Vec2* points, int count) {
     mergeClosePoints(h);
     dropFlatVertices(h);
     if (h.size() < 3 || h.size() > static_cast<std::size_t>(b2_maxPolygonVertices) ||
-        area(h) < kMinPolygonArea) {
+        plane::signedArea(h) < kMinPolygonArea) {
         return {};
     }
     std::vector<b2Vec2> out;
