@@ -153,6 +153,7 @@ void mergePieces(const std::vector<P>& poly, std::vector<Piece>& pieces, std::si
 
 double polygonArea(const std::vector<b2Vec2>& polygon) {
     std::vector<P> pts;
+    pts.reserve(polygon.size());
     for (const b2Vec2& v : polygon)
         pts.push_back({v.x, v.y});
     return signedArea(pts);

@@ -100,6 +100,7 @@ std::vector<b2Vec2> convexHullForBox2D(const b2Vec2* points, int count) {
         return {};
     }
     std::vector<b2Vec2> out;
+    out.reserve(h.size());
     for (const P& p : h)
         out.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
     return out;

@@ -5,6 +5,8 @@ BodyNode* BodyNode::actionWithBody(b2Body* body, HelloWorld* game) {
 }
 
 BodyNode* BodyNode::fromBody(b2Body* body) {
+    // Box2D keeps user data as an integer; it holds the node's address or 0.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<BodyNode*>(body->GetUserData().pointer);
 }
 

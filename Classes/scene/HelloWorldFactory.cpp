@@ -32,6 +32,8 @@ constexpr LevelObjectClass kLevelObjectClasses[] = {
 
 }  // namespace
 
+// The text comes by value: this is the level reader's callback type.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void HelloWorld::physicsCallbackWithBody(b2Body* body, std::string gameData) {
     if (gameData.empty())
         return;

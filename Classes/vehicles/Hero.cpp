@@ -68,7 +68,7 @@ void Hero::jump() {
         body->ApplyLinearImpulse(b2Vec2(0, vy * jumpFactor / 160.0f), body->GetPosition(), true);
 }
 
-void Hero::move(engine::Vec2 p) {
+void Hero::move(engine::Vec2 p) {  // NOLINT(bugprone-virtual-near-miss)
     if (body)
         body->SetLinearVelocity(b2Vec2(p.x * 5.0f, body->GetLinearVelocity().y));
 }

@@ -45,7 +45,7 @@ void WheelRig::endContact(b2Contact* contact) {
 
 bool VehicleRig::initWithBody(b2Body* body, HelloWorld* game) {
     // The game layer adopts the vehicle itself, so Heromain's set-up is skipped.
-    if (!BodyNode::initWithBody(body, game))
+    if (!BodyNode::initWithBody(body, game))  // NOLINT(bugprone-parent-virtual-call)
         return false;
     setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName(spec.chassisFrame));
     contactMask = kBeginContact | kEndContact | kPreSolveContact;

@@ -42,7 +42,8 @@ class RefPtr {
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     ~RefPtr() { reset(); }
 
-    RefPtr& operator=(const RefPtr& o) {
+    // Copy and swap: assigning a pointer to itself keeps its reference.
+    RefPtr& operator=(const RefPtr& o) {  // NOLINT(bugprone-unhandled-self-assignment)
         RefPtr(o).swap(*this);
         return *this;
     }

@@ -236,7 +236,7 @@ bool parseBMFont(std::string_view text, BMFontData& out, std::string& error) {
             return false;
         }
         if (!reader.line(text.substr(start, end - start))) {
-            error = "line " + std::to_string(lineNumber) + ": " + error;
+            error.insert(0, "line " + std::to_string(lineNumber) + ": ");
             out = BMFontData{};
             return false;
         }

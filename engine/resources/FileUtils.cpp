@@ -134,11 +134,11 @@ std::string FileUtils::lookUp(const std::string& name) const {
         return isRegularFile(name) ? name : std::string();
     for (const std::string& root : roots_) {
         for (const std::string& sp : searchPaths_) {
-            const std::string candidate = join(join(root, sp), name);
+            std::string candidate = join(join(root, sp), name);
             if (isRegularFile(candidate))
                 return candidate;
         }
-        const std::string candidate = join(root, name);
+        std::string candidate = join(root, name);
         if (isRegularFile(candidate))
             return candidate;
     }

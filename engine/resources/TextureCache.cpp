@@ -109,11 +109,11 @@ Texture* TextureCache::placeholder() {
         return placeholder_.get();
     // Magenta and dark grey checks: impossible to mistake for real art.
     constexpr int kSide = 64;  // 32 points at the art's scale
-    PixelBuffer px{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4)};
+    PixelBuffer px{kSide, kSide, std::vector<std::uint8_t>(std::size_t{kSide} * kSide * 4)};
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const bool odd = ((x / 8) + (y / 8)) % 2;
-            std::uint8_t* p = &px.rgba[(y * kSide + x) * 4];
+            std::uint8_t* p = &px.rgba[static_cast<std::size_t>(y * kSide + x) * 4];
             p[0] = odd ? 255 : 40;
             p[1] = odd ? 0 : 40;
             p[2] = odd ? 255 : 40;

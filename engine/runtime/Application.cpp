@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 Application* gApplication = nullptr;
 // An hour at 60 frames per second; later frames are not recorded.
-constexpr std::size_t kStatsCapacity = 60 * 60 * 60;
+constexpr std::size_t kStatsCapacity = std::size_t{60} * 60 * 60;
 }  // namespace
 
 void FrameStats::clear() {

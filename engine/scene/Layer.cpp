@@ -1,5 +1,7 @@
 #include "engine/scene/Layer.h"
 
+#include <cmath>
+
 #include "engine/render/RenderQueue.h"
 #include "engine/runtime/Director.h"
 
@@ -106,7 +108,7 @@ void LayerColor::draw(RenderQueue& queue, const AffineTransform& toWorld, float 
                              toWorld.apply({s.width, s.height}), toWorld.apply({0, s.height})};
     const Color3B c = getColor();
     queue.addColorQuad(corners,
-                       {c.r, c.g, c.b, static_cast<std::uint8_t>(opacity * 255.0f + 0.5f)});
+                       {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(opacity * 255.0f))});
 }
 
 }  // namespace engine

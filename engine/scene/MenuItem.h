@@ -80,7 +80,9 @@ class MenuItemSprite : public MenuItem {
 /// the new index. The sub-items' own targets are not called.
 class MenuItemToggle : public MenuItem {
   public:
+    // The callback is moved on; the check misreads the dependent call.
     template <class... Items>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     static MenuItemToggle* createWithCallback(Callback callback, Items*... items) {
         return createWithCallbackAndItems(std::move(callback), {items...});
     }

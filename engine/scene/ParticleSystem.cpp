@@ -36,7 +36,7 @@ bool ParticleSystem::initWithDef(const ParticleSystemDef& def) {
     for (unsigned i = 0; i < total_; ++i) {
         const int b = static_cast<int>(i * 4);
         const int quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-        std::copy(quad, quad + 6, indices_.begin() + i * 6);
+        std::copy(quad, quad + 6, indices_.begin() + static_cast<std::ptrdiff_t>(i) * 6);
     }
     rng_ = def.seed ? def.seed : 1;  // xorshift never leaves 0
     active_ = true;

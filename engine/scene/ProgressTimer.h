@@ -78,7 +78,7 @@ class ProgressTimer : public Node {
 
     // Geometry of the frame being drawn; fixed size, so drawing never allocates.
     std::array<Vertex, kMaxVertices> vertices_;
-    std::array<int, kMaxVertices * 3> indices_;
+    std::array<int, std::size_t{kMaxVertices} * 3> indices_;
     int vertexCount_ = 0;
     int indexCount_ = 0;
     Color4B drawColor_;
