@@ -13,7 +13,7 @@ class Hero : public Heromain {
 
     /// From the ground: an upward impulse; while rising in the air, a longer jump.
     void jump() override;
-    /// Walks at 5 m/s per unit of p.x, keeping the vertical velocity.
+    /// Walks at 5 m/s per unit of p.x, keeping the vertical velocity. Nothing calls it.
     virtual void move(engine::Vec2 p);  // NOLINT(bugprone-virtual-near-miss): not move1 or move2
 
     float jumpFactor = 0;

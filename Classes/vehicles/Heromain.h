@@ -37,11 +37,14 @@ class Heromain : public BodyNode, public ContactList {
     virtual void spin() {}
     /// v: the pad velocity (x −1 while Forward is held).
     virtual void move1(engine::Vec2 v) { (void)v; }
+    /// Reverse drive. Nothing calls it (the pad has no reverse); a no-op here.
     virtual void move2(engine::Vec2 v) { (void)v; }
+    /// Lets go of a held joint. Nothing calls it; a no-op here.
     virtual void netdrop() {}
     virtual void stop() {}
     virtual void moverelease() {}
     virtual void move1undo() {}
+    /// Nothing calls it; a no-op here.
     virtual void move2undo() {}
     virtual void jumpundo() {}
     virtual void spinundo() {}
@@ -55,11 +58,13 @@ class Heromain : public BodyNode, public ContactList {
     /// The pad to poll; not owned.
     void setJoystick(JoystickCar* pad) { joystick = pad; }
     JoystickCar* getJoystick() const { return joystick; }
-    /// Blinks ten times in 1.5 s.
+    /// Blinks ten times in 1.5 s. Nothing calls it.
     void blinkHero();
+    /// The end of blinkHero's blink, so nothing reaches it either; a no-op.
     void stopBlinking(engine::Node*) {}
-    /// Moves the body to p (design points) with angle 0.
+    /// Moves the body to p (design points) with angle 0. Only the tests call it.
     void teleportTo(engine::Vec2 p);
+    /// Nothing calls fire, onGameOver or updateFrames; each is a no-op.
     void fire() {}
     void onGameOver(bool) {}
     void updateFrames(engine::Vec2) {}

@@ -94,14 +94,14 @@ class VehicleRig : public Heromain {
     const char* className() const override { return spec.className; }
 
     void move1(engine::Vec2 v) override;
-    void move2(engine::Vec2 v) override;
+    void move2(engine::Vec2 v) override;  // drives wheel 2; nothing calls it
     void stop() override;
     void spin() override;
     void jump() override;
-    void netdrop() override;
+    void netdrop() override;  // nothing calls it, and heldJoint is never set: a no-op
     void moverelease() override;
     void move1undo() override { forwardSoundArmed = true; }
-    void move2undo() override { reverseSoundArmed = true; }
+    void move2undo() override { reverseSoundArmed = true; }  // nothing calls it
     void stopundo() override { brakeSoundArmed = true; }
     void spinundo() override { spinArmed = true; }
     void jumpundo() override { jumpArmed = true; }
