@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "scene/WorldUnits.h"
 
 Ground* Ground::actionWithBody(b2Body* body, HelloWorld* game) {
     return createWithBody<Ground>(body, game);
@@ -33,8 +34,8 @@ bool Ground::initWithBody(b2Body* b, HelloWorld* g) {
         lo = b2Min(lo, polygon->m_vertices[i]);
         hi = b2Max(hi, polygon->m_vertices[i]);
     }
-    const float width = (hi.x - lo.x) * 40.0f;
-    const float height = (hi.y - lo.y) * 40.0f;
+    const float width = (hi.x - lo.x) * kPixelsPerMetre;
+    const float height = (hi.y - lo.y) * kPixelsPerMetre;
     setTextureRect(engine::Rect(getTextureRect().origin, engine::Size(width, height)));
     return true;
 }

@@ -43,9 +43,9 @@ SVGParser* SVGParser::parserWithSVGFilename(const std::string& filename, b2World
 SVGParser::SVGParser(b2World* world, const SVGParserSettings& settings, BodyCallback callback)
     : world_(world), settings_(settings), callback_(std::move(callback)) {
     if (!std::isfinite(settings_.ptmRatio) || settings_.ptmRatio <= 0) {
-        engine::log("SVGParser: pixels per metre %g is not positive; using 40",
-                    static_cast<double>(settings_.ptmRatio));
-        settings_.ptmRatio = 40.0f;
+        engine::log("SVGParser: pixels per metre %g is not positive; using %g",
+                    static_cast<double>(settings_.ptmRatio), static_cast<double>(kPixelsPerMetre));
+        settings_.ptmRatio = kPixelsPerMetre;
     }
     const SVGParserSettings game;
     const auto keepUsable = [](float& value, float fallback, const char* name) {

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include "scene/WorldUnits.h"
+
 /// What the game hands to the level reader. The defaults are the game's own values.
 struct SVGParserSettings {
     /// Restitution of a fixture whose "physics" attribute names none.
@@ -15,5 +17,5 @@ struct SVGParserSettings {
     /// The world's gravity in metres per second squared; carried along, not read by the reader.
     b2Vec2 gravity{0.0f, -10.0f};
     /// SVG pixels per world metre.
-    float ptmRatio = 40.0f;
+    float ptmRatio = kPixelsPerMetre;
 };

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/scene/Sprite.h"
+#include "scene/WorldUnits.h"
 
 class HelloWorld;
 
@@ -66,6 +67,3 @@ class BodyNode : public engine::Sprite {
         return nullptr;
     }
 };
-
-/// Pixels per metre between the screen and the physics world.
-inline constexpr float kPixelsPerMetre = 40.0f;

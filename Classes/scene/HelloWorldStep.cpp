@@ -6,9 +6,9 @@
 #include "engine/base/Log.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "scene/WorldUnits.h"
 
 namespace {
-constexpr float kDegreesPerRadian = 57.29578f;
 // Pixels between the vehicle and the left edge of the screen.
 constexpr float kCameraLead = 100.0f;
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/runtime/Director.h"
 #include "scene/HelloWorld.h"
+#include "scene/WorldUnits.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
 
@@ -29,7 +30,7 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kStuckSpeed = 0.5f;
 constexpr float kStuckTurnRate = 0.5f;
 // The top of the endless ground strip, in metres: nothing falls through it.
-constexpr float kGroundTop = 85.5f / 40.0f;
+constexpr float kGroundTop = 85.5f / kPixelsPerMetre;
 // A flight is followed this far ahead, in steps of this many seconds.
 constexpr int kFlightSteps = 80;
 constexpr float kFlightStep = 1.0f / 20.0f;

@@ -5,6 +5,7 @@
 #include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
+#include "scene/WorldUnits.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ const b2Vec2 kSuspension2Axis{0.5f, 0.8660254f};
 constexpr int kWheel1Z = 2;
 constexpr int kWheel2Z = 1;
 constexpr int kSmokeZ = 10;
-constexpr float kDegreesPerRadian = 57.29578f;
 
 void playEffect(const char* name) {
     engine::AudioEngine::getInstance()->playEffect(name);
