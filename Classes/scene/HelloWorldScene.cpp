@@ -196,18 +196,9 @@ void HelloWorld::keepBodyNode(BodyNode* node) {
     keptNodes.push_back(node);
 }
 
+// The game data and the level reader's attributes are split alike.
 void HelloWorld::split(const std::string& text, const char* delim, std::vector<std::string>& out) {
-    const std::string_view d(delim);
-    if (d.empty()) {
-        out.push_back(text);
-        return;
-    }
-    std::size_t start = 0;
-    for (std::size_t at = text.find(d); at != std::string::npos; at = text.find(d, start)) {
-        out.push_back(text.substr(start, at - start));
-        start = at + d.size();
-    }
-    out.push_back(text.substr(start));
+    SVGParser::split(text, delim, out);
 }
 
 HelloWorld::~HelloWorld() {
