@@ -57,9 +57,6 @@ struct Rect {
     constexpr bool containsPoint(Vec2 p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
-    constexpr bool intersects(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
-    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -78,8 +75,6 @@ struct AffineTransform {
     }
 
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    /// Applies only the linear part (directions, not points).
-    constexpr Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
 
     /// this * o: o applied first, then this.
     constexpr AffineTransform operator*(const AffineTransform& o) const {
@@ -114,9 +109,6 @@ inline Rect AffineTransform::applyRect(const Rect& r) const {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float degreesToRadians(float deg) {
     return deg * kPi / 180.0f;
-}
-constexpr float radiansToDegrees(float rad) {
-    return rad * 180.0f / kPi;
 }
 
 }  // namespace engine
