@@ -78,6 +78,11 @@ void GameApplication::applicationDidLoseFocus() {
         hud->pauseForFocusLoss();
 }
 
+bool GameApplication::isPlayingFrame() const {
+    const HUD* hud = HUD::ofRunningScene();
+    return hud && hud->runState() == HUD::RunState::Playing;
+}
+
 void GameApplication::setUpScreen() {
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);

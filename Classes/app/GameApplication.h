@@ -19,6 +19,8 @@ class GameApplication : public engine::Application {
     bool applicationDidFinishLaunching() override;
     /// A playing run pauses: the player comes back to the pause screen.
     void applicationDidLoseFocus() override;
+    /// A run's HUD is up and playing.
+    bool isPlayingFrame() const override;
     /// Vehicle 1 to 7: start with a run of it instead of the front end; 0: the front end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
     /// True: the built-in driver plays every run, from --play or the menus.

@@ -64,6 +64,10 @@ class Backend {
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
     /// Draws the queue with the show-all mapping and shows it.
     virtual void render(const RenderQueue& queue) = 0;
+    /// How long the last render() waited in showing the frame (a present that
+    /// waits for the display or for the rasteriser); the frame figures keep it
+    /// apart from the frame's own work.
+    virtual double lastPresentSeconds() const { return 0; }
     /// Waits out the rest of the frame interval (SDL); nothing headless.
     virtual void endFrame(float frameInterval) = 0;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/Backend.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -43,7 +44,9 @@ class SdlBackend : public Backend {
     float beginFrame(float frameInterval) override;
     void pollEvents(std::vector<InputEvent>& out) override;
     void render(const RenderQueue& queue) override;
+    /// Sleeps out the rest of the interval (see FramePacer).
     void endFrame(float frameInterval) override;
+    double lastPresentSeconds() const override { return presentSeconds_; }
 
     bool saveScreenshot(const std::string& path) override;
     void requestRaster() override { captureRequested_ = true; }
@@ -76,8 +79,9 @@ class SdlBackend : public Backend {
     bool started_ = false;
     bool vsync_ = false;
     bool captureRequested_ = false;
-    std::uint64_t frequency_ = 1;
-    std::uint64_t frameStart_ = 0;
+    double frameStart_ = 0;  // seconds on the pacer's clock; 0 before the first frame
+    double presentSeconds_ = 0;
+    FramePacer pacer_;
     ShowAllViewport viewport_;
     SdlRenderer textures_;
     SdlInput input_;
