@@ -161,8 +161,8 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
     return savePng(lastFrame_, path, false);
 }
 
-TextureHandle SdlBackend::createTexture(PixelBuffer pixels) {
-    return textures_.createTexture(std::move(pixels));
+TextureHandle SdlBackend::createTexture(PixelBuffer pixels, const std::string& sourcePath) {
+    return textures_.createTexture(std::move(pixels), sourcePath);
 }
 
 void SdlBackend::destroyTexture(TextureHandle handle) {

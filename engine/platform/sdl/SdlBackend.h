@@ -51,7 +51,7 @@ class SdlBackend : public Backend {
     bool saveScreenshot(const std::string& path) override;
     void requestRaster() override { captureRequested_ = true; }
 
-    TextureHandle createTexture(PixelBuffer pixels) override;
+    TextureHandle createTexture(PixelBuffer pixels, const std::string& sourcePath) override;
     void destroyTexture(TextureHandle handle) override;
     Size windowSize() const override;
     bool setFullscreen(bool on) override;
@@ -63,6 +63,8 @@ class SdlBackend : public Backend {
 
     /// Textures currently on the render device (tests of the device reset).
     std::size_t uploadedTextureCount() const { return textures_.uploadedCount(); }
+    /// Decoded pixels held in memory (pictures without a file to read again).
+    std::size_t keptPixelBytes() const { return textures_.keptPixelBytes(); }
     /// Pixels kept by the last requestRaster() frame.
     const PixelBuffer& lastFrame() const { return lastFrame_; }
     std::size_t controllerCount() const { return input_.controllerCount(); }
