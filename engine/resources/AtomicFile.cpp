@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -24,6 +25,8 @@ constexpr int kMaxLinks = 40;
 // Tries at a fresh temporary name before giving up; a clash is already rare.
 constexpr int kMaxNameTries = 100;
 constexpr std::size_t kSuffixLength = 10;
+// Far more moved-aside copies than any player will see; bounds the search.
+constexpr int kMaxAsideCopies = 10000;
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -190,6 +193,31 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
     syncFolder(folderOf(target));
     return true;
+}
+
+bool moveFileAside(const std::string& path, std::string& aside, std::string* error) {
+    int err = EEXIST;
+    for (int n = 1; n <= kMaxAsideCopies && err == EEXIST; ++n) {
+        aside = path + ".bad-" + std::to_string(n);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        err = errno;
+        if (err == EINVAL) {
+            // A file system without RENAME_NOREPLACE: look first, then rename.
+            struct stat st {};
+            if (lstat(aside.c_str(), &st) == 0) {
+                err = EEXIST;
+            } else if (std::rename(path.c_str(), aside.c_str()) == 0) {
+                return true;
+            } else {
+                err = errno;
+            }
+        }
+    }
+    if (error)
+        *error = std::strerror(err);
+    aside.clear();
+    return false;
 }
 
 }  // namespace engine

@@ -28,4 +28,11 @@ namespace engine {
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+/// Keeps a file that cannot be read for the player to recover: renames it to
+/// "<path>.bad-<n>", n the first number from 1 not yet taken (never replacing
+/// an earlier copy, also when two programs do it at once). The new name in
+/// aside. False, with the reason in *error, when it cannot be moved; the caller
+/// must then never overwrite path.
+bool moveFileAside(const std::string& path, std::string& aside, std::string* error);
+
 }  // namespace engine
