@@ -50,6 +50,11 @@ class GameApplication : public engine::Application {
     void wireServices(const ServiceSettings& settings);
     void startAdsAndPromotion(const ServiceSettings& settings);
     void setUpScreen();
+    /// False, with a line naming each file, when a file the game cannot run
+    /// without is missing (StartupFiles.h): start-up then stops.
+    bool checkStartupFiles();
+    /// The player hears of a settings file that could not be used.
+    void tellAboutSettingsFile();
     void loadSharedAssets();
     engine::Scene* firstScene();
 

@@ -140,9 +140,10 @@ void CharacterselectionScene::buycounter(Ref*) {
     }
     GameSharing::shared().UnlockAchivement(selectedVehicle - 2);
     tokens -= kPrice;
+    // The tokens paid and the vehicle bought go to disk in one write: a crash
+    // can lose the purchase as a whole, never the tokens without the vehicle.
     Settings& settings = Settings::getInstance();
     settings.setIntegerForKey("Score", tokens);
-    settings.flush();
     settings.setIntegerForKey(unlockKey(selectedVehicle), 1);
     settings.flush();
     showLock(false);

@@ -10,6 +10,8 @@
 #include "engine/platform/Backend.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/HttpClient.h"
 
 namespace engine {
 
@@ -72,6 +74,13 @@ void Application::attach(Backend& backend) {
     Director* director = Director::getInstance();
     director->setBackend(&backend);
     director->setLifecycleHandler([this](const InputEvent& e) { handleLifecycle(e); });
+}
+
+void Application::shutDown(Backend& backend) {
+    HttpClient::getInstance()->shutdown();
+    Director::getInstance()->reset();
+    AudioEngine::getInstance()->setDevice(nullptr);
+    backend.shutdown();
 }
 
 int Application::run(Backend& backend, const RunOptions& options) {

@@ -48,6 +48,12 @@ class Application {
     /// restore, focus, device reset) to this application; run() does it first.
     void attach(Backend& backend);
 
+    /// Ends the game in the order in which nothing outlives what it points to:
+    /// stops the HTTP worker and drops its undelivered requests (which may hold
+    /// scenes), drops every scene, detaches the audio device and shuts the
+    /// backend down. The application and the backend are destroyed after it.
+    void shutDown(Backend& backend);
+
     const FrameStats& stats() const { return stats_; }
 
   private:
