@@ -95,8 +95,10 @@ class HUD : public engine::Layer {
 
     /// The game layer of the same scene; not owned.
     HelloWorld* game = nullptr;
-    /// The game layer's vehicle when the HUD was made.
-    BodyNode* hero = nullptr;
+    /// The game layer's vehicle, or null once it is gone. Read through the
+    /// game layer, which clears its pointer when the vehicle's body goes, so
+    /// the HUD never holds on to a vehicle that no longer exists.
+    BodyNode* hero() const;
     engine::LabelBMFont* timerLabel = nullptr;
     engine::Sprite* timerIcon = nullptr;
     /// Distance units measured by playsound.
