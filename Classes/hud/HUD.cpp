@@ -119,6 +119,7 @@ bool HUD::initWithGameNode(HelloWorld* gameLayer) {
         if (gauge)
             addChild(gauge, kGaugeZ, kGaugeTag);
     }
+    addRunInfo();
 
     scheduleUpdateWithPriority(kUpdatePriority);
     return true;
@@ -139,6 +140,7 @@ void HUD::update(float) {
         fuelGauge->setPercentage(100 - game->fuelUsed);
     if (waterGauge)
         waterGauge->setPercentage(100 - game->waterUsed);
+    updateRunInfo();
 }
 
 void HUD::ScheduleMethod() {
