@@ -1,5 +1,6 @@
 #include "frontend/CharacterselectionScene.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kItemZ = 20;
 constexpr int kPictureZ = 15;
+constexpr std::uint8_t kLockOpacity = 150;
 
 std::string formatted(const char* format, int value) {
     char text[16];
@@ -79,6 +81,8 @@ bool CharacterselectionScene::init() {
 
     lockPicture = Sprite::createWithSpriteFrameName("locked.png");
     lockPicture->setPosition(240, 160);
+    // See-through, so the locked vehicle's name and outline read behind it.
+    lockPicture->setOpacity(kLockOpacity);
     addChild(lockPicture, kItemZ);
 
     addChild(mainFontLabel("Tokens :", {165, 245}), kItemZ);

@@ -120,6 +120,7 @@ TEST_F(FrontEndTest, ResetStoresZeroWhileTheLabelKeepsTheOldBalance) {
     store("mute", 1);
     start(MenuScene::scene());
     tap(kMenuReset);
+    tap({170, 130});  // Yes
     EXPECT_EQ(stored("Score"), 0);
     EXPECT_EQ(stored("number"), 1);
     EXPECT_EQ(stored("character4"), 0);
