@@ -18,7 +18,6 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/HttpClient.h"
 #include "level/LevelDump.h"
 #include "scene/HelloWorld.h"
 
@@ -126,10 +125,6 @@ int main(int argc, char** argv) {
     }
     if (options.summary)
         std::printf("%s\n", runSummaryJson(app, options.soak ? soak.summaryFields() : "").c_str());
-    // Before the scenes go: an undelivered request may hold one of them.
-    HttpClient::getInstance()->shutdown();
-    Director::getInstance()->reset();
-    AudioEngine::getInstance()->setDevice(nullptr);
-    backend->shutdown();
+    app.shutDown(*backend);
     return code;
 }

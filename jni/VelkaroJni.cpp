@@ -10,17 +10,40 @@
 
 #include "app/GameApplication.h"
 #include "engine/platform/BackendFactory.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Settings.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/JniHelper.h"
+#include "services/CloudSyncService.h"
+#include "services/SocialProfileService.h"
 
 using namespace engine;
 
 namespace {
 
+// The host is a static, so it is torn down at exit, in the reverse order in
+// which statics were made. What its teardown reaches (the dispatchers the
+// application leaves, the audio engine it detaches) is made before it, so all
+// of it is still there when the host goes.
 struct Host {
+    Host() {
+        ProfileEventDispatcher::shared();
+        CoreEventDispatcher::shared();
+        AudioEngine::getInstance();
+        FileUtils::getInstance();
+        Settings::getInstance();
+    }
+    ~Host() {
+        if (application)
+            application->shutDown(*backend);
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The application goes before the backend it was attached to.
     std::unique_ptr<Backend> backend;
     std::unique_ptr<GameApplication> application;
 };

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/StartupFiles.h"
+#include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/MessageBox.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
@@ -35,6 +38,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The online services are wired here, before the screen geometry is fixed.
     wireServices(settings);
     setUpScreen();
+    if (!checkStartupFiles())
+        return false;
+    tellAboutSettingsFile();
     loadSharedAssets();
     // The interstitial ads start and the promotion download runs here, before
     // the first scene.
@@ -78,6 +84,11 @@ void GameApplication::applicationDidLoseFocus() {
         hud->pauseForFocusLoss();
 }
 
+bool GameApplication::isPlayingFrame() const {
+    const HUD* hud = HUD::ofRunningScene();
+    return hud && hud->runState() == HUD::RunState::Playing;
+}
+
 void GameApplication::setUpScreen() {
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);
@@ -86,6 +97,20 @@ void GameApplication::setUpScreen() {
     director->setContentScaleFactor(2.0f);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+}
+
+bool GameApplication::checkStartupFiles() {
+    const std::vector<std::string> problems =
+        missingStartupFiles(std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
+    for (const std::string& problem : problems)
+        log("Velkaro cannot start: %s", problem.c_str());
+    return problems.empty();
+}
+
+void GameApplication::tellAboutSettingsFile() {
+    const std::string& problem = Settings::getInstance().loadProblem();
+    if (!problem.empty())
+        showMessageBox(problem, "Error");
 }
 
 void GameApplication::loadSharedAssets() {

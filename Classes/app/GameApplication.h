@@ -19,6 +19,8 @@ class GameApplication : public engine::Application {
     bool applicationDidFinishLaunching() override;
     /// A playing run pauses: the player comes back to the pause screen.
     void applicationDidLoseFocus() override;
+    /// A run's HUD is up and playing.
+    bool isPlayingFrame() const override;
     /// Vehicle 1 to 7: start with a run of it instead of the front end; 0: the front end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
     /// True: the built-in driver plays every run, from --play or the menus.
@@ -48,6 +50,11 @@ class GameApplication : public engine::Application {
     void wireServices(const ServiceSettings& settings);
     void startAdsAndPromotion(const ServiceSettings& settings);
     void setUpScreen();
+    /// False, with a line naming each file, when a file the game cannot run
+    /// without is missing (StartupFiles.h): start-up then stops.
+    bool checkStartupFiles();
+    /// The player hears of a settings file that could not be used.
+    void tellAboutSettingsFile();
     void loadSharedAssets();
     engine::Scene* firstScene();
 

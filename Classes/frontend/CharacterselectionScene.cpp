@@ -1,5 +1,6 @@
 #include "frontend/CharacterselectionScene.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kItemZ = 20;
 constexpr int kPictureZ = 15;
+constexpr std::uint8_t kLockOpacity = 150;
 
 std::string formatted(const char* format, int value) {
     char text[16];
@@ -79,6 +81,8 @@ bool CharacterselectionScene::init() {
 
     lockPicture = Sprite::createWithSpriteFrameName("locked.png");
     lockPicture->setPosition(240, 160);
+    // See-through, so the locked vehicle's name and outline read behind it.
+    lockPicture->setOpacity(kLockOpacity);
     addChild(lockPicture, kItemZ);
 
     addChild(mainFontLabel("Tokens :", {165, 245}), kItemZ);
@@ -140,9 +144,10 @@ void CharacterselectionScene::buycounter(Ref*) {
     }
     GameSharing::shared().UnlockAchivement(selectedVehicle - 2);
     tokens -= kPrice;
+    // The tokens paid and the vehicle bought go to disk in one write: a crash
+    // can lose the purchase as a whole, never the tokens without the vehicle.
     Settings& settings = Settings::getInstance();
     settings.setIntegerForKey("Score", tokens);
-    settings.flush();
     settings.setIntegerForKey(unlockKey(selectedVehicle), 1);
     settings.flush();
     showLock(false);

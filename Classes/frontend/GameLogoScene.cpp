@@ -1,5 +1,6 @@
 #include "frontend/GameLogoScene.h"
 
+#include <chrono>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -65,16 +66,50 @@ void GameLogoScene::downLoadImage() {
     request->setUrl(url);
     request->setRequestType(HttpRequest::Type::Get);
     request->setTag(kPictureFile);
+    request->setTimeout(std::chrono::seconds(kPictureSeconds));
     request->setResponseCallback(this, &GameLogoScene::onImageDownLoaded);
     HttpClient::getInstance()->send(request);
+    setWaiting(true);
+}
+
+void GameLogoScene::setWaiting(bool waiting) {
+    waiting_ = waiting;
+    // Swallowing, so the skip never reaches anything else; off again once the
+    // answer is in, so Yes and No get their keys as on every screen.
+    setSwallowsTouches(true);
+    setTouchEnabled(waiting);
+    setKeyboardEnabled(waiting);
+}
+
+bool GameLogoScene::skipWait() {
+    if (!waiting_)
+        return false;
+    log("GameLogoScene: the player went on before the promotion picture arrived");
+    setWaiting(false);
+    skipped_ = true;
+    toMenu();
+    return true;
+}
+
+bool GameLogoScene::touchBegan(const Touch&) {
+    return skipWait();
+}
+
+bool GameLogoScene::keyPressed(Key, bool repeat) {
+    return !repeat && skipWait();
+}
+
+bool GameLogoScene::padPressed(PadButton) {
+    return skipWait();
 }
 
 void GameLogoScene::onImageDownLoaded(HttpClient*, HttpResponse* response) {
-    if (!isRunning()) {
+    if (!isRunning() || skipped_) {
         // The screen was left while the request was out: nothing to show it on.
         log("GameLogoScene: promotion picture arrived after the title screen closed");
         return;
     }
+    setWaiting(false);
     if (!response) {
         log("No Response");
         toMenu();

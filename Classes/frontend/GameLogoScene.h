@@ -12,11 +12,15 @@ class Sprite;
 
 /// The title screen: the game's title for three seconds, then the promotion
 /// picture with Yes and No when one is configured and downloads, else straight
-/// on to the main menu.
+/// on to the main menu. While the picture is on its way (at most
+/// kPictureSeconds) any key, click, touch or controller button goes on to the
+/// main menu.
 class GameLogoScene : public engine::Layer {
   public:
     /// How long the title is shown before the download, in seconds.
     static constexpr float kShowTime = 3.0f;
+    /// Limit of the picture's whole transfer, as for the configuration.
+    static constexpr long kPictureSeconds = 5;
     /// The request's tag and the saved picture's name in the writable folder.
     static constexpr const char* kPictureFile = "img.png";
 
@@ -38,6 +42,13 @@ class GameLogoScene : public engine::Layer {
     /// No: the main menu.
     void Exit();
 
+    /// True from the picture's request until its answer or a skip.
+    bool isWaitingForPicture() const { return waiting_; }
+
+    bool touchBegan(const engine::Touch& touch) override;
+    bool keyPressed(engine::Key key, bool repeat) override;
+    bool padPressed(engine::PadButton button) override;
+
     /// The promotion picture; null until it is shown.
     engine::Sprite* promotionPicture() const { return picture_; }
     /// Yes and No; null until the picture is shown.
@@ -46,7 +57,11 @@ class GameLogoScene : public engine::Layer {
   private:
     static void toMenu();
     void showPicture();
+    void setWaiting(bool waiting);
+    bool skipWait();
 
     engine::Sprite* picture_ = nullptr;
     engine::Menu* answers_ = nullptr;
+    bool waiting_ = false;
+    bool skipped_ = false;  // the menu is on its way; a late answer is dropped
 };

@@ -9,9 +9,11 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/JniHelper.h"
 #include "engine/services/OpenUrl.h"
 #include "frontend/AboutScene.h"
 #include "frontend/CharacterselectionScene.h"
+#include "frontend/ConfirmPanel.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/InstructionScene.h"
@@ -56,7 +58,7 @@ bool MenuScene::init() {
     applyVolume(muted);
     soundToggle_->setSelectedIndex(muted ? 1 : 0);
 
-    Menu* menu =
+    Menu* menu = menu_ =
         Menu::create(soundToggle_, playItem, frameButton("Help", {210, 40}, act(&MenuScene::help)),
                      frameButton("Credit", {270, 40}, act(&MenuScene::about)),
                      frameButton("Reset", {330, 40}, act(&MenuScene::reset)),
@@ -70,7 +72,7 @@ bool MenuScene::init() {
 
     MenuItemSprite* exitItem = frameButton("Exit", {460, 300}, act(&MenuScene::menuCloseCallback));
     exitItem->setScale(0.6f);
-    Menu* exitMenu = Menu::create(exitItem);
+    Menu* exitMenu = exitMenu_ = Menu::create(exitItem);
     exitMenu->setPosition(0, 0);
     addChild(exitMenu);
 
@@ -115,7 +117,23 @@ void MenuScene::about(Ref*) {
     Director::getInstance()->pushScene(AboutScene::scene());
 }
 
+void MenuScene::confirmFirst(const char* question, void (*action)()) {
+    // The Android host asks nothing, as the player there expects; a desktop
+    // player loses everything to one stray click otherwise.
+    if (JniHelper::getJavaVM()) {
+        action();
+        return;
+    }
+    if (getChildOfType<ConfirmPanel>())
+        return;
+    addChild(ConfirmPanel::create(question, {menu_, exitMenu_}, action), ConfirmPanel::kZOrder);
+}
+
 void MenuScene::reset(Ref*) {
+    confirmFirst("Reset tokens and vehicles?", &MenuScene::resetProgress);
+}
+
+void MenuScene::resetProgress() {
     Settings& settings = Settings::getInstance();
     settings.setIntegerForKey("Score", 0);
     settings.setIntegerForKey("number", 1);
@@ -153,5 +171,5 @@ void MenuScene::testinggroup(Ref*) {
 }
 
 void MenuScene::menuCloseCallback(Ref*) {
-    Director::getInstance()->end();
+    confirmFirst("Quit the game?", [] { Director::getInstance()->end(); });
 }

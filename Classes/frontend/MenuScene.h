@@ -7,6 +7,7 @@
 
 namespace engine {
 class LabelBMFont;
+class Menu;
 class MenuItemToggle;
 }  // namespace engine
 
@@ -36,7 +37,8 @@ class MenuScene : public engine::Layer {
     /// Pushes the credits.
     void about(engine::Ref* sender);
     /// Stores "Score" 0, "number" 1 and locks vehicles 2 to 7; the label keeps
-    /// its text until the menu is created anew.
+    /// its text until the menu is created anew. On the desktop only after Yes
+    /// on a question.
     void reset(engine::Ref* sender);
     /// The maker's page of games.
     void moregames(engine::Ref* sender);
@@ -48,7 +50,8 @@ class MenuScene : public engine::Layer {
     void socialsharingscene(engine::Ref* sender);
     /// Asks the host to compose the e-mail to the testing group.
     void testinggroup(engine::Ref* sender);
-    /// Ends the director, which quits the app.
+    /// Ends the director, which quits the app; on the desktop only after Yes
+    /// on a question.
     void menuCloseCallback(engine::Ref* sender);
     /// Replaces the background with one of a colour picked at random.
     void changecolor(float dt);
@@ -65,7 +68,13 @@ class MenuScene : public engine::Layer {
 
   private:
     static void applyVolume(bool muted);
+    static void resetProgress();
+    /// Runs action at once where the host confirms by itself, else after Yes
+    /// on a question over the menu.
+    void confirmFirst(const char* question, void (*action)());
 
     engine::MenuItemToggle* soundToggle_ = nullptr;
     engine::LabelBMFont* tokenLabel_ = nullptr;
+    engine::Menu* menu_ = nullptr;
+    engine::Menu* exitMenu_ = nullptr;
 };

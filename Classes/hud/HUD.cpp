@@ -79,12 +79,11 @@ bool HUD::initWithGameNode(HelloWorld* gameLayer) {
     game = gameLayer;
     spinCount = 0;
     soundDistance = 0;
-    hero = game ? game->hero : nullptr;
 
     pad = JoystickCar::create();
     if (pad) {
         addChild(pad);
-        if (auto* vehicle = dynamic_cast<Heromain*>(hero))
+        if (auto* vehicle = dynamic_cast<Heromain*>(hero()))
             vehicle->setJoystick(pad);
         pad->setPadEnabled(true);
         pad->setpadPosition(kPadPosition);
@@ -120,6 +119,7 @@ bool HUD::initWithGameNode(HelloWorld* gameLayer) {
         if (gauge)
             addChild(gauge, kGaugeZ, kGaugeTag);
     }
+    addRunInfo();
 
     scheduleUpdateWithPriority(kUpdatePriority);
     return true;
@@ -140,6 +140,7 @@ void HUD::update(float) {
         fuelGauge->setPercentage(100 - game->fuelUsed);
     if (waterGauge)
         waterGauge->setPercentage(100 - game->waterUsed);
+    updateRunInfo();
 }
 
 void HUD::ScheduleMethod() {
@@ -194,8 +195,13 @@ void HUD::setControlsEnabled(bool enabled) {
         pad->setPadEnabled(enabled);
 }
 
+BodyNode* HUD::hero() const {
+    return game ? game->hero : nullptr;
+}
+
 int32_t HUD::distanceUnits() const {
-    return hero ? static_cast<int32_t>(hero->getPosition().x * 0.01f) : 0;
+    const BodyNode* vehicle = hero();
+    return vehicle ? static_cast<int32_t>(vehicle->getPosition().x * 0.01f) : 0;
 }
 
 bool HUD::touchBegan(const engine::Touch&) {

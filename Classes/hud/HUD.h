@@ -17,6 +17,7 @@
 class BodyNode;
 class HelloWorld;
 class JoystickCar;
+class VehicleMarker;
 
 class HUD : public engine::Layer {
   public:
@@ -95,8 +96,10 @@ class HUD : public engine::Layer {
 
     /// The game layer of the same scene; not owned.
     HelloWorld* game = nullptr;
-    /// The game layer's vehicle when the HUD was made.
-    BodyNode* hero = nullptr;
+    /// The game layer's vehicle, or null once it is gone. Read through the
+    /// game layer, which clears its pointer when the vehicle's body goes, so
+    /// the HUD never holds on to a vehicle that no longer exists.
+    BodyNode* hero() const;
     engine::LabelBMFont* timerLabel = nullptr;
     engine::Sprite* timerIcon = nullptr;
     /// Distance units measured by playsound.
@@ -130,8 +133,18 @@ class HUD : public engine::Layer {
     std::array<engine::LabelBMFont*, 4> resultLabels{};
     /// Keys over the pause or game-over screen's buttons while one is shown.
     engine::MenuFocus* focus = nullptr;
+    /// The run's distance so far, in the result screen's units, and the
+    /// vehicle's best beside it once one is stored.
+    engine::LabelBMFont* distanceLabel = nullptr;
+    /// On the top edge while the vehicle is above the screen.
+    VehicleMarker* vehicleMarker = nullptr;
 
   private:
+    /// The distance label and the above-screen marker.
+    void addRunInfo();
+    void updateRunInfo();
+    /// The best distance stored for this vehicle, or -1 while none is.
+    int32_t bestDistance() const;
     /// The top bar and the pad take input only while the run is playing.
     void setControlsEnabled(bool enabled);
     void addFocus(engine::Menu* menu);
@@ -144,4 +157,5 @@ class HUD : public engine::Layer {
 
     RunState state = RunState::Playing;
     bool leaving = false;
+    int32_t shownDistance = -1;
 };

@@ -1,11 +1,13 @@
 #include "services/DesktopGameServices.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/Value.h"
@@ -69,15 +71,23 @@ void DesktopGameServices::ensureLoaded() {
 }
 
 void DesktopGameServices::load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec))
+    struct stat st {};
+    if (lstat(path_.c_str(), &st) != 0 && errno == ENOENT)
         return;
     const Value root = engine::readPlistFile(path_);
     if (!root.isDict()) {
         // Keep what cannot be read for the player to recover, never overwrite it.
-        const std::string aside = path_ + ".bad";
-        std::filesystem::rename(path_, aside, ec);
-        engine::log("Game services: %s is not readable, moved to %s", path_.c_str(), aside.c_str());
+        std::string aside, error;
+        if (engine::moveFileAside(path_, aside, &error)) {
+            engine::log("Game services: %s is not readable, moved to %s", path_.c_str(),
+                        aside.c_str());
+        } else {
+            writeBlocked_ = true;
+            engine::log(
+                "Game services: %s is not readable and could not be moved aside (%s); "
+                "it is kept and nothing will be saved",
+                path_.c_str(), error.c_str());
+        }
         return;
     }
     for (const Value& v : root["achievements"].asArray()) {
@@ -102,6 +112,11 @@ void DesktopGameServices::load() {
 }
 
 void DesktopGameServices::save() const {
+    if (writeBlocked_) {
+        engine::log("Game services: not writing %s: it could not be read and is kept as it is",
+                    path_.c_str());
+        return;
+    }
     ValueArray achievements(achievements_.begin(), achievements_.end());
     ValueDict boards;
     for (const auto& [board, entries] : boards_) {

@@ -48,6 +48,7 @@ class DesktopGameServices {
 
     std::string path_;
     bool loaded_ = false;
+    bool writeBlocked_ = false;  // an unreadable file that could not be moved aside
     std::set<int> achievements_;
     std::map<int, std::vector<ScoreEntry>> boards_;  // each sorted, best first
 };

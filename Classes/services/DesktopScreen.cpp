@@ -1,10 +1,10 @@
 #include "services/DesktopScreen.h"
 
-#include "engine/runtime/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
 #include "frontend/FrameButton.h"
+#include "frontend/FrontEndInput.h"
 
 using namespace engine;
 
@@ -28,6 +28,7 @@ bool DesktopScreen::initWithTitle(const std::string& title) {
     Menu* menu = Menu::create(homeItem);
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    addFrontEndInput(this, {menu}, homeItem, [this] { home(); });
     return true;
 }
 
@@ -41,5 +42,5 @@ void DesktopScreen::addRow(const std::string& text, float x, float y, Color3B co
 }
 
 void DesktopScreen::home() {
-    Director::getInstance()->popScene();
+    popScreen(this);
 }

@@ -1,11 +1,11 @@
 #include "services/Downloadurl.h"
 
 #include <curl/curl.h>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "services/PopupBridge.h"
@@ -20,6 +20,8 @@ Value stringOrNull(const Value& value) {
     return value.isString() ? value : Value();
 }
 
+// The host opens what it is handed: only web addresses are kept, and the limit
+// counts those, so a list padded with junk cannot crowd them out.
 Value linksOrNull(const Value& value) {
     if (!value.isArray())
         return {};
@@ -27,11 +29,13 @@ Value linksOrNull(const Value& value) {
     for (const Value& link : value.asArray()) {
         if (links.size() == Downloadurl::kMaxLinks)
             break;
-        if (link.isString())
+        if (link.isString() && isWebAddress(link.asString()))
             links.push_back(link);
     }
     return links;
 }
+
+constexpr long kHttpOk = 200;
 
 }  // namespace
 
@@ -48,28 +52,21 @@ std::string Downloadurl::localPath() const {
     return path;
 }
 
-std::size_t Downloadurl::write_func(void* ptr, std::size_t size, std::size_t nmemb, FILE* stream) {
-    const long written = std::ftell(stream);
-    if (written < 0 || size == 0 ||
-        nmemb > (kMaxConfigBytes - static_cast<std::size_t>(written)) / size) {
+std::size_t Downloadurl::write_func(void* ptr, std::size_t size, std::size_t nmemb,
+                                    std::string* body) {
+    if (size == 0 || nmemb > (kMaxConfigBytes - body->size()) / size)
         return 0;  // the transfer stops with a write error
-    }
-    return std::fwrite(ptr, size, nmemb, stream) * size;
+    body->append(static_cast<const char*>(ptr), size * nmemb);
+    return size * nmemb;
 }
 
-bool Downloadurl::download(const std::string& url, const std::string& path) {
+Downloadurl::Transfer Downloadurl::download(const std::string& url, std::string& body) {
     CURL* curl = curl_easy_init();
     if (!curl)
-        return true;  // the file of an earlier launch is read instead
-    std::remove(path.c_str());
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        engine::log("[ Downloadurl ] %s cannot be written; no download", path.c_str());
-        curl_easy_cleanup(curl);
-        return false;
-    }
+        return Transfer::NotStarted;
+    char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Downloadurl::write_func);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferSeconds);
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
@@ -77,9 +74,11 @@ bool Downloadurl::download(const std::string& url, const std::string& path) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxConfigBytes));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
-    std::fclose(file);
     if (code == CURLE_COULDNT_RESOLVE_HOST)
         std::printf("[ Downloadurl ] synchronization error: couldn't resolve host\n");
     else if (code != CURLE_OK)
@@ -87,20 +86,41 @@ bool Downloadurl::download(const std::string& url, const std::string& path) {
     else
         std::printf("[ Downloadurl ] synchronization ok: 0 response\n");
     std::fflush(stdout);
-    return code == CURLE_OK;
+    if (code != CURLE_OK) {
+        engine::log("[ Downloadurl ] transfer failed (HTTP status %ld): %s", status,
+                    errorText[0] ? errorText : curl_easy_strerror(code));
+        return Transfer::Failed;
+    }
+    if (status != kHttpOk) {
+        // An error page or a redirect may carry any body, even a valid one.
+        engine::log("[ Downloadurl ] HTTP status %ld: the answer is not used", status);
+        return Transfer::Failed;
+    }
+    return Transfer::Succeeded;
 }
 
 void Downloadurl::initWithUrl(const char* url) {
     const std::string path = localPath();
-    if (!download(url ? url : "", path))
-        return;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxConfigBytes)
-        return;
-    std::string text;
-    if (engine::FileUtils::getInstance().getContents(path, text))
-        initWithText(text);
+    std::string body;
+    switch (download(url ? url : "", body)) {
+        case Transfer::NotStarted:
+            // The file of an earlier launch stands in.
+            if (engine::FileUtils::getInstance().getContents(path, body))
+                initWithText(body);
+            return;
+        case Transfer::Failed:
+            // Nothing of a failed or refused answer is left for a later launch.
+            std::remove(path.c_str());
+            return;
+        case Transfer::Succeeded: {
+            std::string error;
+            if (!engine::writeFileAtomically(path, body, &error))
+                engine::log("[ Downloadurl ] the configuration is used but not kept: %s",
+                            error.c_str());
+            initWithText(body);
+            return;
+        }
+    }
 }
 
 void Downloadurl::initWithText(const std::string& text) {
@@ -133,11 +153,8 @@ void Downloadurl::copyToPopup() const {
     record.message = popupMessage.asString();
     record.cancelText = popupCancelText.asString();
     record.okText = popupOkText.asString();
-    // The host opens what it is handed: only web addresses reach it.
-    for (const Value& link : popupLinks.asArray()) {
-        if (isWebAddress(link.asString()))
-            record.links.push_back(link.asString());
-    }
+    for (const Value& link : popupLinks.asArray())
+        record.links.push_back(link.asString());
     if (isWebAddress(pictureUrl.asString()))
         record.pictureUrl = pictureUrl.asString();
     PopupBridge::record() = std::move(record);

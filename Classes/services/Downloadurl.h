@@ -6,7 +6,6 @@
 // passed on when they are http or https addresses, and nothing is executed.
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -22,15 +21,19 @@ class Downloadurl : public engine::Ref {
     static constexpr std::size_t kMaxConfigBytes = 64u << 10;
     /// Limit of the whole transfer, in seconds.
     static constexpr long kTransferSeconds = 5;
-    /// Most links taken from one description.
+    /// Most links taken from one description, counted among its web addresses.
     static constexpr std::size_t kMaxLinks = 16;
 
     /// The singleton, created on first use and kept until the process ends.
     static Downloadurl* shared();
 
-    /// Downloads the configuration from url (no scheme: plain HTTP) into the
-    /// local file and applies it. Blocks for at most kTransferSeconds; any
-    /// failure leaves no popup configured and is reported on standard output.
+    /// Downloads the configuration from url (no scheme: plain HTTP) and, when
+    /// the answer is a complete 200, stores it as the local file
+    /// (writeFileAtomically) and applies it. Blocks for at most kTransferSeconds.
+    /// The outcome of the transfer is printed on standard output; a failure or
+    /// any other status is logged with libcurl's text and the status, leaves
+    /// no popup configured and removes the local file. When no transfer can be
+    /// started at all, the local file of an earlier launch is applied.
     void initWithUrl(const char* url);
     /// Applies the text of a configuration file: nothing unless it holds the
     /// plist marker and parses as a dictionary.
@@ -41,9 +44,11 @@ class Downloadurl : public engine::Ref {
     /// Forgets what was configured, here and in the popup record.
     void clear();
 
-    /// The transfer's write callback: appends to the open file; refuses (0)
-    /// what would make the file larger than kMaxConfigBytes.
-    static std::size_t write_func(void* ptr, std::size_t size, std::size_t nmemb, FILE* stream);
+    /// The transfer's write callback: appends to the body in memory (it reaches
+    /// the disk whole, or not at all); refuses (0) what would make it larger
+    /// than kMaxConfigBytes.
+    static std::size_t write_func(void* ptr, std::size_t size, std::size_t nmemb,
+                                  std::string* body);
 
     /// The chosen description's values; null until set.
     engine::Value popupTitle;
@@ -56,7 +61,7 @@ class Downloadurl : public engine::Ref {
   private:
     Downloadurl() = default;
     std::string localPath() const;
-    /// False when the transfer failed and the local file must not be read.
-    bool download(const std::string& url, const std::string& path);
+    enum class Transfer { NotStarted, Failed, Succeeded };
+    Transfer download(const std::string& url, std::string& body);
     void copyToPopup() const;
 };

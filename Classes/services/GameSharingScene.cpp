@@ -1,9 +1,9 @@
 #include "services/GameSharingScene.h"
 
-#include "engine/runtime/Director.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
 #include "frontend/FrameButton.h"
+#include "frontend/FrontEndInput.h"
 #include "services/GameSharing.h"
 
 using namespace engine;
@@ -31,6 +31,7 @@ bool GameSharingScene::init() {
     Menu* menu = Menu::create(achievementsItem, leaderboardsItem, homeItem);
     menu->setPosition(0, 0);
     addChild(menu, 1);
+    addFrontEndInput(this, {menu}, achievementsItem, [this] { firstscene(); });
     return true;
 }
 
@@ -43,5 +44,5 @@ void GameSharingScene::achievements() {
 }
 
 void GameSharingScene::firstscene() {
-    Director::getInstance()->popScene();
+    popScreen(this);
 }

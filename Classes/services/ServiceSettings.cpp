@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <cstdlib>
 
+#include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/services/OpenUrl.h"
@@ -36,8 +37,13 @@ ServiceSettings ServiceSettings::load() {
             value = fromEnv;
         else if (file[entry.key].isString())
             value = file[entry.key].asString();
-        if (value.size() <= kMaxValueLength)
-            settings.*entry.field = std::move(value);
+        // Keys and secrets are never logged: only the setting's name.
+        if (value.size() > kMaxValueLength) {
+            engine::log("Service settings: %s is longer than %zu characters and is ignored",
+                        entry.key, kMaxValueLength);
+            continue;
+        }
+        settings.*entry.field = std::move(value);
     }
     return settings;
 }

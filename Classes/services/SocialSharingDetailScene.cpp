@@ -56,11 +56,9 @@ bool SocialSharingDetailScene::init() {
     menu->setPosition(0, 0);
     addChild(menu, 1);
     showLoggedIn(false);
-    // Back works like Home, so only while Home is offered.
-    addFrontEndInput(this, {menu}, loginItem, [this] {
-        if (homeItem->isEnabled())
-            firstscene();
-    });
+    // Back leaves also while logged in, when Home is not shown: the session
+    // is the service's and stays.
+    addFrontEndInput(this, {menu}, loginItem, [this] { firstscene(); });
 
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this, kLoginFinishedNotification,

@@ -7,6 +7,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/base/ApartTimer.h"
 #include "engine/runtime/Director.h"
 #include "scene/HelloWorld.h"
 #include "scene/WorldUnits.h"
@@ -379,6 +380,8 @@ bool Autopilot::init(HelloWorld* gameLayer) {
 }
 
 void Autopilot::update(float) {
+    // The driver is not the game: its cost is reported beside the frame's.
+    const engine::ApartTimer timer;
     auto* vehicle = dynamic_cast<VehicleRig*>(game->hero);
     if (!vehicle || !vehicle->body || game->phase != Heromain::kRunningPhase)
         return;

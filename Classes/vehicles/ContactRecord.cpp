@@ -48,6 +48,11 @@ b2Fixture* otherFixtureOf(b2Contact* contact, const b2Body* body) {
 }
 
 b2Vec2 normalTowards(b2Contact* contact, const b2Body* body) {
+    // A sensor contact has no manifold points, and Box2D then leaves the
+    // world manifold's normal unset: whatever the stack held would read as
+    // ground under a wheel passing through a pickup.
+    if (contact->GetManifold()->pointCount == 0)
+        return b2Vec2_zero;
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
     // Box2D's normal points from A to B.

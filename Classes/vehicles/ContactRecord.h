@@ -14,7 +14,8 @@
 struct ContactRecord {
     /// The other body's fixture; null marks a free record.
     b2Fixture* otherFixture = nullptr;
-    /// Unit normal in world space, pointing from the other body towards this one.
+    /// Unit normal in world space, pointing from the other body towards this
+    /// one; zero for a sensor.
     b2Vec2 normal{0.0f, 0.0f};
     /// Set to (0, 0) when filled.
     b2Vec2 point{0.0f, 0.0f};
@@ -61,5 +62,6 @@ struct ContactList {
 
 /// The fixture of contact that does not belong to body.
 b2Fixture* otherFixtureOf(b2Contact* contact, const b2Body* body);
-/// The contact's world normal turned to point from the other body towards body.
+/// The contact's world normal turned to point from the other body towards
+/// body; zero for a contact without manifold points (a sensor's).
 b2Vec2 normalTowards(b2Contact* contact, const b2Body* body);

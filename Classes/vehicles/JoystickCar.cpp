@@ -96,6 +96,12 @@ bool JoystickCar::init() {
 void JoystickCar::setPadEnabled(bool enabled) {
     for (PadButton& b : buttons)
         b.enabled = enabled;
+    // Keys reach the pad as fingers at its button centres: left bound under
+    // a pause or result panel they would press that panel's buttons. Held
+    // keys are lifted, so none stays pressed behind the panel.
+    padEnabled = enabled;
+    if (bindings)
+        bindings->setEnabled(enabled);
 }
 
 bool JoystickCar::isButtonPressed(unsigned index) const {
@@ -153,6 +159,7 @@ void JoystickCar::bindInput() {
     bindings = engine::InputBindings::create();
     if (!bindings)
         return;
+    bindings->setEnabled(padEnabled);
     for (const KeyBinding& k : kKeyBindings)
         bindings->bindKey(k.key, kButtonLooks[k.button].centre);
     for (const ControllerBinding& c : kControllerBindings)

@@ -45,7 +45,8 @@ class JoystickCar : public engine::Layer {
     virtual void setpadPosition(engine::Vec2 p) { padPosition = p; }
     /// Always true.
     virtual bool isPadEnabled() const { return true; }
-    /// Enables or disables all four buttons; held buttons stay held.
+    /// Enables or disables all four buttons and their keys; buttons held by
+    /// fingers stay held, those held by keys are released.
     virtual void setPadEnabled(bool enabled);
     using Node::setPosition;
     /// Does nothing.
@@ -81,4 +82,5 @@ class JoystickCar : public engine::Layer {
     engine::Vec2 padPosition;
     std::array<PadButton, kButtonCount> buttons{};
     engine::RefPtr<engine::InputBindings> bindings;
+    bool padEnabled = true;
 };

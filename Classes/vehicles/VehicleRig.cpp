@@ -273,8 +273,17 @@ void VehicleRig::updateGrip() {
         friction = 0.3f;
     else if (game->tyreWornOut)
         friction = 0.0f;
-    wheelBody1->GetFixtureList()->SetFriction(friction);
-    wheelBody2->GetFixtureList()->SetFriction(friction);
+    for (b2Body* wheel : {wheelBody1, wheelBody2}) {
+        b2Fixture* tyre = wheel->GetFixtureList();
+        if (tyre->GetFriction() == friction)
+            continue;
+        tyre->SetFriction(friction);
+        // Box2D mixes a contact's friction when the contact begins: the ground
+        // the wheel already touches would keep the old grip until the wheel
+        // left it.
+        for (b2ContactEdge* edge = wheel->GetContactList(); edge; edge = edge->next)
+            edge->contact->ResetFriction();
+    }
 }
 
 void VehicleRig::countSpins() {

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicFile.h"
 
 namespace engine {
 
@@ -42,13 +44,62 @@ bool checkSize(std::uint32_t width, std::uint32_t height, ImageHeader& out, std:
     return true;
 }
 
+// The chunks between IHDR and the pixel data: transparency and placement.
+void readPngChunks(const std::uint8_t* p, std::size_t size, ImageHeader& out) {
+    ImagePlacement canvas, offset;
+    bool haveCanvas = false, haveOffset = false;
+    std::size_t pos = 8;
+    while (pos + 8 <= size) {
+        const std::uint32_t length = readBe32(p + pos);
+        const std::uint8_t* type = p + pos + 4;
+        const std::size_t data = pos + 8;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0 ||
+            length > size - data) {
+            break;
+        }
+        const std::uint8_t* d = p + data;
+        if (std::memcmp(type, "tRNS", 4) == 0)
+            out.opaque = false;
+        // Both in pixels (unit 0), as the asset pipeline writes them.
+        if (std::memcmp(type, "vpAg", 4) == 0 && length == 9 && d[8] == 0) {
+            canvas.canvasWidth = static_cast<int>(std::min<std::uint32_t>(readBe32(d), 1u << 30));
+            canvas.canvasHeight =
+                static_cast<int>(std::min<std::uint32_t>(readBe32(d + 4), 1u << 30));
+            haveCanvas = true;
+        }
+        if (std::memcmp(type, "oFFs", 4) == 0 && length == 9 && d[8] == 0) {
+            offset.left = static_cast<int>(std::min<std::uint32_t>(readBe32(d), 1u << 30));
+            offset.top = static_cast<int>(std::min<std::uint32_t>(readBe32(d + 4), 1u << 30));
+            haveOffset = true;
+        }
+        pos = data + length + 4;
+    }
+    if (!haveCanvas)
+        return;
+    ImagePlacement placed{canvas.canvasWidth, canvas.canvasHeight, haveOffset ? offset.left : 0,
+                          haveOffset ? offset.top : 0};
+    const bool inside = placed.canvasWidth <= kMaxImageSide &&
+                        placed.canvasHeight <= kMaxImageSide &&
+                        placed.left + out.width <= placed.canvasWidth &&
+                        placed.top + out.height <= placed.canvasHeight;
+    if (inside)
+        out.placement = placed;
+}
+
 bool readPngHeader(const std::uint8_t* p, std::size_t size, ImageHeader& out, std::string& error) {
-    // Signature, then the IHDR chunk: length 13, type, width, height.
-    if (size < 24 || readBe32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
+    // Signature, then the IHDR chunk: length 13, type, width, height, depth, colour type.
+    if (size < 26 || readBe32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
         error = "PNG header truncated or malformed";
         return false;
     }
-    return checkSize(readBe32(p + 16), readBe32(p + 20), out, error);
+    if (!checkSize(readBe32(p + 16), readBe32(p + 20), out, error))
+        return false;
+    // Grey, RGB and palette pictures have no alpha channel; a tRNS chunk may
+    // still make some of their pixels transparent.
+    const std::uint8_t colourType = p[25];
+    out.opaque = colourType == 0 || colourType == 2 || colourType == 3;
+    readPngChunks(p, size, out);
+    return true;
 }
 
 bool isJpegFrameMarker(int marker) {
@@ -125,6 +176,63 @@ bool copyToRgba(SDL_Surface* decoded, PixelBuffer& out, std::string& error) {
     return true;
 }
 
+// An SDL stream that appends to a string, so a PNG is encoded in memory and
+// reaches the disk only through the atomic writer.
+struct StringStream {
+    std::string* out;
+    std::size_t at = 0;
+};
+
+Sint64 streamSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<StringStream*>(rw->hidden.unknown.data1)->out->size());
+}
+
+Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* s = static_cast<StringStream*>(rw->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(s->at)
+                                                : static_cast<Sint64>(s->out->size());
+    if (base + offset < 0)
+        return SDL_SetError("seek before the start");
+    s->at = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(s->at);
+}
+
+std::size_t streamRead(SDL_RWops*, void*, std::size_t, std::size_t) {
+    SDL_SetError("write-only stream");
+    return 0;
+}
+
+std::size_t streamWrite(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) {
+    auto* s = static_cast<StringStream*>(rw->hidden.unknown.data1);
+    const std::size_t n = size * count;
+    if (s->out->size() < s->at + n)
+        s->out->resize(s->at + n);
+    std::memcpy(s->out->data() + s->at, data, n);
+    s->at += n;
+    return count;
+}
+
+int streamClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return false;
+    StringStream stream{&out};
+    rw->size = streamSize;
+    rw->seek = streamSeek;
+    rw->read = streamRead;
+    rw->write = streamWrite;
+    rw->close = streamClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &stream;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
 }  // namespace
 
 bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::string& error) {
@@ -140,15 +248,18 @@ bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::
     }
     if (p[0] == 0xff && p[1] == 0xd8 && p[2] == 0xff) {
         out.format = ImageFormat::Jpeg;
+        out.opaque = true;
         return readJpegHeader(p, size, out, error);
     }
     error = "unknown picture format";
     return false;
 }
 
-bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::string& error) {
+namespace {
+
+bool decodeWithHeader(const void* data, std::size_t size, PixelBuffer& out, std::string& error,
+                      ImageHeader& header) {
     out = {};
-    ImageHeader header;
     if (!readImageHeader(data, size, header, error))
         return false;
     if (size > static_cast<std::size_t>(INT32_MAX)) {
@@ -180,7 +291,15 @@ bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::stri
     return ok;
 }
 
-bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& error) {
+}  // namespace
+
+bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::string& error) {
+    ImageHeader header;
+    return decodeWithHeader(data, size, out, error, header);
+}
+
+bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& error,
+                     ImageHeader* header) {
     out = {};
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -201,7 +320,8 @@ bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& err
         error = "cannot read " + path;
         return false;
     }
-    if (!decodeImage(bytes.data(), bytes.size(), out, error)) {
+    ImageHeader read;
+    if (!decodeWithHeader(bytes.data(), bytes.size(), out, error, header ? *header : read)) {
         error = path + ": " + error;
         return false;
     }
@@ -223,20 +343,14 @@ bool savePng(const PixelBuffer& pixels, const std::string& path, bool withAlpha)
     SDL_Surface* toSave = rgba;
     if (rgba && !withAlpha)
         toSave = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
-    const std::string temp = path + ".tmp";
-    bool ok = toSave && IMG_SavePNG(toSave, temp.c_str()) == 0;
-    if (!ok)
-        log("savePng: cannot write %s: %s", temp.c_str(), SDL_GetError());
+    std::string png;
+    const bool encoded = toSave && encodePng(toSave, png);
+    if (!encoded)
+        log("savePng: cannot encode %s: %s", path.c_str(), SDL_GetError());
     if (toSave != rgba)
         SDL_FreeSurface(toSave);
     SDL_FreeSurface(rgba);
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        log("savePng: cannot rename %s to %s", temp.c_str(), path.c_str());
-        ok = false;
-    }
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    return encoded && writeFileAtomically(path, png);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/Value.h"
@@ -17,12 +18,10 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "settings.plist";
-// Far more moved-aside files than any player will see; bounds the search.
-constexpr int kMaxBadCopies = 10000;
 
-bool pathExists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
+std::string fileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -56,7 +55,12 @@ bool Settings::flush() {
     ValueDict dict;
     for (const auto& [key, value] : values_)
         dict.emplace_hint(dict.end(), key, value);
-    return writePlistFile(Value(std::move(dict)), path_);
+    std::string error;
+    if (!writePlistFile(Value(std::move(dict)), path_, &error)) {
+        log("Settings: %s; the file keeps what it held", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 void Settings::setFilePath(const std::string& path) {
@@ -70,13 +74,17 @@ bool Settings::load() {
     loaded_ = true;
     values_.clear();
     writeBlocked_ = false;
+    problem_.clear();
     struct stat st {};
     if (stat(path_.c_str(), &st) != 0) {
-        if (errno == ENOENT)
+        const int err = errno;
+        struct stat link {};
+        if (err == ENOENT && lstat(path_.c_str(), &link) != 0)
             return true;
-        log("Settings: cannot look at '%s': %s; it will not be overwritten", path_.c_str(),
-            std::strerror(errno));
-        writeBlocked_ = true;
+        // A link to nothing is the player's own arrangement gone wrong (an
+        // unmounted disk, a moved folder): saving would replace the link.
+        blockWrites(err == ENOENT ? "'" + path_ + "' is a link to a file that does not exist"
+                                  : "cannot look at '" + path_ + "': " + std::strerror(err));
         return false;
     }
     const Value root = readPlistFile(path_);
@@ -93,6 +101,12 @@ void Settings::reset() {
     path_.clear();
     loaded_ = false;
     writeBlocked_ = false;
+    problem_.clear();
+}
+
+const std::string& Settings::loadProblem() {
+    ensureLoaded();
+    return problem_;
 }
 
 void Settings::ensureLoaded() {
@@ -101,22 +115,21 @@ void Settings::ensureLoaded() {
 }
 
 void Settings::moveAside() {
-    int err = EEXIST;
-    for (int n = 1; n <= kMaxBadCopies; ++n) {
-        const std::string aside = path_ + ".bad-" + std::to_string(n);
-        if (pathExists(aside))
-            continue;
-        if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-            log("Settings: warning: '%s' could not be read; kept as '%s', starting empty",
-                path_.c_str(), aside.c_str());
-            return;
-        }
-        err = errno;
-        break;
+    std::string aside, error;
+    if (moveFileAside(path_, aside, &error)) {
+        log("Settings: warning: '%s' could not be read; kept as '%s', starting empty",
+            path_.c_str(), aside.c_str());
+        problem_ = "Your saved game could not be read. It is kept as " + fileName(aside) +
+                   " in the data folder and the game starts afresh.";
+        return;
     }
-    log("Settings: warning: '%s' could not be read nor moved aside (%s); it will not be "
-        "overwritten",
-        path_.c_str(), std::strerror(err));
+    blockWrites("'" + path_ + "' could not be read nor moved aside (" + error + ")");
+}
+
+void Settings::blockWrites(const std::string& problem) {
+    log("Settings: warning: %s; it is kept as it is and nothing will be saved", problem.c_str());
+    problem_ = "Your saved game could not be read: " + problem +
+               ". It is kept as it is and nothing will be saved until it is mended.";
     writeBlocked_ = true;
 }
 

@@ -29,8 +29,8 @@ class Settings {
     /// cannot hold (see isPlistText) is refused with a log line.
     void setIntegerForKey(const std::string& key, int value);
 
-    /// Writes the whole store to its file atomically (FileUtils::
-    /// writeFileAtomically). False, with a log line, when the write fails or
+    /// Writes the whole store to its file atomically (writeFileAtomically,
+    /// AtomicFile.h). False, with a log line, when the write fails or
     /// when the file could not be read and could not be moved aside either (it
     /// is then never overwritten).
     bool flush();
@@ -43,10 +43,17 @@ class Settings {
 
     /// Replaces the store with the content of its file. A missing file gives an
     /// empty store. A file that cannot be read or parsed, or whose root is not a
-    /// dict, is renamed to "<file>.bad-<n>" (the first n not yet taken) with a
-    /// warning, and the store starts empty. Entries that are not 32-bit integers
-    /// are skipped with one log line. False when the file was not read cleanly.
+    /// dict, is renamed to "<file>.bad-<n>" (moveFileAside) with a warning, and
+    /// the store starts empty. A link is followed (flush() writes beside its
+    /// target); a link to nothing is kept and the store is never written.
+    /// Entries that are not 32-bit integers are skipped with one log line.
+    /// False when the file was not read cleanly.
     bool load();
+
+    /// What the player must be told about the file as it was loaded (moved
+    /// aside, a broken link, not written), "" when it loaded cleanly. Loads the
+    /// store first if it was not.
+    const std::string& loadProblem();
 
     /// Empties the store and forgets its file, as at start-up (for tests).
     void reset();
@@ -56,12 +63,14 @@ class Settings {
 
     void ensureLoaded();
     void moveAside();
+    void blockWrites(const std::string& problem);
     void readEntries(const Value& root);
 
     std::map<std::string, int> values_;
     std::string path_;
     bool loaded_ = false;
     bool writeBlocked_ = false;  // an unreadable file that could not be moved aside
+    std::string problem_;
 };
 
 }  // namespace engine

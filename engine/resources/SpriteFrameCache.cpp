@@ -101,7 +101,9 @@ bool SpriteFrameCache::addFrames(const Value& atlas, const std::string& plistNam
         if (!(source.width > 0 && source.height > 0))
             source = frame.size;
         const Vec2 offset = pointFromString(f["offset"].asString());
-        frames_[name] = SpriteFrame::create(texture, packed, rotated, offset, source);
+        SpriteFrame* made = SpriteFrame::create(texture, packed, rotated, offset, source);
+        made->setOpaque(f["opaque"].asBool());
+        frames_[name] = made;
     }
     return true;
 }

@@ -21,12 +21,18 @@ Texture* TextureCache::textureForKey(const std::string& filename) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-Texture* TextureCache::upload(const std::string& key, const std::string& path, PixelBuffer px) {
+Texture* TextureCache::upload(const std::string& key, const std::string& path, PixelBuffer px,
+                              const ImageHeader& header) {
     const int width = px.width;
     const int height = px.height;
     Backend* backend = Director::getInstance()->getBackend();
-    const TextureHandle handle = backend ? backend->createTexture(std::move(px)) : 0;
+    const TextureHandle handle = backend ? backend->createTexture(std::move(px), path) : 0;
     Texture* texture = Texture::create(handle, width, height, path);
+    texture->setOpaque(header.opaque);
+    if (header.placement.trimmed()) {
+        const ImagePlacement& at = header.placement;
+        texture->setPlacement(at.canvasWidth, at.canvasHeight, at.left, at.top);
+    }
     textures_[key] = texture;
     return texture;
 }
@@ -36,8 +42,9 @@ Texture* TextureCache::addImage(const std::string& filename) {
         return t;
     const std::string path = FileUtils::getInstance().fullPathForFilename(filename);
     PixelBuffer px;
+    ImageHeader header;
     std::string error;
-    if (path.empty() || !decodeImageFile(path, px, error)) {
+    if (path.empty() || !decodeImageFile(path, px, error, &header)) {
         if (!reportedMissing_[filename]) {
             reportedMissing_[filename] = true;
             log("texture \"%s\" not loaded: %s", filename.c_str(),
@@ -45,32 +52,35 @@ Texture* TextureCache::addImage(const std::string& filename) {
         }
         return nullptr;
     }
-    return upload(filename, path, std::move(px));
+    return upload(filename, path, std::move(px), header);
 }
 
 void TextureCache::addImages(const std::vector<std::string>& filenames) {
     struct Job {
         std::string name, path, error;
         PixelBuffer pixels;
+        ImageHeader header;
         bool ok = false;
     };
     std::vector<Job> jobs;
     for (const std::string& name : filenames) {
         if (textureForKey(name))
             continue;
-        jobs.push_back({name, FileUtils::getInstance().fullPathForFilename(name), {}, {}, false});
+        jobs.push_back(
+            {name, FileUtils::getInstance().fullPathForFilename(name), {}, {}, {}, false});
     }
     std::vector<std::thread> workers;
     for (Job& job : jobs) {
         if (job.path.empty())
             continue;
-        workers.emplace_back([&job] { job.ok = decodeImageFile(job.path, job.pixels, job.error); });
+        workers.emplace_back(
+            [&job] { job.ok = decodeImageFile(job.path, job.pixels, job.error, &job.header); });
     }
     for (std::thread& w : workers)
         w.join();
     for (Job& job : jobs) {
         if (job.ok) {
-            upload(job.name, job.path, std::move(job.pixels));
+            upload(job.name, job.path, std::move(job.pixels), job.header);
         } else if (!reportedMissing_[job.name]) {
             reportedMissing_[job.name] = true;
             log("texture \"%s\" not loaded: %s", job.name.c_str(),
@@ -97,7 +107,7 @@ void TextureCache::reloadAllTextures() {
         PixelBuffer px;
         std::string error;
         if (decodeImageFile(texture->sourcePath(), px, error)) {
-            texture->replaceHandle(backend->createTexture(std::move(px)));
+            texture->replaceHandle(backend->createTexture(std::move(px), texture->sourcePath()));
         } else {
             log("texture \"%s\" not reloaded: %s", key.c_str(), error.c_str());
         }
@@ -121,7 +131,7 @@ Texture* TextureCache::placeholder() {
         }
     }
     Backend* backend = Director::getInstance()->getBackend();
-    placeholder_ = Texture::create(backend ? backend->createTexture(std::move(px)) : 0, kSide,
+    placeholder_ = Texture::create(backend ? backend->createTexture(std::move(px), "") : 0, kSide,
                                    kSide, "placeholder");
     return placeholder_.get();
 }

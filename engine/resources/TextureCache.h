@@ -10,6 +10,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/ImageCodec.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -35,7 +36,8 @@ class TextureCache {
   private:
     TextureCache() = default;
     // Takes the pixels: the backend keeps them, so they are never copied.
-    Texture* upload(const std::string& key, const std::string& path, PixelBuffer px);
+    Texture* upload(const std::string& key, const std::string& path, PixelBuffer px,
+                    const ImageHeader& header);
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, bool> reportedMissing_;

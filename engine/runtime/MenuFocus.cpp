@@ -109,6 +109,9 @@ bool MenuFocus::readsBefore(const Place& a, const Place& b) {
 
 void MenuFocus::onEnter() {
     Node::onEnter();
+    // A screen entered again (a pushed one popped off it) starts from its
+    // first item, not from the button that led away, which might quit.
+    focused_ = nullptr;
     Director::getInstance()->getKeyDispatcher()->addHandler(this, keyPriority_, nullptr);
 }
 

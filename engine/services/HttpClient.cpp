@@ -275,7 +275,8 @@ void HttpClient::send(HttpRequest* request) {
     job.type = request->getRequestType();
     job.data = request->getRequestData();
     job.connectTimeoutMs = static_cast<long>(connectTimeout_.count());
-    job.timeoutMs = static_cast<long>(timeout_.count());
+    const std::chrono::milliseconds own = request->getTimeout();
+    job.timeoutMs = static_cast<long>((own.count() > 0 ? own : timeout_).count());
     job.maxResponseSize = maxResponseSize_;
     if (!worker_)
         worker_ = std::make_unique<Worker>(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,10 @@ class HttpRequest : public Ref {
     /// The body of a POST; ignored for GET.
     void setRequestData(std::string data) { data_ = std::move(data); }
     const std::string& getRequestData() const { return data_; }
+    /// Bound of this request's whole transfer; zero or less uses the client's
+    /// (HttpClient::setTimeout).
+    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    std::chrono::milliseconds getTimeout() const { return timeout_; }
     /// A name of the caller's choosing, carried to the response.
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& getTag() const { return tag_; }
@@ -69,6 +74,7 @@ class HttpRequest : public Ref {
     Type type_ = Type::Get;
     std::string data_;
     std::string tag_;
+    std::chrono::milliseconds timeout_{0};
     RefPtr<Ref> target_;
     HttpResponseCallback callback_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -119,6 +120,7 @@ TEST_F(FrontEndTest, ResetStoresZeroWhileTheLabelKeepsTheOldBalance) {
     store("mute", 1);
     start(MenuScene::scene());
     tap(kMenuReset);
+    tap({170, 130});  // Yes
     EXPECT_EQ(stored("Score"), 0);
     EXPECT_EQ(stored("number"), 1);
     EXPECT_EQ(stored("character4"), 0);
@@ -322,6 +324,49 @@ TEST_F(PromotionTest, FailuresGoToTheMenu) {
         EXPECT_TRUE(logs.contains(c.logged));
         EXPECT_FALSE(std::filesystem::exists(scratch.file("img.png")));
     }
+}
+
+// A stalled picture server used to hold the title screen for the client's
+// 10 s bound with no way out: now any input goes on, and the wait is 5 s.
+TEST_F(PromotionTest, AnyInputWhileThePictureIsOnItsWayGoesToTheMenu) {
+    const struct {
+        const char* name;
+        std::function<void()> input;
+    } cases[] = {
+        {"a key", [this] { press(Key::Space); }},
+        {"Escape", [this] { press(Key::Escape); }},
+        {"a click",
+         [this] {
+             tap({240, 160});
+         }},
+        {"a controller button",
+         [this] {
+             backend.queuePad(PadButton::A, true);
+             frames(1);
+             backend.queuePad(PadButton::A, false);
+             frames(2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestHttpServer server(test::TestHttpServer::neverAnswer());
+        startTitleWith(server.url("/promo.png"));
+        frames(1);
+        ASSERT_NE(screen<GameLogoScene>(), nullptr);
+        ASSERT_TRUE(screen<GameLogoScene>()->isWaitingForPicture());
+        c.input();
+        EXPECT_NE(menu(), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(scratch.file("img.png")));
+    }
+}
+
+TEST_F(PromotionTest, ASilentPictureServerIsGivenUpAfterFiveSeconds) {
+    test::TestHttpServer server(test::TestHttpServer::neverAnswer());
+    LogCapture logs;
+    startTitleWith(server.url("/promo.png"));
+    // The old bound was 10 s: this wait ends before it would have.
+    ASSERT_TRUE(framesUntil([&] { return menu() != nullptr; }, std::chrono::seconds(8)));
+    EXPECT_TRUE(logs.contains("timed out after 5")) << logs.lines().back();
 }
 
 }  // namespace

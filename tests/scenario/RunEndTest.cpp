@@ -447,3 +447,85 @@ TEST_F(RunEndScenario, MenuKeysWorkThePauseAndResultButtons) {
 }
 
 }  // namespace
+
+// The pad's keys stand for fingers at its button centres, which the pause and
+// result panels' buttons lie over: while a panel is up the pad's keys must
+// press nothing, and only the panel's own menu focus may move.
+TEST_F(RunEndScenario, PadKeysPressNothingUnderThePauseAndResultPanels) {
+    using engine::Key;
+    using engine::PadButton;
+    struct Input {
+        const char* name;
+        bool pad;
+        Key key;
+        PadButton button;
+    };
+    const Input inputs[] = {
+        {"Right", false, Key::Right, PadButton::A},
+        {"D", false, Key::D, PadButton::A},
+        {"Left", false, Key::Left, PadButton::A},
+        {"S", false, Key::S, PadButton::A},
+        {"Up", false, Key::Up, PadButton::A},
+        {"W", false, Key::W, PadButton::A},
+        {"Space", false, Key::Space, PadButton::A},
+        {"Shift", false, Key::LeftShift, PadButton::A},
+        {"Q", false, Key::Q, PadButton::A},
+        {"E", false, Key::E, PadButton::A},
+        {"right trigger", true, Key::Unknown, PadButton::RightTrigger},
+        {"d-pad right", true, Key::Unknown, PadButton::DpadRight},
+        {"left trigger", true, Key::Unknown, PadButton::LeftTrigger},
+        {"d-pad left", true, Key::Unknown, PadButton::DpadLeft},
+        {"A", true, Key::Unknown, PadButton::A},
+        {"B", true, Key::Unknown, PadButton::B},
+        {"X", true, Key::Unknown, PadButton::X},
+    };
+    enum class Screen { Pause, Result };
+    for (const Screen screen : {Screen::Pause, Screen::Result}) {
+        for (const Input& in : inputs) {
+            SCOPED_TRACE(std::string(screen == Screen::Pause ? "pause, " : "result, ") + in.name);
+            startRun();
+            if (screen == Screen::Pause)
+                tap(kPauseButton);
+            else
+                frames(10 * kFramesPerStep + 100);
+            const State before = hud->runState();
+            ASSERT_EQ(before, screen == Screen::Pause ? State::Paused : State::GameOver);
+            engine::RefPtr<engine::Scene> scene(director()->getRunningScene());
+            const std::size_t soundsBefore = heard.size();
+
+            if (in.pad) {
+                backend.queuePad(in.button, true);
+                frames(1);
+                backend.queuePad(in.button, false);
+            } else {
+                backend.queueKey(in.key, true);
+                frames(1);
+                backend.queueKey(in.key, false);
+            }
+            frames(80);  // past the fade home would start
+
+            EXPECT_EQ(director()->getRunningScene(), scene.get());
+            EXPECT_EQ(hud->runState(), before);
+            EXPECT_TRUE(director()->isPaused());
+            EXPECT_EQ(hud->helpPages[0], nullptr);
+            EXPECT_EQ(heard.size(), soundsBefore);
+            for (unsigned b = 0; b < JoystickCar::kButtonCount; ++b)
+                EXPECT_FALSE(hud->pad->isButtonPressed(b)) << b;
+            director()->resume();
+        }
+    }
+}
+
+TEST_F(RunEndScenario, PadKeysDriveAgainAfterResume) {
+    startRun();
+    key(engine::Key::Escape);
+    ASSERT_EQ(hud->runState(), State::Paused);
+    key(engine::Key::Escape);
+    ASSERT_EQ(hud->runState(), State::Playing);
+    backend.queueKey(engine::Key::D, true);
+    frames(1);
+    EXPECT_TRUE(hud->pad->isButtonPressed(JoystickCar::kForward));
+    backend.queueKey(engine::Key::D, false);
+    frames(1);
+    EXPECT_FALSE(hud->pad->isButtonPressed(JoystickCar::kForward));
+}

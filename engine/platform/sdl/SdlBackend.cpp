@@ -9,9 +9,6 @@ namespace engine {
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-// Below this the rest of a frame is spun out: SDL_Delay may oversleep by a millisecond.
-constexpr double kSpinSeconds = 0.002;
-constexpr double kVsyncSlackSeconds = 0.0015;
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -48,7 +45,6 @@ bool SdlBackend::init(const BackendConfig& config) {
     }
     if (!config_.mute)
         audio_.open();
-    frequency_ = SDL_GetPerformanceFrequency();
     frameStart_ = 0;
     updateMapping();
     return true;
@@ -91,12 +87,10 @@ void SdlBackend::shutdown() {
 
 float SdlBackend::beginFrame(float frameInterval) {
     urls_.reap();
-    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double now = pacer_.now();
     float dt = frameInterval;
-    if (frameStart_ != 0) {
-        dt = static_cast<float>(static_cast<double>(now - frameStart_) /
-                                static_cast<double>(frequency_));
-    }
+    if (frameStart_ != 0)
+        dt = static_cast<float>(now - frameStart_);
     frameStart_ = now;
     if (!(dt > 0) || dt > kStallFrames * frameInterval)
         dt = frameInterval;
@@ -104,20 +98,7 @@ float SdlBackend::beginFrame(float frameInterval) {
 }
 
 void SdlBackend::endFrame(float frameInterval) {
-    const auto elapsed = [this] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-               static_cast<double>(frequency_);
-    };
-    // A present that waits for the display paces the frame by itself; the slack
-    // keeps this wait from pushing such a frame past the next refresh, while a
-    // driver that claims vsync without waiting is still held to the interval.
-    const double slack = vsync_ ? kVsyncSlackSeconds : 0;
-    const double remaining = frameInterval - slack - elapsed();
-    if (remaining > kSpinSeconds) {
-        SDL_Delay(static_cast<Uint32>((remaining - kSpinSeconds / 2) * 1000));
-    }
-    while (elapsed() < frameInterval - slack) {
-    }
+    pacer_.waitForFrameEnd(frameStart_, frameInterval, vsync_);
 }
 
 void SdlBackend::updateMapping() {
@@ -153,7 +134,9 @@ void SdlBackend::render(const RenderQueue& queue) {
         captureRequested_ = false;
         capture();
     }
+    const double before = pacer_.now();
     SDL_RenderPresent(renderer_);
+    presentSeconds_ = pacer_.now() - before;
 }
 
 void SdlBackend::capture() {
@@ -178,8 +161,8 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
     return savePng(lastFrame_, path, false);
 }
 
-TextureHandle SdlBackend::createTexture(PixelBuffer pixels) {
-    return textures_.createTexture(std::move(pixels));
+TextureHandle SdlBackend::createTexture(PixelBuffer pixels, const std::string& sourcePath) {
+    return textures_.createTexture(std::move(pixels), sourcePath);
 }
 
 void SdlBackend::destroyTexture(TextureHandle handle) {

@@ -172,12 +172,28 @@ TEST_F(HttpClientTest, NoAnswerIsAFailureWithTheReason) {
 TEST_F(HttpClientTest, ServerThatNeverAnswersIsStoppedByTheTimeBound) {
     TestHttpServer silent(TestHttpServer::neverAnswer());
     ASSERT_TRUE(silent.listening());
-    client()->setTimeout(1s);
-    const auto start = std::chrono::steady_clock::now();
-    const Outcome out = fetch(silent.url());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-    EXPECT_FALSE(out.succeeded);
-    EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+    const struct {
+        const char* name;
+        std::chrono::milliseconds client, request;
+    } cases[] = {
+        {"the client's bound", 1s, 0ms},
+        // The title screen's picture has a bound of its own, shorter than the client's.
+        {"the request's own bound", 60s, 1s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        client()->setTimeout(c.client);
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(silent.url());
+        request->setTimeout(c.request);
+        Outcome out;
+        send(request, out);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(runFramesUntil([&] { return out.delivered; }));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+        EXPECT_FALSE(out.succeeded);
+        EXPECT_NE(out.error.find("timed out"), std::string::npos) << out.error;
+    }
 }
 
 TEST_F(HttpClientTest, BodyOverTheSizeBoundIsRefused) {

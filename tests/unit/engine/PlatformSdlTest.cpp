@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ImageCodec.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlInput.h"
@@ -236,7 +237,7 @@ TEST_F(SdlBackendTest, DrawsAFrameAndKeepsTexturesOverADeviceReset) {
     PixelBuffer green{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
     for (std::size_t i = 1; i < green.rgba.size(); i += 2)
         green.rgba[i] = 255;  // G and A
-    const TextureHandle texture = backend.createTexture(green);
+    const TextureHandle texture = backend.createTexture(green, "");
     RenderQueue queue;
     queue.setClearColor({0, 0, 90, 255});
     addRect(queue, 0, {0, 0, 100, 100}, {255, 0, 0, 255});
@@ -262,6 +263,35 @@ TEST_F(SdlBackendTest, DrawsAFrameAndKeepsTexturesOverADeviceReset) {
     EXPECT_EQ(backend.uploadedTextureCount(), 1u);
     EXPECT_EQ(pixelAt(backend.lastFrame(), 700, 150), (std::array<int, 3>{0, 255, 0}))
         << "the same handle draws the same picture after the reset";
+}
+
+TEST_F(SdlBackendTest, APictureFromAFileIsFreedOnceUploadedAndReadAgainAfterAReset) {
+    test::TempDir dir;
+    const std::string file = dir.path() + "/green.png";
+    PixelBuffer green{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
+    for (std::size_t i = 1; i < green.rgba.size(); i += 2)
+        green.rgba[i] = 255;  // G and A
+    ASSERT_TRUE(savePng(green, file, true));
+    const TextureHandle fromFile = backend.createTexture(green, file);
+    EXPECT_EQ(backend.keptPixelBytes(), 0u) << "uploaded at once, and the copy freed";
+    const TextureHandle inMemory = backend.createTexture(green, "");
+    EXPECT_GE(backend.keptPixelBytes(), green.rgba.size()) << "no file to read it again from";
+
+    RenderQueue queue;
+    addRect(queue, fromFile, {0, 0, 100, 100}, {255, 255, 255, 255});
+    addRect(queue, inMemory, {300, 200, 100, 100}, {255, 255, 255, 255});
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    push(reset);
+    poll();
+    EXPECT_EQ(backend.uploadedTextureCount(), 0u);
+    backend.requestRaster();
+    backend.render(queue);
+    EXPECT_EQ(backend.uploadedTextureCount(), 2u);
+    EXPECT_EQ(pixelAt(backend.lastFrame(), 100, 540), (std::array<int, 3>{0, 255, 0}))
+        << "read again from its file";
+    EXPECT_EQ(pixelAt(backend.lastFrame(), 700, 150), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_LT(backend.keptPixelBytes(), 2 * green.rgba.size()) << "the file's copy freed again";
 }
 
 TEST_F(SdlBackendTest, PushedMouseEventsArriveAsTouches) {

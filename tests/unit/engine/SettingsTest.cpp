@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -148,6 +149,78 @@ TEST_F(SettingsTest, ARepeatedBadFileNeverReplacesAnEarlierCopy) {
     restart();
     EXPECT_EQ(dir_.read("settings.plist.bad-1"), "first bad");
     EXPECT_EQ(dir_.read("settings.plist.bad-2"), "second bad");
+}
+
+TEST_F(SettingsTest, TellsThePlayerWhatHappenedToAFileItCouldNotUse) {
+    const struct {
+        const char* name;
+        std::function<void(const test::TempDir&)> plant;
+        std::string toldFragment;  // "" when nothing is to be told
+    } cases[] = {
+        {"no file", [](const test::TempDir&) {}, ""},
+        {"a good file",
+         [](const test::TempDir& d) { d.write("settings.plist", "<plist><dict/></plist>"); }, ""},
+        {"moved aside", [](const test::TempDir& d) { d.write("settings.plist", "junk"); },
+         "kept as settings.plist.bad-1"},
+        {"a link to nothing",
+         [](const test::TempDir& d) {
+             std::filesystem::create_symlink(d.file("gone/settings.plist"),
+                                             d.file("settings.plist"));
+         },
+         "is a link to a file that does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        c.plant(tmp);
+        settings().reset();
+        settings().setFilePath(tmp.file("settings.plist"));
+        if (c.toldFragment.empty())
+            EXPECT_EQ(settings().loadProblem(), "");
+        else
+            EXPECT_NE(settings().loadProblem().find(c.toldFragment), std::string::npos)
+                << settings().loadProblem();
+    }
+}
+
+TEST_F(SettingsTest, ALinkedFileIsWrittenBesideItsTargetAndALinkToNothingIsKept) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::string linkTo;  // relative to the folder of settings.plist
+        bool targetExists;
+    } cases[] = {
+        {"absolute link", "", true},
+        {"relative link", "synced/settings.plist", true},
+        {"dangling link", "unmounted/settings.plist", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const std::string target =
+            c.linkTo.empty() ? tmp.file("elsewhere/real.plist") : tmp.file(c.linkTo);
+        if (c.targetExists)
+            tmp.write(target.substr(tmp.path().size() + 1),
+                      "<plist><dict><key>Score</key><integer>7</integer></dict></plist>");
+        fs::create_symlink(c.linkTo.empty() ? target : c.linkTo, tmp.file("settings.plist"));
+        settings().reset();
+        LogCapture logs;
+        settings().setFilePath(tmp.file("settings.plist"));
+        EXPECT_EQ(settings().getIntegerForKey("Score"), c.targetExists ? 7 : 0);
+        settings().setIntegerForKey("Score", 8);
+        EXPECT_EQ(settings().flush(), c.targetExists);
+        EXPECT_TRUE(fs::is_symlink(tmp.file("settings.plist")));
+        EXPECT_EQ(fs::exists(target), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(readPlistFile(target)["Score"], Value(8));
+            // Nothing but the file itself beside the target.
+            EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(target).parent_path()),
+                                    fs::directory_iterator()),
+                      1);
+        } else {
+            EXPECT_TRUE(logs.contains("does not exist"));
+        }
+    }
 }
 
 TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsMovedAside) {

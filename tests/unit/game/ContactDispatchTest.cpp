@@ -5,6 +5,7 @@
 
 #include "GameSceneFixture.h"
 #include "scene/MyContactListener.h"
+#include "vehicles/ContactRecord.h"
 
 namespace {
 
@@ -100,6 +101,32 @@ TEST_F(ContactDispatchTest, WorldStepDeliversBeginToBothNodes) {
     world.Step(1.0f / 60, 9, 1);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0], std::string(nameOfA()) + ":begin");
+}
+
+// Leaves non-zero floats where the next call's locals will lie, as a frame of
+// game code before it would.
+[[gnu::noinline]] void scribbleOnTheStack() {
+    volatile float junk[256];
+    for (auto& j : junk)
+        j = 0.75f;
+}
+
+// Box2D computes no manifold for a sensor and leaves the world manifold's
+// normal as it found it: the record must not carry that along.
+TEST_F(ContactDispatchTest, ASensorContactRecordsAZeroNormal) {
+    b->GetFixtureList()->SetSensor(true);
+    world.Step(1.0f / 60, 9, 1);
+    b2Contact* contact = world.GetContactList();
+    ASSERT_NE(contact, nullptr);
+    ASSERT_TRUE(contact->IsTouching());
+    for (b2Body* body : {a, b}) {
+        scribbleOnTheStack();
+        EXPECT_EQ(normalTowards(contact, body), b2Vec2_zero);
+        ContactList list;
+        scribbleOnTheStack();
+        ASSERT_TRUE(list.recordContact(contact, body));
+        EXPECT_EQ(list.contacts[0].normal, b2Vec2_zero);
+    }
 }
 
 }  // namespace

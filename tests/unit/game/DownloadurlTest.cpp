@@ -105,19 +105,46 @@ TEST_F(DownloadurlTest, ADescriptionWithoutPictureConfiguresTheTextsOnly) {
     EXPECT_TRUE(Downloadurl::shared()->pictureUrl.isNull());
 }
 
-TEST_F(DownloadurlTest, AnHtmlErrorPageConfiguresNothingAndStaysOnDisk) {
-    const std::string page = "<html><body><h1>404 Not Found</h1></body></html>";
-    TestHttpServer server(TestHttpServer::respond(404, page));
-    EXPECT_EQ(download(endpoint(server)), "[ Downloadurl ] synchronization ok: 0 response\n");
-    EXPECT_EQ(PopupBridge::record().title, "");
-    EXPECT_EQ(PopupBridge::record().pictureUrl, "");
-    EXPECT_EQ(engine::test::TempDir::readFile(localFile()), page);
+// A 404, 500 or redirect whose body was a valid configuration used to be
+// taken as the promotion, and its picture fetched.
+TEST_F(DownloadurlTest, OnlyAComplete200AnswerConfiguresAnything) {
+    const std::string valid = config({description("One")});
+    const std::string page = "<html><body><h1>Not here</h1></body></html>";
+    struct Case {
+        int status;
+        std::string body;
+        bool configures;
+        bool kept;  // the body stays as the local file
+    };
+    const Case cases[] = {
+        {200, valid, true, true},   {200, page, false, true},   {404, valid, false, false},
+        {404, page, false, false},  {500, valid, false, false}, {302, valid, false, false},
+        {204, valid, false, false}, {203, valid, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        Downloadurl::shared()->clear();
+        scratch.write(Downloadurl::kLocalFile, config({description("Stale")}));
+        TestHttpServer server(TestHttpServer::respond(c.status, c.body));
+        engine::LogCapture log;
+        // The transfer itself worked: the line on standard output says so.
+        EXPECT_EQ(download(endpoint(server)), "[ Downloadurl ] synchronization ok: 0 response\n");
+        EXPECT_EQ(PopupBridge::record().title, c.configures ? "One" : "");
+        EXPECT_EQ(PopupBridge::record().pictureUrl, c.configures ? "http://a.test/One.png" : "");
+        EXPECT_EQ(engine::test::TempDir::readFile(localFile()), c.kept ? c.body : "");
+        EXPECT_EQ(log.count("HTTP status " + std::to_string(c.status)), c.status == 200 ? 0u : 1u);
+    }
 }
 
+// A name with a label longer than DNS allows (63 characters) is refused by the
+// C library before any query is sent, so the test needs no resolver or network.
 TEST_F(DownloadurlTest, AnUnresolvableHostPrintsItsLine) {
-    EXPECT_EQ(download("velkaro-promotion.invalid/custompopup/android/velkaro/Downloadurl.plist"),
+    const std::string host = std::string(70, 'a') + ".invalid";
+    engine::LogCapture log;
+    EXPECT_EQ(download(host + "/custompopup/android/velkaro/Downloadurl.plist"),
               "[ Downloadurl ] synchronization error: couldn't resolve host\n");
     EXPECT_EQ(PopupBridge::record().title, "");
+    EXPECT_TRUE(log.contains("Could not resolve host: " + host)) << log.lines().back();
 }
 
 TEST_F(DownloadurlTest, TransferErrorsPrintTheirCodeAndConfigureNothing) {
@@ -134,7 +161,9 @@ TEST_F(DownloadurlTest, TransferErrorsPrintTheirCodeAndConfigureNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Downloadurl::shared()->clear();
+        scratch.write(Downloadurl::kLocalFile, config({description("Stale")}));
         TestHttpServer server(c.reply);
+        engine::LogCapture log;
         const std::string out = download(endpoint(server));
         bool known = false;
         for (int code : c.codes)
@@ -142,21 +171,29 @@ TEST_F(DownloadurlTest, TransferErrorsPrintTheirCodeAndConfigureNothing) {
                 out == "[ Downloadurl ] synchronization error: code " + std::to_string(code) + "\n";
         EXPECT_TRUE(known) << out;
         EXPECT_EQ(PopupBridge::record().title, "");
-        EXPECT_LE(std::filesystem::file_size(localFile()), Downloadurl::kMaxConfigBytes);
+        EXPECT_FALSE(std::filesystem::exists(localFile()));
+        // libcurl's own words, not only its number, on a line of their own.
+        ASSERT_EQ(log.count("[ Downloadurl ] transfer failed (HTTP status "), 1u);
+        EXPECT_GT(log.lines().back().size(), std::string("[ Downloadurl ] transfer failed (HTTP "
+                                                         "status 200): ")
+                                                 .size());
     }
+    engine::LogCapture log;
     const std::string refused = download(TestHttpServer::refusedUrl().substr(7));
     EXPECT_EQ(refused, "[ Downloadurl ] synchronization error: code 7\n");
+    EXPECT_TRUE(log.contains("transfer failed (HTTP status 0): Failed to connect to 127.0.0.1"))
+        << log.lines().back();
 }
 
-TEST_F(DownloadurlTest, ALocalFileThatCannotBeOpenedSkipsTheTransfer) {
+TEST_F(DownloadurlTest, AnAnswerThatCannotBeKeptOnDiskIsStillUsed) {
     TestHttpServer server(TestHttpServer::respond(200, config({description("One")})));
-    // A folder in the file's place cannot be deleted or opened for writing.
+    // A folder in the file's place cannot be replaced by a file.
     scratch.write(std::string(Downloadurl::kLocalFile) + "/keep", "x");
     engine::LogCapture log;
-    EXPECT_EQ(download(endpoint(server)), "");
-    EXPECT_TRUE(log.contains("cannot be written; no download"));
-    EXPECT_EQ(server.connections(), 0);
-    EXPECT_EQ(PopupBridge::record().title, "");
+    EXPECT_EQ(download(endpoint(server)), "[ Downloadurl ] synchronization ok: 0 response\n");
+    EXPECT_TRUE(log.contains("the configuration is used but not kept"));
+    EXPECT_EQ(PopupBridge::record().title, "One");
+    EXPECT_EQ(scratch.read(std::string(Downloadurl::kLocalFile) + "/keep"), "x");
 }
 
 TEST_F(DownloadurlTest, TheFileIsReplacedAtEveryLaunch) {
@@ -237,14 +274,32 @@ TEST(DownloadurlConfiguration, FilesAndTheirPopups) {
     Downloadurl::shared()->clear();
 }
 
-TEST(DownloadurlConfiguration, ManyLinksAreCutToTheLimit) {
-    std::string links;
-    for (int i = 0; i < 100; ++i)
-        links += "<string>http://a.test/" + std::to_string(i) + "</string>";
-    Downloadurl::shared()->initWithText(
-        config({"<dict><key>title</key><string>T</string><key>urls</key><array>" + links +
-                "</array></dict>"}));
-    EXPECT_EQ(PopupBridge::record().links.size(), Downloadurl::kMaxLinks);
+// The limit counts the links that are kept: junk ahead of them used to use it up.
+TEST(DownloadurlConfiguration, ManyLinksAreCutToTheLimitOfWebAddresses) {
+    const struct {
+        const char* name;
+        int junkFirst;
+        int web;
+        std::size_t kept;
+    } cases[] = {
+        {"a hundred web links", 0, 100, Downloadurl::kMaxLinks},
+        {"junk, then a hundred", 40, 100, Downloadurl::kMaxLinks},
+        {"junk, then a few", 40, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string links;
+        for (int i = 0; i < c.junkFirst; ++i)
+            links += "<string>javascript:x" + std::to_string(i) + "</string>";
+        for (int i = 0; i < c.web; ++i)
+            links += "<string>http://a.test/" + std::to_string(i) + "</string>";
+        Downloadurl::shared()->clear();
+        Downloadurl::shared()->initWithText(
+            config({"<dict><key>title</key><string>T</string><key>urls</key><array>" + links +
+                    "</array></dict>"}));
+        ASSERT_EQ(PopupBridge::record().links.size(), c.kept);
+        EXPECT_EQ(PopupBridge::record().links.front(), "http://a.test/0");
+    }
     Downloadurl::shared()->clear();
 }
 
@@ -256,16 +311,15 @@ TEST(DownloadurlConfiguration, AnOversizedFileIsNotRead) {
 }
 
 TEST(DownloadurlConfiguration, WriteFuncAppendsUpToTheLimit) {
-    FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
+    std::string body;
     char chunk[1000] = {};
     std::size_t total = 0;
-    while (Downloadurl::write_func(chunk, 1, sizeof chunk, file) == sizeof chunk)
+    while (Downloadurl::write_func(chunk, 1, sizeof chunk, &body) == sizeof chunk)
         total += sizeof chunk;
     EXPECT_EQ(total, Downloadurl::kMaxConfigBytes / sizeof chunk * sizeof chunk);
-    EXPECT_EQ(Downloadurl::write_func(chunk, 1, 1, file), 1u);
-    EXPECT_EQ(Downloadurl::write_func(chunk, 2, 2, file), 4u);
-    std::fclose(file);
+    EXPECT_EQ(Downloadurl::write_func(chunk, 1, 1, &body), 1u);
+    EXPECT_EQ(Downloadurl::write_func(chunk, 2, 2, &body), 4u);
+    EXPECT_EQ(body.size(), total + 5);
 }
 
 }  // namespace

@@ -155,6 +155,84 @@ TEST_F(DrivingTest, TyreWearSetsGrip) {
     }
 }
 
+// The grip of the ground a wheel already stands on is what drives it: Box2D
+// mixes a contact's friction only when the contact begins.
+TEST_F(DrivingTest, ABandChangeReachesTheContactsTheWheelsAlreadyHave) {
+    for (const float wear : {30.0f, 60.0f, 80.0f, 0.0f}) {
+        game->tyreWear = wear;
+        frames(2);
+        const float friction = vehicle->wheelBody1->GetFixtureList()->GetFriction();
+        for (b2Body* wheel : {vehicle->wheelBody1, vehicle->wheelBody2}) {
+            int touching = 0;
+            for (b2ContactEdge* e = wheel->GetContactList(); e; e = e->next) {
+                if (!e->contact->IsTouching())
+                    continue;
+                ++touching;
+                const float other = e->other == e->contact->GetFixtureA()->GetBody()
+                                        ? e->contact->GetFixtureA()->GetFriction()
+                                        : e->contact->GetFixtureB()->GetFriction();
+                EXPECT_FLOAT_EQ(e->contact->GetFriction(), b2MixFriction(friction, other)) << wear;
+            }
+            EXPECT_GT(touching, 0) << "the wheel stands on the ground";
+        }
+    }
+}
+
+// Grounded means something holds wheel 1 up from below while both wheels
+// touch something: a wall beside the wheels or a pickup they pass through
+// does not.
+TEST_F(DrivingTest, GroundIsWhatHoldsWheelOneUpFromBelow) {
+    struct Case {
+        const char* what;
+        b2Vec2 halfSize;
+        // From each wheel's centre, in wheel radii (the box's near side
+        // overlaps the wheel by 2 cm).
+        b2Vec2 side;
+        bool sensor;
+        bool grounded;
+    };
+    const Case cases[] = {
+        {"floor", {0.5f, 0.2f}, {0, -1}, false, true},
+        {"wall", {0.2f, 0.5f}, {-1, 0}, false, false},
+        {"wall on the other side", {0.2f, 0.5f}, {1, 0}, false, false},
+        {"pickup", {0.3f, 0.3f}, {0, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        // Lift the whole vehicle well clear of the ground.
+        for (b2Body* b : {vehicle->chassisBody, vehicle->axleBody1, vehicle->axleBody2,
+                          vehicle->wheelBody1, vehicle->wheelBody2}) {
+            b->SetTransform(b->GetPosition() + b2Vec2(0, 8), b->GetAngle());
+            b->SetLinearVelocity(b2Vec2_zero);
+            b->SetAngularVelocity(0);
+        }
+        frames(1);
+        ASSERT_EQ(vehicle->wheelNode1->contactCount, 0);
+        for (b2Body* wheel : {vehicle->wheelBody1, vehicle->wheelBody2}) {
+            const float r = wheel->GetFixtureList()->GetShape()->m_radius;
+            const b2Vec2 along(c.side.x * (r + c.halfSize.x - 0.02f),
+                               c.side.y * (r + c.halfSize.y - 0.02f));
+            b2BodyDef def;
+            def.position = wheel->GetPosition() + along;
+            b2Body* box = game->getWorld()->CreateBody(&def);
+            b2PolygonShape shape;
+            shape.SetAsBox(c.halfSize.x, c.halfSize.y);
+            b2FixtureDef fixture;
+            fixture.shape = &shape;
+            fixture.isSensor = c.sensor;
+            box->CreateFixture(&fixture);
+        }
+        frames(1);
+        ASSERT_GT(vehicle->wheelNode1->contactCount, 0);
+        ASSERT_GT(vehicle->wheelNode2->contactCount, 0);
+        EXPECT_EQ(vehicle->grounded, c.grounded);
+    }
+}
+
 TEST_F(DrivingTest, AWholeTurnIsAnnouncedWithZeroThenOne) {
     b2Body* chassis = vehicle->chassisBody;
     chassis->SetTransform(chassis->GetPosition(), 2 * b2_pi + 0.1f);

@@ -78,12 +78,32 @@ TEST_F(GameSharingDesktop, AnAchievementUnlockedTwiceIsStoredOnce) {
         EXPECT_EQ(services.isUnlocked(i), i == 3) << i;
 }
 
-TEST_F(GameSharingDesktop, AnUnreadableFileIsMovedAsideNotOverwritten) {
-    scratch.write(DesktopGameServices::kFileName, "not a plist");
+TEST_F(GameSharingDesktop, EveryUnreadableFileIsKeptUnderANumberOfItsOwn) {
+    const std::string name = DesktopGameServices::kFileName;
+    for (const std::string bad : {"not a plist", "<plist><array/></plist>"}) {
+        SCOPED_TRACE(bad);
+        scratch.write(name, bad);
+        engine::LogCapture log;
+        restart().services().submit(0, 42, today);
+        EXPECT_TRUE(log.contains("moved to"));
+        EXPECT_EQ(restart().services().topScores(0, 10), (std::vector<ScoreEntry>{{42, today}}));
+    }
+    EXPECT_EQ(scratch.read(name + ".bad-1"), "not a plist");
+    EXPECT_EQ(scratch.read(name + ".bad-2"), "<plist><array/></plist>");
+}
+
+// The log used to say "moved" even when the rename failed, and the next save
+// went ahead over the file.
+TEST_F(GameSharingDesktop, AFileThatCannotBeReadNorMovedIsNeverWritten) {
+    scratch.write("plain", "precious");
     engine::LogCapture log;
-    restart().services().submit(0, 42, today);
-    EXPECT_EQ(scratch.read(std::string(DesktopGameServices::kFileName) + ".bad"), "not a plist");
-    EXPECT_EQ(restart().services().topScores(0, 10), (std::vector<ScoreEntry>{{42, today}}));
+    DesktopGameServices services(
+        scratch.file(std::string("plain/") + DesktopGameServices::kFileName));
+    services.submit(0, 42, today);
+    EXPECT_FALSE(log.contains("moved to"));
+    EXPECT_TRUE(log.contains("could not be moved aside"));
+    EXPECT_TRUE(log.contains("not writing"));
+    EXPECT_EQ(scratch.read("plain"), "precious");
 }
 
 TEST_F(GameSharingDesktop, ViewsPushTheirScreens) {

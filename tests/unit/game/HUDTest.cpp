@@ -9,6 +9,7 @@
 #include "hud/HUD.h"
 #include "vehicles/Heromain.h"
 #include "vehicles/JoystickCar.h"
+#include "vehicles/VehicleRig.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(HUDTest, BuildsThePadTopBarTimerAndGauges) {
     EXPECT_EQ(hud->pad->getParent(), hud);
     EXPECT_EQ(hud->pad->getpadPosition(), engine::Vec2(74, 74));
     EXPECT_TRUE(hud->pad->isButtonEnabled(JoystickCar::kForward));
-    EXPECT_EQ(hud->hero, game->hero);
+    EXPECT_EQ(hud->hero(), game->hero);
     EXPECT_EQ(hud->replayItem->getPosition(), engine::Vec2(440, 280));
     EXPECT_EQ(hud->pauseItem->getPosition(), engine::Vec2(40, 280));
     EXPECT_EQ(hud->timerIcon->getPosition(), engine::Vec2(120, 285));
@@ -156,6 +157,25 @@ TEST_F(HUDTest, ScreenActionsOutOfTurnDoNothing) {
     EXPECT_EQ(hud->resultPanel, nullptr);
     hud->remvoelayer(nullptr);
     EXPECT_FALSE(director()->isPaused());
+}
+
+// The vehicle can go before the scene does (its body removed); the HUD must
+// then measure no distance rather than read the vehicle that was.
+TEST_F(HUDTest, AVehicleThatIsGoneMeasuresNoDistance) {
+    auto* vehicle = dynamic_cast<VehicleRig*>(game->hero);
+    ASSERT_NE(vehicle, nullptr);
+    for (b2Body* b : {vehicle->chassisBody, vehicle->axleBody1, vehicle->axleBody2,
+                      vehicle->wheelBody1, vehicle->wheelBody2})
+        b->SetTransform(b->GetPosition() + b2Vec2(150, 0), b->GetAngle());
+    frames(1);
+    hud->playsound();
+    EXPECT_GE(hud->soundDistance, 60);
+    game->removeB2Body(vehicle->chassisBody);
+    frames(1);
+    ASSERT_EQ(game->hero, nullptr);
+    EXPECT_EQ(hud->hero(), nullptr);
+    hud->playsound();
+    EXPECT_EQ(hud->soundDistance, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "GameSceneFixture.h"
 #include "engine/base/Log.h"
+#include "engine/resources/Settings.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -59,6 +60,19 @@ TEST_F(HelloWorldTest, CreationBuildsWorldBatchesAndBackgrounds) {
     EXPECT_EQ(layer->farBackground->getParent()->getLocalZOrder(), -9);
     EXPECT_EQ(layer->midBackground->getParent()->getLocalZOrder(), -10);
     EXPECT_EQ(layer->distantBackground->getParent()->getLocalZOrder(), -11);
+}
+
+TEST_F(HelloWorldTest, TheStoredNumberPicksTheVehicle) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "Truck"},  {2, "Truck1"}, {3, "Truck2"}, {4, "Truck3"}, {5, "Truck4"},
+        {6, "Truck5"}, {7, "Truck6"}, {0, "Truck"},  {8, "Truck"},  {-1, "Truck"},
+    };
+    for (const auto& [number, vehicle] : cases) {
+        engine::Settings::getInstance().setIntegerForKey("number", number);
+        auto layer = makeLayer();
+        ASSERT_NE(layer->hero, nullptr) << number;
+        EXPECT_STREQ(layer->hero->className(), vehicle) << number;
+    }
 }
 
 TEST_F(HelloWorldTest, SceneHoldsTheGameLayer) {

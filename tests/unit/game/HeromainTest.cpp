@@ -6,6 +6,7 @@
 #include "GameSceneFixture.h"
 #include "engine/base/Log.h"
 #include "level/Ground.h"
+#include "vehicles/Hero.h"
 #include "vehicles/Heromain.h"
 #include "vehicles/JoystickCar.h"
 
@@ -199,6 +200,66 @@ TEST_F(HeromainTest, WithoutAPadNothingIsRead) {
     layer->phase = 2;
     hero->update(1.0f / 60);
     EXPECT_TRUE(hero->calls.empty());
+}
+
+TEST_F(HeromainTest, HeroIsAnUprightWeightedBoxThatNeverTurns) {
+    b2Body* body = heroBody(kAway);
+    addBox(body, 1);
+    Hero* hero = Hero::actionWithBody(body, layer.get());
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(layer->hero, hero);
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    EXPECT_TRUE(body->IsFixedRotation());
+    const b2Fixture* f = body->GetFixtureList();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetNext(), nullptr) << "the reader's fixture is gone";
+    EXPECT_FLOAT_EQ(f->GetFriction(), 0);
+    EXPECT_FLOAT_EQ(f->GetDensity(), 1);
+    EXPECT_EQ(f->GetFilterData().groupIndex, -2);
+    EXPECT_NEAR(body->GetMass(), 0.5f * 1.1f, 1e-5f);
+    EXPECT_FLOAT_EQ(hero->jumpFactor, 2.3f);
+    EXPECT_NE(hero->displayFrame(), nullptr);
+}
+
+// Jump pushes off what holds the body up from below, and stretches a jump
+// that is still rising in the air.
+TEST_F(HeromainTest, HeroJumpsOffTheGroundAndLongerWhileRising) {
+    struct Case {
+        const char* what;
+        bool touching;
+        b2Vec2 normal;
+        bool sensor;
+        float vy;
+        float impulse;  // N·s, upwards
+    };
+    const Case cases[] = {
+        {"standing on the ground", true, {0, 1}, false, 0, 2.3f},
+        {"rising off the ground", true, {0, 1}, false, 4, 2.3f * 4 / 40},
+        {"against a steep slope", true, {0.866f, 0.5f}, false, 0, 0},
+        {"inside a pickup", true, {0, 1}, true, 0, 0},
+        {"rising in the air", false, {0, 0}, false, 4, 4 * 2.3f / 160},
+        {"falling in the air", false, {0, 0}, false, -3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        b2Body* body = heroBody(kAway);
+        Hero* hero = Hero::actionWithBody(body, layer.get());
+        ASSERT_NE(hero, nullptr);
+        b2BodyDef staticDef;
+        b2Body* other = world->CreateBody(&staticDef);
+        b2PolygonShape box;
+        box.SetAsBox(1, 1);
+        b2FixtureDef def;
+        def.shape = &box;
+        def.isSensor = c.sensor;
+        b2Fixture* fixture = other->CreateFixture(&def);
+        if (c.touching)
+            hero->addContact(fixture, c.normal);
+        body->SetLinearVelocity({0, c.vy});
+        hero->jump();
+        EXPECT_NEAR(body->GetLinearVelocity().y, c.vy + c.impulse / body->GetMass(), 1e-4f);
+        world->DestroyBody(other);
+    }
 }
 
 }  // namespace

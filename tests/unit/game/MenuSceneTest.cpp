@@ -10,6 +10,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "frontend/ConfirmPanel.h"
 #include "frontend/MenuScene.h"
 #include "unit/game/FrontEndFixture.h"
 
@@ -67,12 +68,140 @@ TEST_F(MenuSceneTest, EveryItemSitsWhereThePlayerLooksForIt) {
     EXPECT_EQ(menu()->background->getStartColor(), kMenuPalette[0]);
 }
 
-TEST_F(MenuSceneTest, ExitEndsTheDirectorAndEscapeDoesNot) {
+constexpr Vec2 kExit{460, 300};
+constexpr Vec2 kReset{330, 40};
+constexpr Vec2 kYes{170, 130};
+constexpr Vec2 kNo{310, 130};
+
+// On the desktop Exit and Reset ask first; whatever answers No (the button,
+// Back on the keyboard or gamepad, the focus left where it starts) keeps
+// everything, and only Yes quits or resets.
+TEST_F(MenuSceneTest, ExitAndResetAskFirstAndOnlyYesActs) {
+    enum class Answer {
+        TapNo,
+        Escape,
+        PadB,
+        PadStart,
+        EnterTwice,
+        PadATwice,
+        TapYes,
+        KeysToYes,
+        PadToYes
+    };
+    struct Case {
+        const char* name;
+        Vec2 button;
+        Answer answer;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"exit, No", kExit, Answer::TapNo, false},
+        {"exit, Escape", kExit, Answer::Escape, false},
+        {"exit, B", kExit, Answer::PadB, false},
+        {"exit, Start", kExit, Answer::PadStart, false},
+        {"exit, Enter on the first focus", kExit, Answer::EnterTwice, false},
+        {"exit, Yes", kExit, Answer::TapYes, true},
+        {"exit, Left and Enter", kExit, Answer::KeysToYes, true},
+        {"reset, No", kReset, Answer::TapNo, false},
+        {"reset, Escape", kReset, Answer::Escape, false},
+        {"reset, A on the first focus", kReset, Answer::PadATwice, false},
+        {"reset, Yes", kReset, Answer::TapYes, true},
+        {"reset, d-pad left and A", kReset, Answer::PadToYes, true},
+    };
+    auto pad = [this](PadButton b) {
+        backend.queuePad(b, true);
+        frames(1);
+        backend.queuePad(b, false);
+        frames(2);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        useBackend();
+        store("Score", 2500);
+        store("character4", 1);
+        start(MenuScene::scene());
+        tap(c.button);
+        auto* panel = childOf<ConfirmPanel>(menu());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(director()->hasEnded());
+        EXPECT_EQ(stored("Score"), 2500);
+        // The menu beneath is asleep.
+        tap({240, 160});
+        EXPECT_NE(screen<MenuScene>(), nullptr) << "Play under the panel";
+        switch (c.answer) {
+            case Answer::TapNo:
+                tap(kNo);
+                break;
+            case Answer::Escape:
+                press(Key::Escape);
+                break;
+            case Answer::PadB:
+                pad(PadButton::B);
+                break;
+            case Answer::PadStart:
+                pad(PadButton::Start);
+                break;
+            case Answer::EnterTwice:
+                press(Key::Enter);
+                press(Key::Enter);
+                break;
+            case Answer::PadATwice:
+                pad(PadButton::A);
+                pad(PadButton::A);
+                break;
+            case Answer::TapYes:
+                tap(kYes);
+                break;
+            case Answer::KeysToYes:
+                press(Key::Left);
+                press(Key::Left);
+                press(Key::Enter);
+                break;
+            case Answer::PadToYes:
+                pad(PadButton::DpadLeft);
+                pad(PadButton::DpadLeft);
+                pad(PadButton::A);
+                break;
+        }
+        EXPECT_EQ(childOf<ConfirmPanel>(menu()), nullptr) << "answered";
+        const bool quit = c.button == kExit && c.acts;
+        EXPECT_EQ(director()->hasEnded(), quit);
+        const bool wiped = c.button == kReset && c.acts;
+        EXPECT_EQ(stored("Score"), wiped ? 0 : 2500);
+        EXPECT_EQ(stored("character4"), wiped ? 0 : 1);
+        if (!c.acts) {
+            tap({240, 160});
+            EXPECT_EQ(screen<MenuScene>(), nullptr) << "the menu is awake again";
+        }
+    }
+}
+
+TEST_F(MenuSceneTest, EscapeOnTheMenuDoesNothing) {
     start(MenuScene::scene());
     press(Key::Escape);
     EXPECT_FALSE(director()->hasEnded());
-    tap({460, 300});
-    EXPECT_TRUE(director()->hasEnded());
+    EXPECT_EQ(childOf<ConfirmPanel>(menu()), nullptr);
+}
+
+// The focus was kept on the button that led away; coming back from Help and
+// pressing Enter must not press whatever that focus had wandered onto.
+TEST_F(MenuSceneTest, FocusStartsOnPlayEachTimeTheMenuIsEntered) {
+    start(MenuScene::scene());
+    auto* focus = childOf<MenuFocus>(menu());
+    ASSERT_NE(focus, nullptr);
+    press(Key::Tab);
+    while (focus->getFocusedItem() != itemAt({210, 40}))
+        press(Key::Tab);
+    press(Key::Enter);
+    ASSERT_EQ(screen<MenuScene>(), nullptr) << "help pushed";
+    press(Key::Escape);
+    ASSERT_EQ(screen<MenuScene>(), menu());
+    ASSERT_NE(screen<MenuScene>(), nullptr);
+    EXPECT_EQ(focus->getFocusedItem(), itemAt({240, 160}));
+    press(Key::Enter);
+    EXPECT_FALSE(director()->hasEnded());
+    EXPECT_EQ(screen<MenuScene>(), nullptr) << "Play leads to the selection";
 }
 
 TEST_F(MenuSceneTest, KeysReachEveryItemAndEnterPressesTheFocusedOne) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "services/ServiceSettings.h"
 #include "unit/engine/TempDir.h"
@@ -89,6 +90,26 @@ TEST_F(ServiceSettingsTest, FileValuesThatAreNotUsableAreIgnored) {
         SCOPED_TRACE(c.name);
         scratch.write(ServiceSettings::kSettingsFile, c.file);
         EXPECT_EQ(ServiceSettings::load().adsAppId, "");
+    }
+}
+
+TEST_F(ServiceSettingsTest, AValueTooLongIsLoggedByItsKeyNeverItsValue) {
+    const std::string secret = "s3cr3t" + std::string(ServiceSettings::kMaxValueLength, 'k');
+    const struct {
+        const char* name;
+        bool fromEnvironment;
+    } cases[] = {{"from the file", false}, {"from the environment", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromEnvironment)
+            setenv("VELKARO_TWITTER_CONSUMER_SECRET", secret.c_str(), 1);
+        else
+            writeFile("<key>twitterConsumerSecret</key><string>" + secret + "</string>");
+        engine::LogCapture logs;
+        EXPECT_EQ(ServiceSettings::load().twitterConsumerSecret, "");
+        EXPECT_EQ(logs.count("twitterConsumerSecret is longer than 2048 characters"), 1u);
+        EXPECT_EQ(logs.count("s3cr3t"), 0u);
+        unsetenv("VELKARO_TWITTER_CONSUMER_SECRET");
     }
 }
 

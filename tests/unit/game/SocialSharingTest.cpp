@@ -163,7 +163,7 @@ TEST_F(SocialSharingTest, EachNetworkStoresItsNumberAndUsesItsProvider) {
     }
 }
 
-TEST_F(SocialSharingTest, HomeGoesWhileLoggedInAndComesBackAfterLogout) {
+TEST_F(SocialSharingTest, HomeGoesWhileLoggedInAndComesBackAfterLogoutButBackAlwaysLeaves) {
     openNetwork({240, 160});
     auto* actions = screen<SocialSharingDetailScene>();
     EXPECT_EQ(shownItems(actions), (Names{"Login", "Home"}));
@@ -173,13 +173,18 @@ TEST_F(SocialSharingTest, HomeGoesWhileLoggedInAndComesBackAfterLogout) {
     finishLogin(SocialProvider::Twitter);
     EXPECT_EQ(shownItems(actions), (Names{"Post Message", "Post Story", "Logout"}));
     tap(kHome);
-    press(Key::Escape);
-    EXPECT_EQ(screen<SocialSharingDetailScene>(), actions);
+    EXPECT_EQ(screen<SocialSharingDetailScene>(), actions) << "Home is hidden";
     tap(kLogout);
     EXPECT_EQ(social.calls, (Names{"login twitter", "logout twitter"}));
     EXPECT_EQ(shownItems(actions), (Names{"Post Message", "Post Story", "Logout"}));
     finishLogout(SocialProvider::Twitter);
     EXPECT_EQ(shownItems(actions), (Names{"Login", "Home"}));
+    press(Key::Escape);
+    EXPECT_NE(screen<SocialSharingScene>(), nullptr);
+
+    // Logged in, Back still leaves: the session stays the service's.
+    openNetwork({240, 160});
+    finishLogin(SocialProvider::Twitter);
     press(Key::Escape);
     EXPECT_NE(screen<SocialSharingScene>(), nullptr);
 }

@@ -28,6 +28,9 @@ struct RigCase {
     float lower1, lower2;
     float radius1, radius2;
     b2Vec2 wheel1At, wheel2At;
+    // kg, worked out from the polygons, boxes and circles and their densities:
+    // a wrong density or vertex shows here.
+    float chassisMass, axleMass, wheel1Mass, wheel2Mass;
 };
 
 const RigCase kRigs[] = {
@@ -42,7 +45,11 @@ const RigCase kRigs[] = {
      0.4f,
      0.4f,
      {-1.1f, -0.6294229f},
-     {2.1f, -0.6294229f}},
+     {2.1f, -0.6294229f},
+     3.35f,
+     2.4f,
+     0.50265f,
+     0.50265f},
     {"Truck1",
      make<Truck1>,
      "WheelNode1",
@@ -54,7 +61,11 @@ const RigCase kRigs[] = {
      0.4f,
      0.4f,
      {-0.85f, -0.6294229f},
-     {0.85f, -0.6294229f}},
+     {0.85f, -0.6294229f},
+     1.8925f,
+     3.6f,
+     0.90478f,
+     0.90478f},
     {"Truck2",
      make<Truck2>,
      "WheelNode2",
@@ -66,7 +77,11 @@ const RigCase kRigs[] = {
      0.4f,
      0.4f,
      {-1.1f, -0.6294229f},
-     {1.1f, -0.6294229f}},
+     {1.1f, -0.6294229f},
+     2.73f,
+     1.44f,
+     2.51327f,
+     2.51327f},
     {"Truck3",
      make<Truck3>,
      "WheelNode3",
@@ -78,7 +93,11 @@ const RigCase kRigs[] = {
      0.35f,
      0.35f,
      {-1.1f, -0.6294229f},
-     {1.1f, -0.6294229f}},
+     {1.1f, -0.6294229f},
+     3.14868f,
+     3.6f,
+     0.69272f,
+     0.69272f},
     {"Truck4",
      make<Truck4>,
      "WheelNode4",
@@ -90,7 +109,11 @@ const RigCase kRigs[] = {
      0.4f,
      0.4f,
      {-0.95f, -0.7794229f},
-     {0.95f, -0.7794229f}},
+     {0.95f, -0.7794229f},
+     4.20828f,
+     3.6f,
+     0.90478f,
+     0.90478f},
     {"Truck5",
      make<Truck5>,
      "WheelNode5",
@@ -102,7 +125,11 @@ const RigCase kRigs[] = {
      0.3f,
      0.3f,
      {2.2f, -0.6294229f},
-     {-2.25f, -0.6294229f}},
+     {-2.25f, -0.6294229f},
+     2.9973f,
+     3.6f,
+     0.50894f,
+     0.50894f},
     {"Truck6",
      make<Truck6>,
      "WheelNode7",
@@ -114,7 +141,11 @@ const RigCase kRigs[] = {
      0.7f,
      0.5f,
      {-0.85f, -0.42942286f},
-     {0.85f, -0.6294229f}},
+     {0.85f, -0.6294229f},
+     2.17352f,
+     4.8f,
+     2.77088f,
+     1.41372f},
 };
 
 int fixtureCount(const b2Body* body) {
@@ -183,6 +214,11 @@ TEST_P(VehicleRigTest, BuildsItsRigFromItsRow) {
     EXPECT_NE(v->displayFrame(), nullptr);
     EXPECT_NE(v->wheelNode1->displayFrame(), nullptr);
     EXPECT_NE(v->wheelNode2->displayFrame(), nullptr);
+    EXPECT_NEAR(v->chassisBody->GetMass(), c.chassisMass, 1e-4f);
+    EXPECT_NEAR(v->axleBody1->GetMass(), c.axleMass, 1e-4f);
+    EXPECT_NEAR(v->axleBody2->GetMass(), c.axleMass, 1e-4f);
+    EXPECT_NEAR(v->wheelBody1->GetMass(), c.wheel1Mass, 1e-4f);
+    EXPECT_NEAR(v->wheelBody2->GetMass(), c.wheel2Mass, 1e-4f);
 }
 
 TEST_P(VehicleRigTest, PartsNeverCollideWithEachOther) {

@@ -1,0 +1,20 @@
+#pragma once
+
+// The files the game cannot run without, checked before the first frame: with
+// one of them missing every screen would be black or every run would end at
+// once, so the program stops instead and says which file it is.
+
+#include <string>
+#include <vector>
+
+/// The bitmap font every label uses, and the ramp shapes every run lays.
+inline constexpr const char* kStartupFont = "MainFont.fnt";
+inline constexpr const char* kStartupShapes = "Ramp.plist";
+
+/// Checks that an assets folder exists and can be read, and that each atlas
+/// plist and its texture, the font and its page picture, and the ramp shapes
+/// are there and readable (a picture's header is read, not the whole picture).
+/// One line per problem, naming the file; empty when all is well. A single
+/// sprite frame missing from an atlas is no problem here: it draws as a
+/// placeholder. Needs the asset roots and search paths in place.
+std::vector<std::string> missingStartupFiles(const std::vector<std::string>& atlases);

@@ -1,0 +1,65 @@
+#include "frontend/ConfirmPanel.h"
+
+#include "engine/scene/LayerGradient.h"
+#include "frontend/FrameButton.h"
+#include "frontend/FrontEndInput.h"
+
+using namespace engine;
+
+namespace {
+// Dims the screen beneath, so it is plain the buttons there are asleep.
+constexpr Color4B kShade{20, 24, 48, 210};
+constexpr Vec2 kQuestionAt{240, 200};
+constexpr Vec2 kYesAt{170, 130};
+constexpr Vec2 kNoAt{310, 130};
+// Before the focus of the screen beneath, which has nothing to focus now.
+constexpr int kFocusKeyPriority = -5;
+}  // namespace
+
+ConfirmPanel* ConfirmPanel::create(const std::string& question, const std::vector<Menu*>& covered,
+                                   std::function<void()> yes) {
+    auto* panel = new ConfirmPanel();
+    if (panel->initWithQuestion(question, covered, std::move(yes))) {
+        panel->autorelease();
+        return panel;
+    }
+    panel->release();
+    return nullptr;
+}
+
+bool ConfirmPanel::initWithQuestion(const std::string& question, const std::vector<Menu*>& covered,
+                                    std::function<void()> yes) {
+    if (!Node::init())
+        return false;
+    onYes_ = std::move(yes);
+    for (Menu* menu : covered) {
+        if (menu && menu->isEnabled()) {
+            menu->setEnabled(false);
+            covered_.emplace_back(menu);
+        }
+    }
+    addChild(LayerGradient::create(kShade, kShade), 0);
+    addChild(mainFontLabel(question, kQuestionAt), 1);
+    yes_ = frameButton("Yes", kYesAt, [this](Ref*) { answer(true); });
+    no_ = frameButton("No", kNoAt, [this](Ref*) { answer(false); });
+    Menu* menu = Menu::create(yes_, no_);
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+    MenuFocus* focus = addFrontEndInput(this, {menu}, no_, [this] { answer(false); });
+    focus->setKeyPriority(kFocusKeyPriority);
+    return true;
+}
+
+void ConfirmPanel::answer(bool yes) {
+    if (answered_)
+        return;
+    answered_ = true;
+    for (const auto& menu : covered_)
+        menu->setEnabled(true);
+    covered_.clear();
+    // The action may replace the screen; the panel is gone first either way.
+    const RefPtr<ConfirmPanel> keep(this);
+    removeFromParent();
+    if (yes && onYes_)
+        onYes_();
+}

@@ -1,0 +1,116 @@
+// What a run shows beyond the meters: the distance driven so far, and where
+// the vehicle is when it flies above the top of the screen. Screenshots go to
+// /tmp/velkaro-run-*.png for a look.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/resources/Settings.h"
+#include "engine/scene/Scene.h"
+#include "hud/HUD.h"
+#include "hud/VehicleMarker.h"
+#include "scene/HelloWorld.h"
+#include "support/HeadlessGameFixture.h"
+#include "vehicles/VehicleRig.h"
+
+namespace {
+
+using engine::Vec2;
+
+class RunInfoScenario : public HeadlessGameFixture {
+  protected:
+    void SetUp() override {
+        HeadlessGameFixture::SetUp();
+        engine::Settings::getInstance().setIntegerForKey("number", 1);
+        director()->runWithScene(HelloWorld::scene());
+        frames(1);
+        game = HelloWorld::ofRunningScene();
+        ASSERT_NE(game, nullptr);
+        hud = game->hud;
+        vehicle = dynamic_cast<VehicleRig*>(game->hero);
+        ASSERT_NE(vehicle, nullptr);
+    }
+    // Moves every part of the vehicle by (dx, dy) metres, at rest.
+    void shift(float dx, float dy) {
+        for (b2Body* b : {vehicle->chassisBody, vehicle->axleBody1, vehicle->axleBody2,
+                          vehicle->wheelBody1, vehicle->wheelBody2}) {
+            b->SetTransform(b->GetPosition() + b2Vec2(dx, dy), b->GetAngle());
+            b->SetLinearVelocity(b2Vec2_zero);
+            b->SetAngularVelocity(0);
+        }
+    }
+    Vec2 onScreen() const {
+        return vehicle->getParent()->convertToWorldSpace(vehicle->getPosition());
+    }
+
+    HelloWorld* game = nullptr;
+    HUD* hud = nullptr;
+    VehicleRig* vehicle = nullptr;
+};
+
+TEST_F(RunInfoScenario, TheDistanceLabelCountsTheResultScreensUnits) {
+    ASSERT_NE(hud->distanceLabel, nullptr);
+    frames(2);
+    EXPECT_EQ(hud->distanceLabel->getString(), "Distance 1");
+    shift(50, 0);  // 2000 pixels on
+    frames(2);
+    const int units = static_cast<int>(vehicle->getPosition().x * 0.01f);
+    EXPECT_EQ(hud->distanceLabel->getString(), "Distance " + std::to_string(units));
+    EXPECT_GE(units, 20);
+    ASSERT_TRUE(screenshot("run-distance"));
+}
+
+TEST_F(RunInfoScenario, AMarkerOnTheTopEdgeFollowsAVehicleAboveTheScreen) {
+    frames(2);
+    ASSERT_NE(hud->vehicleMarker, nullptr);
+    EXPECT_FALSE(hud->vehicleMarker->isVisible()) << "on the ground";
+
+    shift(0, 12);  // 480 pixels up: well above the top
+    // The HUD steps before the game layer: it shows the frame before.
+    frames(1);
+    director()->mainLoop(0);
+    const Vec2 at = onScreen();
+    ASSERT_GT(at.y, VehicleMarker::kScreenTop);
+    EXPECT_TRUE(hud->vehicleMarker->isVisible());
+    EXPECT_NEAR(hud->vehicleMarker->tipX(), at.x, 0.5f);
+    EXPECT_EQ(hud->vehicleMarker->shownHeight(),
+              static_cast<int>(std::ceil((at.y - VehicleMarker::kScreenTop) / 40)));
+    ASSERT_TRUE(screenshot("run-marker"));
+    // The arrow's yellow, just under its tip.
+    const std::uint8_t* p = pixel({hud->vehicleMarker->tipX(), 314});
+    EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{255, 214, 40}));
+
+    // Falling back into view hides it.
+    shift(0, -12);
+    frames(2);
+    EXPECT_FALSE(hud->vehicleMarker->isVisible());
+}
+
+TEST(VehicleMarkerTest, StaysOnTheScreenAndCountsWholeMetresUp) {
+    struct Case {
+        Vec2 vehicle;
+        bool shown;
+        float tipX;
+        int height;
+    };
+    const Case cases[] = {
+        {{240, 320}, false, 0, 0},  // at the very top: still in view
+        {{240, 321}, true, 240, 1}, {{240, 400}, true, 240, 2}, {{-50, 500}, true, 13, 5},
+        {{600, 330}, true, 467, 1}, {{100, -40}, false, 0, 0},
+    };
+    engine::RefPtr<VehicleMarker> marker(VehicleMarker::create());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vehicle.x << ", " << c.vehicle.y);
+        marker->follow(c.vehicle);
+        EXPECT_EQ(marker->isVisible(), c.shown);
+        EXPECT_EQ(marker->shownHeight(), c.height);
+        if (c.shown) {
+            EXPECT_FLOAT_EQ(marker->tipX(), c.tipX);
+        }
+    }
+}
+
+}  // namespace
