@@ -44,6 +44,8 @@ bool GameLogoScene::init() {
     title->setPosition(centre());
     addChild(title, 0);
     schedule(&GameLogoScene::backCallback, kShowTime);
+    // A touch that skips the wait for the picture reaches nothing else.
+    setSwallowsTouches(true);
     return true;
 }
 
@@ -74,9 +76,8 @@ void GameLogoScene::downLoadImage() {
 
 void GameLogoScene::setWaiting(bool waiting) {
     waiting_ = waiting;
-    // Swallowing, so the skip never reaches anything else; off again once the
-    // answer is in, so Yes and No get their keys as on every screen.
-    setSwallowsTouches(true);
+    // Off again once the answer is in, so Yes and No get their keys as on
+    // every screen.
     setTouchEnabled(waiting);
     setKeyboardEnabled(waiting);
 }

@@ -71,6 +71,14 @@ void DesktopGameServices::ensureLoaded() {
 }
 
 void DesktopGameServices::load() {
+    if (engine::isLinkToNothing(path_)) {
+        writeBlocked_ = true;
+        engine::log(
+            "Game services: %s is a link to a file that does not exist; it is kept and "
+            "nothing will be saved",
+            path_.c_str());
+        return;
+    }
     struct stat st {};
     if (lstat(path_.c_str(), &st) != 0 && errno == ENOENT)
         return;

@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
@@ -23,9 +24,19 @@ void log(const char* fmt, ...) {
         sink()(buf);
 }
 
+namespace {
+std::atomic<std::uint64_t> gSoftAssertFailures{0};
+}  // namespace
+
 void softAssert(bool cond, const char* message) {
-    if (!cond)
-        log("Assert failed: %s", message);
+    if (cond)
+        return;
+    ++gSoftAssertFailures;
+    log("Assert failed: %s", message);
+}
+
+std::uint64_t softAssertFailures() {
+    return gSoftAssertFailures.load();
 }
 
 void setLogSink(LogSink s) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 /// Logs "Assert failed: <message>" when cond is false and carries on.
 void softAssert(bool cond, const char* message);
+/// How many soft assertions have failed in this process, so that the tests
+/// can see every one, also where nobody reads the log.
+std::uint64_t softAssertFailures();
 
 /// Receives every logged line (without its newline) while installed; tests use
 /// it to check messages. Pass an empty function to remove it.

@@ -195,6 +195,13 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
+bool isLinkToNothing(const std::string& path) {
+    std::string target;
+    bool dangling = false;
+    int err = 0;
+    return !resolveTarget(path, target, dangling, err) && dangling;
+}
+
 bool moveFileAside(const std::string& path, std::string& aside, std::string* error) {
     int err = EEXIST;
     for (int n = 1; n <= kMaxAsideCopies && err == EEXIST; ++n) {

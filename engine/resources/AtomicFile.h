@@ -28,6 +28,11 @@ namespace engine {
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+/// True when path is a symbolic link (or a chain of them) that ends at
+/// nothing: writeFileAtomically refuses it, and a reader must not take it for
+/// a missing file and start afresh.
+bool isLinkToNothing(const std::string& path);
+
 /// Keeps a file that cannot be read for the player to recover: renames it to
 /// "<path>.bad-<n>", n the first number from 1 not yet taken (never replacing
 /// an earlier copy, also when two programs do it at once). The new name in

@@ -75,16 +75,17 @@ bool Settings::load() {
     values_.clear();
     writeBlocked_ = false;
     problem_.clear();
+    // A link to nothing is the player's own arrangement gone wrong (an
+    // unmounted disk, a moved folder): starting afresh would replace the link.
+    if (isLinkToNothing(path_)) {
+        blockWrites("'" + path_ + "' is a link to a file that does not exist");
+        return false;
+    }
     struct stat st {};
     if (stat(path_.c_str(), &st) != 0) {
-        const int err = errno;
-        struct stat link {};
-        if (err == ENOENT && lstat(path_.c_str(), &link) != 0)
+        if (errno == ENOENT)
             return true;
-        // A link to nothing is the player's own arrangement gone wrong (an
-        // unmounted disk, a moved folder): saving would replace the link.
-        blockWrites(err == ENOENT ? "'" + path_ + "' is a link to a file that does not exist"
-                                  : "cannot look at '" + path_ + "': " + std::strerror(err));
+        blockWrites("cannot look at '" + path_ + "': " + std::strerror(errno));
         return false;
     }
     const Value root = readPlistFile(path_);

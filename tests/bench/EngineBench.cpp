@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/GameApplication.h"
+#include "app/StartupFiles.h"
 #include "engine/base/AllocCounter.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/resources/BMFont.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -94,3 +96,16 @@ BENCHMARK(BM_StartupToFirstFrame)
     ->Iterations(10)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The check of the files start-up cannot do without (assets folder, atlases
+// and their pictures' headers, font, ramp shapes), part of the start-up above.
+static void BM_StartupFileChecks(benchmark::State& state) {
+    HeadlessEngine engine;
+    const std::vector<std::string> atlases(std::begin(GameApplication::kAtlases),
+                                           std::end(GameApplication::kAtlases));
+    for (auto _ : state) {
+        BMFontCache::getInstance()->removeAll();
+        benchmark::DoNotOptimize(missingStartupFiles(atlases));
+    }
+}
+BENCHMARK(BM_StartupFileChecks)->Unit(benchmark::kMillisecond);

@@ -4,46 +4,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/Settings.h"
 
-namespace {
-
-const std::string& folder() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/velkaro-fuzz-settings-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        return std::string(pattern);
-    }();
-    return dir;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
-        std::filesystem::remove_all(entry.path());
-    }
-    const std::string path = folder() + "/settings.plist";
-    std::ofstream(path, std::ios::binary) << bytes;
+    const std::string path = fuzz::emptyScratchFolder("settings") + "/settings.plist";
+    fuzz::writeFile(path, bytes);
 
     engine::Settings& settings = engine::Settings::getInstance();
     settings.reset();
     const bool clean = (settings.setFilePath(path), !std::filesystem::exists(path + ".bad-1"));
-    if (!clean && readFile(path + ".bad-1") != bytes)
+    if (!clean && fuzz::readFile(path + ".bad-1") != bytes)
         __builtin_trap();
 
     const engine::Value parsed = engine::parsePlist(bytes.data(), bytes.size(), "fuzz");

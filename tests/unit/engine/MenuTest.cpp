@@ -9,6 +9,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/SoftAssertWatch.h"
 
 using namespace engine;
 
@@ -305,6 +306,7 @@ TEST_F(MenuTest, ToggleMovesToItsNextIndexBeforeItsTarget) {
 TEST_F(MenuTest, ToggleRefusesAnIndexOutOfRange) {
     auto* toggle = MenuItemToggle::createWithCallback(
         nullptr, MenuItemSprite::create(picture({30, 30}), nullptr, nullptr));
+    test::ExpectSoftAsserts expected;
     LogCapture log;
     toggle->setSelectedIndex(1);
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);

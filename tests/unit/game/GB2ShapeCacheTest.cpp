@@ -9,6 +9,7 @@
 #include "engine/resources/FileUtils.h"
 #include "level/GB2ShapeCache-x.h"
 #include "level/PolygonSplit.h"
+#include "support/SoftAssertWatch.h"
 
 using engine::Value;
 using engine::ValueArray;
@@ -67,6 +68,7 @@ TEST_F(ShapeCacheTest, EachOutlineOfAPolygonFixtureIsAFixtureWithItsMaterial) {
 }
 
 TEST_F(ShapeCacheTest, CircleAndAnUnknownFixtureType) {
+    engine::test::ExpectSoftAsserts expected;
     engine::LogCapture log;
     cache().addShapesWithFile(fixture("ratio40.plist"));
     EXPECT_EQ(log.count("Assert failed: Unknown fixtureType"), 1u);
@@ -81,6 +83,8 @@ TEST_F(ShapeCacheTest, CircleAndAnUnknownFixtureType) {
 }
 
 TEST_F(ShapeCacheTest, TheFileReadLastWins) {
+    // ratio40.plist carries a fixture of an unknown type, reported each time it is read.
+    engine::test::ExpectSoftAsserts expected;
     cache().addShapesWithFile(fixture("ratio32.plist"));
     cache().addShapesWithFile(fixture("ratio40.plist"));
     EXPECT_FLOAT_EQ(cache().getPtmRatio(), 40);
@@ -104,6 +108,7 @@ TEST_F(ShapeCacheTest, BadFilesAreReported) {
     };
     for (const Case& c : cases) {
         cache().reset();
+        engine::test::ExpectSoftAsserts expected;
         engine::LogCapture log;
         cache().addShapesWithFile(c.file[0] == 'n' ? c.file : fixture(c.file));
         EXPECT_TRUE(log.contains(c.message)) << c.file;
@@ -141,7 +146,11 @@ TEST_F(ShapeCacheTest, LongOutlinesAreCutIntoConvexPiecesOfTheSameArea) {
 }
 
 TEST_F(ShapeCacheTest, FixturesGoOntoABodyInFileOrder) {
-    cache().addShapesWithFile(fixture("ratio40.plist"));
+    {
+        // Its fixture of an unknown type is reported and left out.
+        engine::test::ExpectSoftAsserts expected;
+        cache().addShapesWithFile(fixture("ratio40.plist"));
+    }
     b2World world({0, -10});
     b2BodyDef bd;
     bd.type = b2_dynamicBody;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,17 +95,36 @@ TEST_F(GameSharingDesktop, EveryUnreadableFileIsKeptUnderANumberOfItsOwn) {
 }
 
 // The log used to say "moved" even when the rename failed, and the next save
-// went ahead over the file.
+// went ahead over the file; a link to nothing was taken for no file.
 TEST_F(GameSharingDesktop, AFileThatCannotBeReadNorMovedIsNeverWritten) {
-    scratch.write("plain", "precious");
-    engine::LogCapture log;
-    DesktopGameServices services(
-        scratch.file(std::string("plain/") + DesktopGameServices::kFileName));
-    services.submit(0, 42, today);
-    EXPECT_FALSE(log.contains("moved to"));
-    EXPECT_TRUE(log.contains("could not be moved aside"));
-    EXPECT_TRUE(log.contains("not writing"));
+    const struct {
+        const char* name;
+        std::string path;  // of the board, under the scratch folder
+        std::function<void()> plant;
+        std::string logged;
+    } cases[] = {
+        {"its folder is a file", "plain/board.plist",
+         [this] { scratch.write("plain", "precious"); }, "could not be moved aside"},
+        {"a link to nothing", "link.plist",
+         [this] {
+             std::filesystem::create_symlink(scratch.file("unmounted/board.plist"),
+                                             scratch.file("link.plist"));
+         },
+         "is a link to a file that does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        engine::LogCapture log;
+        DesktopGameServices services(scratch.file(c.path));
+        services.submit(0, 42, today);
+        EXPECT_FALSE(log.contains("moved to"));
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_TRUE(log.contains("not writing"));
+    }
     EXPECT_EQ(scratch.read("plain"), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.file("link.plist")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("unmounted")));
 }
 
 TEST_F(GameSharingDesktop, ViewsPushTheirScreens) {

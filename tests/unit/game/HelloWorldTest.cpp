@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/scene/Scene.h"
+#include "support/SoftAssertWatch.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST_F(HelloWorldTest, OverflowIsReportedAndStillHonouredNextPass) {
         bodies.push_back(makeBody(world, b2_staticBody, {float(i) * 3, 20}));
     const int before = world->GetBodyCount();
 
+    engine::test::ExpectSoftAsserts expected;
     engine::LogCapture log;
     for (b2Body* b : bodies)
         layer->removeB2Body(b);

@@ -6,6 +6,7 @@
 #include "GameSceneFixture.h"
 #include "engine/base/Log.h"
 #include "level/Ground.h"
+#include "support/SoftAssertWatch.h"
 #include "vehicles/Hero.h"
 #include "vehicles/Heromain.h"
 #include "vehicles/JoystickCar.h"
@@ -85,6 +86,7 @@ TEST_F(HeromainTest, A129thContactIsReportedAndIgnored) {
         def.position = kAway + b2Vec2(-8.0f + 0.12f * static_cast<float>(i), 0);
         addBox(world->CreateBody(&def), 0.05f);
     }
+    engine::test::ExpectSoftAsserts expected;
     engine::LogCapture log;
     step();
     EXPECT_EQ(hero->contactCount, 128);
