@@ -103,6 +103,8 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     bool isPhysicsLayer() const { return isPhysicsLayer_; }
     /// Index of the transform in force (0: none).
     int stackTop() const { return stackTop_; }
+    /// The transform of the enclosing groups.
+    const engine::AffineTransform& currentTransform() const { return transformStack_[stackTop_]; }
 
   private:
     void resetDocument();

@@ -5,7 +5,6 @@
 #include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
-#include "scene/WorldUnits.h"
 
 namespace {
 

@@ -84,7 +84,7 @@ bool resolveTarget(const std::string& path, std::string& target, bool& dangling,
             return false;
         }
         const std::string next(buf, static_cast<std::size_t>(n));
-        target = next.front() == '/' ? next : folderOf(target) + "/" + next;
+        target = next.front() == '/' ? next : folderOf(target).append("/").append(next);
     }
     err = ELOOP;
     return false;

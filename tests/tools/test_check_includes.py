@@ -11,9 +11,10 @@ CHECK = os.path.join(SOURCE, "tools", "check-includes")
 FIXTURE = os.path.join(SOURCE, "tests", "fixtures", "includes")
 
 # Every problem the fixture holds, and nothing else: the tree's allowed includes
-# (engine within itself, SDL and GL in engine/platform and the platform's test, an
-# allowed folder, a shared header, a same-folder include, the allowlisted file)
-# must not show up.
+# (engine within itself, SDL and GL in engine/platform, the platform's tests by
+# name and by folder, an allowed folder, a shared header, a same-folder include,
+# the allowlisted file, a program under tools/) must not show up. tests/gles/ is
+# named after no backend of the tree, so it is no platform test.
 EXPECTED = [
     "Classes/extra/Thing.cpp:1: includes Classes/level/Ground.h: "
     "Classes/extra has no row in the rules of docs/ARCHITECTURE.md",
@@ -23,6 +24,7 @@ EXPECTED = [
     "desktop/main.cpp:1: includes SDL2/SDL.h: only engine/platform/ talks to SDL and GL",
     "engine/scene/Node.cpp:2: includes Classes/scene/Game.h: engine/ knows nothing of the game",
     "engine/scene/Window.cpp:1: includes SDL.h: only engine/platform/ talks to SDL and GL",
+    "tests/gles/GlesTest.cpp:1: includes GLES2/gl2.h: only engine/platform/ talks to SDL and GL",
     "tests/unit/game/GameTest.cpp:1: includes SDL.h: only engine/platform/ talks to SDL and GL",
     "tools/include-allowlist.txt:3: Classes/level/Gone.cpp -> Classes/scene/Game.h "
     "no longer happens: remove the line",
