@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSounds.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
 #include "frontend/LogoScene.h"
@@ -94,6 +96,9 @@ void GameApplication::loadSharedAssets() {
         std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
     for (const char* effect : kEffects)
         AudioEngine::getInstance()->preloadEffect(effect);
+    for (const char* effect : sounds::kPreloaded)
+        AudioEngine::getInstance()->preloadEffect(effect);
+    MenuItem::setPressSound(sounds::kClick);
 }
 
 Scene* GameApplication::firstScene() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameSounds.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
@@ -56,6 +57,7 @@ bool MenuScene::init() {
 
     const bool muted = Settings::getInstance().getIntegerForKey("mute", 0) != 0;
     applyVolume(muted);
+    AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
     soundToggle_->setSelectedIndex(muted ? 1 : 0);
 
     Menu* menu = menu_ =

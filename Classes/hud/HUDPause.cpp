@@ -32,6 +32,7 @@ void HUD::pausescreen(engine::Ref*) {
         return;
     state = RunState::Paused;
     setControlsEnabled(false);
+    quietVehicle();
     engine::Director::getInstance()->pause();
 
     pausePanel = engine::Sprite::createWithSpriteFrameName("pausescreen.png");

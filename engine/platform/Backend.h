@@ -40,6 +40,13 @@ class AudioDevice {
     virtual int play(const std::string& fullPath, bool loop) = 0;
     /// Stops every playing effect.
     virtual void stopAll() = 0;
+    /// Stops the effect playing on a channel play() returned; nothing for -1
+    /// or a channel already done.
+    virtual void stop(int channel) = 0;
+    /// Plays a sound file as the background music, looping, in place of any
+    /// other; false when it cannot be played.
+    virtual bool playMusic(const std::string& fullPath) = 0;
+    virtual void stopMusic() = 0;
     /// 0..1
     virtual void setEffectsVolume(float volume) = 0;
     virtual void setMusicVolume(float volume) = 0;

@@ -23,6 +23,7 @@ namespace engine {
 struct PlayedSound {
     std::string name;     // file name without folders
     std::uint64_t frame;  // beginFrame calls made before it played
+    bool loop = false;
 };
 
 struct ShownMessageBox {
@@ -41,7 +42,10 @@ class HeadlessAudio : public AudioDevice {
     /// Records the play (loading the file first if needed); returns the play's
     /// index.
     int play(const std::string& fullPath, bool loop) override;
-    void stopAll() override { ++stopAllCount_; }
+    void stopAll() override;
+    void stop(int channel) override;
+    bool playMusic(const std::string& fullPath) override;
+    void stopMusic() override { music_.clear(); }
     void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
     void setMusicVolume(float volume) override { musicVolume_ = volume; }
 
@@ -49,6 +53,10 @@ class HeadlessAudio : public AudioDevice {
     /// Full paths loaded so far, in load order.
     const std::vector<std::string>& preloaded() const { return preloaded_; }
     int stopAllCount() const { return stopAllCount_; }
+    /// File names of the looping effects playing now, in the order they began.
+    std::vector<std::string> loopsPlaying() const;
+    /// File name of the background music playing now; "" for none.
+    const std::string& music() const { return music_; }
     float effectsVolume() const { return effectsVolume_; }
     float musicVolume() const { return musicVolume_; }
     /// Forgets the plays (not the loads), e.g. between parts of a test.
@@ -58,6 +66,8 @@ class HeadlessAudio : public AudioDevice {
     const std::uint64_t& frame_;
     std::vector<PlayedSound> played_;
     std::vector<std::string> preloaded_;
+    std::vector<int> loops_;  // indices into played_ of loops not stopped
+    std::string music_;
     int stopAllCount_ = 0;
     float effectsVolume_ = 1;
     float musicVolume_ = 1;

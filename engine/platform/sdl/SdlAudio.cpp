@@ -42,6 +42,7 @@ bool SdlAudio::open() {
 void SdlAudio::close() {
     if (!open_)
         return;
+    stopMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks_) {
         if (chunk)
@@ -87,6 +88,31 @@ int SdlAudio::play(const std::string& fullPath, bool loop) {
 void SdlAudio::stopAll() {
     if (open_)
         Mix_HaltChannel(-1);
+}
+
+void SdlAudio::stop(int channel) {
+    if (open_ && channel >= 0 && channel < kChannels)
+        Mix_HaltChannel(channel);
+}
+
+bool SdlAudio::playMusic(const std::string& fullPath) {
+    if (!open_)
+        return false;
+    stopMusic();
+    music_ = Mix_LoadMUS(fullPath.c_str());
+    if (!music_) {
+        log("audio: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
+        return false;
+    }
+    return Mix_PlayMusic(music_, -1) == 0;
+}
+
+void SdlAudio::stopMusic() {
+    if (!music_)
+        return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
 }
 
 void SdlAudio::setEffectsVolume(float volume) {
