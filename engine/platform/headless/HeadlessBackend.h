@@ -103,6 +103,11 @@ class HeadlessBackend : public Backend {
         return true;
     }
     bool isFullscreen() const override { return config_.fullscreen; }
+    /// The place it was configured with: there is no window to move.
+    WindowPlace windowPlace() const override {
+        return {config_.windowX, config_.windowY, config_.windowWidth, config_.windowHeight,
+                config_.fullscreen};
+    }
 
     AudioDevice& audio() override { return audio_; }
     void showMessageBox(const std::string& title, const std::string& message) override;
