@@ -10,7 +10,6 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/JniHelper.h"
 #include "engine/services/OpenUrl.h"
 #include "frontend/AboutScene.h"
 #include "frontend/CharacterselectionScene.h"
@@ -122,7 +121,7 @@ void MenuScene::about(Ref*) {
 void MenuScene::confirmFirst(const char* question, void (*action)()) {
     // The Android host asks nothing, as the player there expects; a desktop
     // player loses everything to one stray click otherwise.
-    if (JniHelper::getJavaVM()) {
+    if (!onDesktop()) {
         action();
         return;
     }
