@@ -1,16 +1,17 @@
 #include "vehicles/EngineSound.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GameSounds.h"
 #include "engine/services/AudioEngine.h"
 
-std::size_t EngineSound::stepFor(float wheelSpeed) {
-    const float speed = std::fabs(wheelSpeed);
-    std::size_t step = 0;
-    for (const float threshold : kStepSpeeds)
-        step += speed >= threshold;
-    return step;
+float EngineSound::levelFor(float wheelSpeed) {
+    return std::clamp(std::fabs(wheelSpeed) / kSpeedPerStep, 0.0f, float(kSteps - 1));
+}
+
+float EngineSound::volumeAt(float level, int step) {
+    return std::max(0.0f, 1.0f - std::fabs(level - static_cast<float>(step)));
 }
 
 void EngineSound::update(bool driving, float wheelSpeed) {
@@ -19,24 +20,23 @@ void EngineSound::update(bool driving, float wheelSpeed) {
         stop();
         return;
     }
-    std::size_t step = stepFor(wheelSpeed);
-    // A step down waits for the speed to fall clearly below its threshold, so
-    // a wheel hovering at one does not restart the note every frame.
-    if (playing_ && step + 1 == step_ &&
-        std::fabs(wheelSpeed) > kStepSpeeds[step] - kStepHysteresis)
-        step = step_;
-    if (playing_ && step == step_)
-        return;
-    stop();
-    step_ = step;
-    playing_ = true;
-    channel_ = audio->playEffect(sounds::kEngineLoops[step], true);
+    if (!playing_) {
+        playing_ = true;
+        for (int i = 0; i < kSteps; ++i)
+            channels_[static_cast<std::size_t>(i)] =
+                audio->playEffect(sounds::kEngineLoops[static_cast<std::size_t>(i)], true);
+    }
+    const float level = levelFor(wheelSpeed);
+    for (int i = 0; i < kSteps; ++i)
+        audio->setEffectVolume(channels_[static_cast<std::size_t>(i)], volumeAt(level, i));
 }
 
 void EngineSound::stop() {
     if (!playing_)
         return;
-    engine::AudioEngine::getInstance()->stopEffect(channel_);
-    channel_ = -1;
+    for (int& channel : channels_) {
+        engine::AudioEngine::getInstance()->stopEffect(channel);
+        channel = -1;
+    }
     playing_ = false;
 }

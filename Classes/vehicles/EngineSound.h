@@ -1,32 +1,36 @@
 #pragma once
 
-// The engine's running note while Forward drives: one looping effect whose
-// pitch steps up with the driven wheel's speed. Silent with the sound off.
+// The engine's running note while Forward drives: four loops of rising pitch
+// play together and the wheel's speed fades between neighbouring ones, so the
+// pitch follows it without a restart (and without an allocation) while it
+// drives. Silent with the sound off.
 
-#include <cstddef>
+#include <array>
 
 class EngineSound {
   public:
-    /// Wheel speed (rad/s) of each step up: the race car's motor runs at 15π.
-    static constexpr float kStepSpeeds[] = {12, 24, 36};
-    /// How far below its threshold a step's speed must fall to step down.
-    static constexpr float kStepHysteresis = 2;
+    /// Wheel speed (rad/s) per step of pitch: the race car's motor runs at
+    /// 15π, so it reaches the top loop.
+    static constexpr float kSpeedPerStep = 12;
+    static constexpr int kSteps = 4;
 
     EngineSound() = default;
     EngineSound(const EngineSound&) = delete;
     EngineSound& operator=(const EngineSound&) = delete;
     ~EngineSound() { stop(); }
 
-    /// Plays the step for wheelSpeed while driving, else stops.
+    /// Plays the note for wheelSpeed (rad/s, either way round) while driving,
+    /// else stops it.
     void update(bool driving, float wheelSpeed);
     void stop();
-    /// The step playing, 0 (lowest) up; -1 when silent.
-    int step() const { return playing_ ? static_cast<int>(step_) : -1; }
-    /// The step a wheel speed (rad/s, either way round) plays.
-    static std::size_t stepFor(float wheelSpeed);
+    bool isPlaying() const { return playing_; }
+    /// Where a wheel speed sits between the loops: 0 the lowest, kSteps - 1
+    /// the highest; in between, the two loops on either side are heard.
+    static float levelFor(float wheelSpeed);
+    /// The volume of loop step at a level.
+    static float volumeAt(float level, int step);
 
   private:
-    int channel_ = -1;
-    std::size_t step_ = 0;
+    std::array<int, kSteps> channels_{};
     bool playing_ = false;
 };

@@ -60,6 +60,8 @@ class AudioDevice {
     /// Stops the effect playing on a channel play() returned; nothing for -1
     /// or a channel already done.
     virtual void stop(int channel) = 0;
+    /// The volume (0..1, under the effects volume) of the effect on a channel.
+    virtual void setVolume(int channel, float volume) = 0;
     /// Plays a sound file as the background music, looping, in place of any
     /// other; false when it cannot be played.
     virtual bool playMusic(const std::string& fullPath) = 0;

@@ -50,6 +50,11 @@ void AudioEngine::stopEffect(int channel) {
         device_->stop(channel);
 }
 
+void AudioEngine::setEffectVolume(int channel, float volume) {
+    if (device_ && channel >= 0)
+        device_->setVolume(channel, clampVolume(volume));
+}
+
 void AudioEngine::playBackgroundMusic(const std::string& name) {
     if (name == music_)
         return;

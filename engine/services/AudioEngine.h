@@ -30,6 +30,8 @@ class AudioEngine {
     int playEffect(const std::string& name, bool loop = false);
     /// Stops the effect on a channel playEffect returned; -1 does nothing.
     void stopEffect(int channel);
+    /// Sets one playing effect's own volume (0..1, under the effects volume).
+    void setEffectVolume(int channel, float volume);
     void stopAllEffects();
 
     /// Loops a sound file as the background music; the music already playing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ class SoundTest : public FrontEndFixture {
         vehicle = dynamic_cast<VehicleRig*>(game->hero);
         ASSERT_NE(vehicle, nullptr);
         frames(60);  // settled on the ground
+    }
+    // The loop heard loudest now, "" when none plays.
+    std::string loudestLoop() {
+        std::string name;
+        float loudest = 0;
+        for (const PlayedSound& s : audio().loopsPlaying()) {
+            if (s.volume > loudest) {
+                loudest = s.volume;
+                name = s.name;
+            }
+        }
+        return name;
     }
     void holdForward(bool down) {
         backend.queueKey(Key::D, down);
@@ -78,14 +91,14 @@ TEST_F(SoundTest, TheEngineNoteFollowsTheDrivenWheelWhileForwardIsHeld) {
     startRun();
     EXPECT_TRUE(audio().loopsPlaying().empty());
     holdForward(true);
-    ASSERT_EQ(audio().loopsPlaying().size(), 1u);
     EXPECT_EQ(heard("Truck-Accelerate.wav"), 1u) << "the press sound as well";
-    const std::string first = audio().loopsPlaying()[0];
+    EXPECT_EQ(loudestLoop(), "Truck-Engine1.wav") << "from a standing start";
     frames(120);
-    ASSERT_EQ(audio().loopsPlaying().size(), 1u) << "one note at a time";
-    EXPECT_GT(audio().loopsPlaying()[0], first) << "higher with the wheel up to speed";
-    EXPECT_EQ(vehicle->engineSound.step(),
-              static_cast<int>(EngineSound::stepFor(vehicle->wheelBody1->GetAngularVelocity())));
+    EXPECT_EQ(loudestLoop(), "Truck-Engine4.wav") << "higher with the wheel up to speed";
+    std::size_t plays = 0;
+    for (const PlayedSound& s : audio().played())
+        plays += s.loop;
+    EXPECT_EQ(plays, 4u) << "the pitch moves without a restart";
     holdForward(false);
     EXPECT_TRUE(audio().loopsPlaying().empty());
 }
@@ -98,7 +111,7 @@ TEST_F(SoundTest, TheEngineNoteStopsWithTheRun) {
         SCOPED_TRACE(static_cast<int>(how));
         startRun();
         holdForward(true);
-        ASSERT_EQ(audio().loopsPlaying().size(), 1u);
+        ASSERT_FALSE(audio().loopsPlaying().empty());
         switch (how) {
             case Stop::Pause:
                 game->hud->pausescreen(nullptr);
@@ -129,12 +142,23 @@ TEST_F(SoundTest, TheEngineNoteStopsWithTheRun) {
     }
 }
 
-TEST(EngineSoundSteps, WheelSpeedPicksTheStepEitherWayRound) {
-    const std::pair<float, std::size_t> cases[] = {
-        {0, 0}, {11.9f, 0}, {12, 1}, {-12, 1}, {23.9f, 1}, {24, 2}, {36, 3}, {-47.1f, 3}, {500, 3},
+// Between two steps both loops are heard, shares adding up to one.
+TEST(EngineSoundSteps, WheelSpeedFadesBetweenNeighbouringLoopsEitherWayRound) {
+    struct Case {
+        float speed;
+        std::array<float, EngineSound::kSteps> volumes;
     };
-    for (const auto& [speed, step] : cases)
-        EXPECT_EQ(EngineSound::stepFor(speed), step) << speed;
+    const Case cases[] = {
+        {0, {1, 0, 0, 0}},      {6, {0.5f, 0.5f, 0, 0}},    {-6, {0.5f, 0.5f, 0, 0}},
+        {12, {0, 1, 0, 0}},     {27, {0, 0, 0.75f, 0.25f}}, {36, {0, 0, 0, 1}},
+        {-47.1f, {0, 0, 0, 1}}, {500, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const float level = EngineSound::levelFor(c.speed);
+        for (int i = 0; i < EngineSound::kSteps; ++i)
+            EXPECT_FLOAT_EQ(EngineSound::volumeAt(level, i), c.volumes[static_cast<std::size_t>(i)])
+                << c.speed << " step " << i;
+    }
 }
 
 }  // namespace

@@ -54,11 +54,16 @@ void HeadlessAudio::stop(int channel) {
     std::erase(loops_, channel);
 }
 
-std::vector<std::string> HeadlessAudio::loopsPlaying() const {
-    std::vector<std::string> names;
+void HeadlessAudio::setVolume(int channel, float volume) {
+    if (channel >= 0 && static_cast<std::size_t>(channel) < played_.size())
+        played_[static_cast<std::size_t>(channel)].volume = volume;
+}
+
+std::vector<PlayedSound> HeadlessAudio::loopsPlaying() const {
+    std::vector<PlayedSound> loops;
     for (int channel : loops_)
-        names.push_back(played_[static_cast<std::size_t>(channel)].name);
-    return names;
+        loops.push_back(played_[static_cast<std::size_t>(channel)]);
+    return loops;
 }
 
 bool HeadlessAudio::playMusic(const std::string& fullPath) {

@@ -24,6 +24,7 @@ struct PlayedSound {
     std::string name;     // file name without folders
     std::uint64_t frame;  // beginFrame calls made before it played
     bool loop = false;
+    float volume = 1;  // as last set for its channel
 };
 
 struct ShownMessageBox {
@@ -44,6 +45,7 @@ class HeadlessAudio : public AudioDevice {
     int play(const std::string& fullPath, bool loop) override;
     void stopAll() override;
     void stop(int channel) override;
+    void setVolume(int channel, float volume) override;
     bool playMusic(const std::string& fullPath) override;
     void stopMusic() override { music_.clear(); }
     void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
@@ -53,8 +55,8 @@ class HeadlessAudio : public AudioDevice {
     /// Full paths loaded so far, in load order.
     const std::vector<std::string>& preloaded() const { return preloaded_; }
     int stopAllCount() const { return stopAllCount_; }
-    /// File names of the looping effects playing now, in the order they began.
-    std::vector<std::string> loopsPlaying() const;
+    /// The looping effects playing now, in the order they began.
+    std::vector<PlayedSound> loopsPlaying() const;
     /// File name of the background music playing now; "" for none.
     const std::string& music() const { return music_; }
     float effectsVolume() const { return effectsVolume_; }

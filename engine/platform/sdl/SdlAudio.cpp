@@ -82,7 +82,11 @@ int SdlAudio::play(const std::string& fullPath, bool loop) {
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (!chunk)
         return -1;
-    return Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    // A channel keeps the volume it was last given, maybe by another effect.
+    if (channel >= 0)
+        Mix_Volume(channel, mixerVolume(effectsVolume_));
+    return channel;
 }
 
 void SdlAudio::stopAll() {
@@ -93,6 +97,11 @@ void SdlAudio::stopAll() {
 void SdlAudio::stop(int channel) {
     if (open_ && channel >= 0 && channel < kChannels)
         Mix_HaltChannel(channel);
+}
+
+void SdlAudio::setVolume(int channel, float volume) {
+    if (open_ && channel >= 0 && channel < kChannels)
+        Mix_Volume(channel, mixerVolume(std::clamp(volume, 0.0f, 1.0f) * effectsVolume_));
 }
 
 bool SdlAudio::playMusic(const std::string& fullPath) {

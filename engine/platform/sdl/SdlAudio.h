@@ -34,6 +34,7 @@ class SdlAudio : public AudioDevice {
     int play(const std::string& fullPath, bool loop) override;
     void stopAll() override;
     void stop(int channel) override;
+    void setVolume(int channel, float volume) override;
     bool playMusic(const std::string& fullPath) override;
     void stopMusic() override;
     void setEffectsVolume(float volume) override;

@@ -104,13 +104,22 @@ TEST_F(AudioEngineTest, ALoopPlaysUntilItsOwnChannelIsStopped) {
     const int loop = audio()->playEffect("Truck-Start.wav", true);
     const int once = audio()->playEffect("Wining.wav");
     const int other = audio()->playEffect("Wining.wav", true);
-    EXPECT_EQ(backend_.recordedAudio().loopsPlaying(),
-              (std::vector<std::string>{"Truck-Start.wav", "Wining.wav"}));
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (const PlayedSound& s : backend_.recordedAudio().loopsPlaying())
+            out.push_back(s.name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Truck-Start.wav", "Wining.wav"}));
     audio()->stopEffect(once);
     audio()->stopEffect(-1);
-    EXPECT_EQ(backend_.recordedAudio().loopsPlaying().size(), 2u);
+    EXPECT_EQ(names().size(), 2u);
+    audio()->setEffectVolume(other, 0.25f);
+    EXPECT_FLOAT_EQ(backend_.recordedAudio().loopsPlaying()[1].volume, 0.25f);
+    audio()->setEffectVolume(other, 7);
+    EXPECT_FLOAT_EQ(backend_.recordedAudio().loopsPlaying()[1].volume, 1) << "clamped";
     audio()->stopEffect(loop);
-    EXPECT_EQ(backend_.recordedAudio().loopsPlaying(), (std::vector<std::string>{"Wining.wav"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Wining.wav"}));
     audio()->stopAllEffects();
     EXPECT_TRUE(backend_.recordedAudio().loopsPlaying().empty());
     audio()->stopEffect(other);
