@@ -115,7 +115,91 @@ def tolvane():
     return out
 
 
+def click():
+    """A short dry tick for every menu press."""
+    tick = tone(lambda t: 2400 - 9000 * t, 0.05, "sine", 0.0005, 0.045, 0.6)
+    snap = noise(0.025, 51, gain=0.35, lowpass=0.7, attack=0.0005, release=0.02)
+    return mix(tick, snap)
+
+
+def purchase_ok():
+    """Coins: two bright bells a fourth apart, the second ringing on."""
+    out = []
+    place(out, bell(note(19), 0.25, 0.35), 0.0)
+    place(out, bell(note(24), 0.7, 0.4), 0.09)
+    place(out, noise(0.08, 61, gain=0.12, lowpass=0.9, attack=0.001, release=0.07), 0.09)
+    return out
+
+
+def purchase_refused():
+    """Two low buzzes going down: not enough tokens."""
+    out = []
+    for k, semi in enumerate((-5, -8)):
+        buzz = tone(note(semi - 12), 0.16, "square", 0.004, 0.05, 0.3)
+        place(out, wav.lowpass(buzz, 0.25), k * 0.18)
+    return out
+
+
+# The engine's running note, in steps of pulse rate the game switches between
+# as the driven wheel speeds up. Each rate fills the loop with whole cycles of
+# the pulse and of its half-rate rumble.
+ENGINE_LOOP_SECONDS = 0.5
+ENGINE_RATES = (24, 36, 48, 64)
+
+
+def engine_loop(rate, seed):
+    def run():
+        body = engine(ENGINE_LOOP_SECONDS + 0.08, lambda t: rate, seed, grit=0.22, level=0.7)
+        return wav.loop_seam(body, 0.08)
+    return run
+
+
+# Background music: eight seconds of 120 beats a minute, C, A minor, F and G,
+# two beats each, round twice; each track loops on itself.
+BEAT = 0.5
+MUSIC_SECONDS = 8.0
+CHORDS = ((0, 4, 7), (-3, 0, 4), (-7, -3, 0), (-5, -1, 2))
+
+
+def music_menu():
+    out = []
+    for bar in range(8):
+        chord = CHORDS[bar % 4]
+        at = bar * 2 * BEAT
+        place(out, tone(note(chord[0] - 24), 2 * BEAT, "triangle", 0.02, 0.4, 0.3), at)
+        for k in range(4):
+            semi = chord[k % 3] + (12 if k == 3 else 0)
+            place(out, bell(note(semi), 0.6, 0.16), at + k * BEAT / 2)
+        place(out, tone(note(chord[1]), 2 * BEAT, "sine", 0.2, 0.5, 0.08, vibrato=0.004), at)
+    return wav.fold_tail(out, MUSIC_SECONDS)
+
+
+def music_run():
+    out = []
+    tune = (12, 11, 7, 4, 9, 7, 4, 2, 5, 4, 0, 2, 7, 5, 2, -1)
+    for bar in range(8):
+        chord = CHORDS[bar % 4]
+        at = bar * 2 * BEAT
+        for k in range(8):
+            root = chord[0] - 24 + (12 if k % 2 else 0)
+            bass = tone(note(root), BEAT / 2, "saw", 0.004, 0.1, 0.2)
+            place(out, wav.lowpass(bass, 0.15), at + k * BEAT / 4)
+        for k in range(4):
+            place(out, tone(60, 0.12, "sine", 0.001, 0.1, 0.55), at + k * BEAT / 2)
+            hat = noise(0.05, 71 + bar * 4 + k, gain=0.1, lowpass=0.95, attack=0.001, release=0.04)
+            place(out, hat, at + k * BEAT / 2 + BEAT / 4)
+        for k in range(2):
+            semi = tune[(bar * 2 + k) % len(tune)]
+            place(out, tone(note(semi), BEAT, "square", 0.01, 0.2, 0.07), at + k * BEAT)
+    return wav.fold_tail(out, MUSIC_SECONDS)
+
+
 RECIPES = {
+    "Click.wav": click,
+    "Purchase-Ok.wav": purchase_ok,
+    "Purchase-Refused.wav": purchase_refused,
+    "Music-Menu.wav": music_menu,
+    "Music-Run.wav": music_run,
     "Truck-Start.wav": truck_start,
     "Truck-Accelerate.wav": truck_accelerate,
     "Truck-Brake.wav": truck_brake,
@@ -125,7 +209,20 @@ RECIPES = {
     "Losing.wav": losing,
     "Tolvane.wav": tolvane,
 }
+for _step, _rate in enumerate(ENGINE_RATES, start=1):
+    RECIPES[f"Truck-Engine{_step}.wav"] = engine_loop(_rate, 80 + _step)
+
+# Loops and how loud they peak, below the effects they play under.
+LOOPS = {"Music-Menu.wav": 0.35, "Music-Run.wav": 0.35}
+LOOPS.update({f"Truck-Engine{k}.wav": 0.5 for k in range(1, len(ENGINE_RATES) + 1)})
 
 
 def render(name):
+    if name in LOOPS:
+        return wav.wav_bytes(RECIPES[name](), loop=True, peak=LOOPS[name])
     return wav.wav_bytes(RECIPES[name]())
+
+
+def describe(name):
+    """A line for the contact sheet."""
+    return name + ("  (loop)" if name in LOOPS else "")

@@ -14,6 +14,7 @@
 #include "app/LaunchOptions.h"
 #include "app/RunSummary.h"
 #include "app/SoakWatch.h"
+#include "app/WindowSettings.h"
 #include "engine/platform/BackendFactory.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -83,10 +84,9 @@ int main(int argc, char** argv) {
         HelloWorld::setSVGFileName(levelPath(options.level));
 
     std::unique_ptr<Backend> backend = makeBackend(options);
-    BackendConfig config;
-    config.windowWidth = options.width;
-    config.windowHeight = options.height;
-    config.fullscreen = options.fullscreen;
+    // A window opens where the last one was; a headless run stays repeatable.
+    BackendConfig config = options.headless ? window_settings::fromCommandLine(options)
+                                            : window_settings::windowFor(options);
     config.mute = options.mute;
     if (!backend->init(config)) {
         std::fprintf(stderr, "velkaro: no window could be opened (try --headless)\n");
@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
     }
     if (options.summary)
         std::printf("%s\n", runSummaryJson(app, options.soak ? soak.summaryFields() : "").c_str());
+    if (!options.headless)
+        window_settings::remember(backend->windowPlace());
     app.shutDown(*backend);
     return code;
 }

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSounds.h"
 #include "app/StartupFiles.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/MessageBox.h"
@@ -119,6 +121,9 @@ void GameApplication::loadSharedAssets() {
         std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
     for (const char* effect : kEffects)
         AudioEngine::getInstance()->preloadEffect(effect);
+    for (const char* effect : sounds::kPreloaded)
+        AudioEngine::getInstance()->preloadEffect(effect);
+    MenuItem::setPressSound(sounds::kClick);
 }
 
 Scene* GameApplication::firstScene() {

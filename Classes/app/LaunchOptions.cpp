@@ -71,7 +71,8 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
              return true;
          }},
         {"--seconds", [&](const std::string& v) { return parseSeconds(v, o.seconds); }},
-        {"--size", [&](const std::string& v) { return parseSize(v, o.width, o.height); }},
+        {"--size",
+         [&](const std::string& v) { return o.sizeGiven = parseSize(v, o.width, o.height); }},
         {"--play",
          [&](const std::string& v) {
              long long n = 0;

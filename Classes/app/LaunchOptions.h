@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool skipIntro = false;  // the front end from the main menu, without the logo screens
     int width = 960;
     int height = 640;
+    bool sizeGiven = false;  // --size given: over the stored window size
     bool version = false;
     bool help = false;
     bool autopilot = false;  // the built-in driver plays

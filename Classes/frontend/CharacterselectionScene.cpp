@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameSounds.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/resources/Settings.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/AudioEngine.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuScene.h"
@@ -59,6 +61,7 @@ bool CharacterselectionScene::init() {
     // Twice the screen's height: the screen shows the lower, lighter half.
     addChild(LayerGradient::create({47, 119, 255, 255}, {153, 200, 255, 255}, 1920, 640), -10);
     tokens = Settings::getInstance().getIntegerForKey("Score", 0);
+    AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
 
     auto act = [this](void (CharacterselectionScene::*fn)(Ref*)) {
         return [this, fn](Ref* sender) { (this->*fn)(sender); };
@@ -138,10 +141,12 @@ void CharacterselectionScene::buycounter(Ref*) {
     if (selectedVehicle == 1 || isUnlocked(selectedVehicle))
         return;
     if (tokens <= kPrice) {
+        AudioEngine::getInstance()->playEffect(sounds::kPurchaseRefused);
         lockPicture->runAction(
             Sequence::create({ScaleTo::create(0.5f, 1.5f), ScaleTo::create(0.5f, 1.0f)}));
         return;
     }
+    AudioEngine::getInstance()->playEffect(sounds::kPurchaseOk);
     GameSharing::shared().UnlockAchivement(selectedVehicle - 2);
     tokens -= kPrice;
     // The tokens paid and the vehicle bought go to disk in one write: a crash

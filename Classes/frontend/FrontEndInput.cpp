@@ -2,6 +2,8 @@
 
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/JniHelper.h"
 
 using namespace engine;
 
@@ -43,6 +45,22 @@ MenuFocus* addFrontEndInput(Node* screen, const std::vector<Menu*>& menus, MenuI
     if (back)
         screen->addChild(BackKey::create(std::move(back)));
     return focus;
+}
+
+bool onDesktop() {
+    return JniHelper::getJavaVM() == nullptr;
+}
+
+void addKeyNames(Node* helpPage, int pageNumber) {
+    if (pageNumber != 1 || !helpPage || !onDesktop())
+        return;
+    // Over the line "Tap and hold the pad buttons", under the four buttons.
+    constexpr Vec2 kStripCentre{150, 27};
+    Sprite* strip = Sprite::create("HelpKeys.png");
+    if (!strip)
+        return;
+    strip->setPosition(kStripCentre);
+    helpPage->addChild(strip);
 }
 
 void popScreen(Node* screen) {

@@ -35,6 +35,14 @@ inline constexpr int kFocusZOrder = 100;
 engine::MenuFocus* addFrontEndInput(engine::Node* screen, const std::vector<engine::Menu*>& menus,
                                     engine::MenuItem* initial, std::function<void()> back);
 
+/// True on the desktop, where the player has a keyboard and a mouse; false
+/// under an Android host.
+bool onDesktop();
+
+/// On the desktop, help page 1 (the controls) also names the keys and gamepad
+/// buttons: a strip laid over the page's last line. Other pages are left alone.
+void addKeyNames(engine::Node* helpPage, int pageNumber);
+
 /// Pops the scene holding screen, but only while that scene is the top of the
 /// stack: a second Home or back in the same frame must not pop the screen
 /// beneath as well.

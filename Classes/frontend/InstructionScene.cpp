@@ -50,6 +50,7 @@ void InstructionScene::InstructionScreen(int p) {
         removeChild(pagePicture, true);
     pagePicture = Sprite::createWithSpriteFrameName("Instruction" + std::to_string(p) + ".png");
     pagePicture->setPosition(240, 160);
+    addKeyNames(pagePicture, p);
     addChild(pagePicture, 5);
 }
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameSounds.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/JniHelper.h"
 #include "engine/services/OpenUrl.h"
 #include "frontend/AboutScene.h"
 #include "frontend/CharacterselectionScene.h"
@@ -56,6 +56,7 @@ bool MenuScene::init() {
 
     const bool muted = Settings::getInstance().getIntegerForKey("mute", 0) != 0;
     applyVolume(muted);
+    AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
     soundToggle_->setSelectedIndex(muted ? 1 : 0);
 
     Menu* menu = menu_ =
@@ -120,7 +121,7 @@ void MenuScene::about(Ref*) {
 void MenuScene::confirmFirst(const char* question, void (*action)()) {
     // The Android host asks nothing, as the player there expects; a desktop
     // player loses everything to one stray click otherwise.
-    if (JniHelper::getJavaVM()) {
+    if (!onDesktop()) {
         action();
         return;
     }

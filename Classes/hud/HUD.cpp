@@ -169,6 +169,7 @@ void HUD::countDown(float) {
     unschedule(&HUD::countDown);
     state = RunState::Ending;
     setControlsEnabled(false);
+    quietVehicle();
     runAction(engine::Sequence::create({engine::CallFunc::create(this, &HUD::playsound),
                                         engine::DelayTime::create(kGameOverDelay),
                                         engine::CallFunc::create(this, &HUD::gameover)}));
@@ -193,6 +194,11 @@ void HUD::setControlsEnabled(bool enabled) {
         replayItem->setEnabled(enabled);
     if (pad)
         pad->setPadEnabled(enabled);
+}
+
+void HUD::quietVehicle() {
+    if (auto* vehicle = dynamic_cast<Heromain*>(hero()))
+        vehicle->quietEngine();
 }
 
 BodyNode* HUD::hero() const {

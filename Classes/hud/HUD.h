@@ -147,6 +147,8 @@ class HUD : public engine::Layer {
     int32_t bestDistance() const;
     /// The top bar and the pad take input only while the run is playing.
     void setControlsEnabled(bool enabled);
+    /// Stops the vehicle's engine note (the run paused, ended or left).
+    void quietVehicle();
     void addFocus(engine::Menu* menu);
     void removeFocus();
     void showResult();

@@ -93,6 +93,7 @@ bool HUD::startLeaving() {
     unschedule(&HUD::countDown);
     stopAllActions();
     setControlsEnabled(false);
+    quietVehicle();
     return true;
 }
 

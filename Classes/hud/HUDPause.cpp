@@ -5,6 +5,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/services/AudioEngine.h"
 #include "frontend/FrameButton.h"
+#include "frontend/FrontEndInput.h"
 #include "hud/HUD.h"
 
 using engine::Vec2;
@@ -32,6 +33,7 @@ void HUD::pausescreen(engine::Ref*) {
         return;
     state = RunState::Paused;
     setControlsEnabled(false);
+    quietVehicle();
     engine::Director::getInstance()->pause();
 
     pausePanel = engine::Sprite::createWithSpriteFrameName("pausescreen.png");
@@ -120,6 +122,7 @@ void HUD::InstructionScreen(int page) {
     }
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(kPages[page - 1]);
     sprite->setPosition(kPanelPosition);
+    addKeyNames(sprite, page);
     pausePanel->addChild(sprite, kHelpPageZ);
     helpPages[page - 1] = sprite;
 }

@@ -1,9 +1,11 @@
 #include <box2d/box2d.h>
 
+#include "app/GameSounds.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/ParallaxNode.h"
+#include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
 #include "level/GB2ShapeCache-x.h"
 #include "level/SVGParser.h"
@@ -175,6 +177,7 @@ void HelloWorld::onEnterTransitionDidFinish() {
     furthestX = hero ? hero->getPosition().x : 0.0f;
     lastAdvance = 0;
     tokenBalance = engine::Settings::getInstance().getIntegerForKey("Score", 0);
+    engine::AudioEngine::getInstance()->playBackgroundMusic(sounds::kRunMusic);
 }
 
 void HelloWorld::addBodyNode(BodyNode* node, int z) {

@@ -49,6 +49,8 @@ class Heromain : public BodyNode, public ContactList {
     virtual void jumpundo() {}
     virtual void spinundo() {}
     virtual void stopundo() {}
+    /// Silences the engine's running note: the run is paused, over or left.
+    virtual void quietEngine() {}
 
     /// Turns the pad's buttons into control operations. Without a pad (a
     /// vehicle from the level file) it does nothing.

@@ -5,6 +5,7 @@
 #include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
+#include "vehicles/JoystickCar.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ void VehicleRig::update(float) {
         readJoystick();
     updateCollisions();
     cutFuel();
+    updateEngineSound();
     updateSmoke();
     updateGrip();
     countSpins();
@@ -243,6 +245,16 @@ void VehicleRig::cutFuel() {
         return;
     wheelJoint1->EnableMotor(false);
     wheelJoint2->EnableMotor(false);
+}
+
+void VehicleRig::updateEngineSound() {
+    // Only while the player drives: not once the run ends (a finger may still
+    // hold Forward), and not with an empty tank.
+    const JoystickCar* pad = getJoystick();
+    const bool driving = game->phase == kRunningPhase && pad &&
+                         pad->isButtonPressed(JoystickCar::kForward) && !game->fuelEmpty &&
+                         game->hud && game->hud->runState() == HUD::RunState::Playing;
+    engineSound.update(driving, wheelBody1->GetAngularVelocity());
 }
 
 void VehicleRig::updateSmoke() {

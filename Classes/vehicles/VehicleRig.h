@@ -12,6 +12,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "scene/BodyNode.h"
 #include "vehicles/ContactRecord.h"
+#include "vehicles/EngineSound.h"
 #include "vehicles/Heromain.h"
 
 /// A wheel's body node with its own contact list; the seven wheel classes
@@ -105,6 +106,7 @@ class VehicleRig : public Heromain {
     void stopundo() override { brakeSoundArmed = true; }
     void spinundo() override { spinArmed = true; }
     void jumpundo() override { jumpArmed = true; }
+    void quietEngine() override { engineSound.stop(); }
 
     /// Has the ball and meter pickups the chassis touches run their touch.
     void updateCollisions();
@@ -131,6 +133,8 @@ class VehicleRig : public Heromain {
     int32_t spinTurns = 0, maxSpinTurns = 0;
     bool forwardSoundArmed = true, reverseSoundArmed = true, jumpArmed = true, spinArmed = true,
          brakeSoundArmed = true, spinDisplayArmed = true;
+    /// The running note while Forward drives a playing run.
+    EngineSound engineSound;
 
   protected:
     explicit VehicleRig(const VehicleSpec& spec) : spec(spec) {
@@ -148,6 +152,7 @@ class VehicleRig : public Heromain {
     WheelRig* addWheelNode(WheelFactory make, b2Body* wheel, int z);
 
     void cutFuel();
+    void updateEngineSound();
     void updateSmoke();
     void updateGrip();
     void countSpins();

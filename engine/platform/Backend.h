@@ -4,6 +4,7 @@
 // sound device and a few native services. The SDL backend drives a real window;
 // the headless backend runs with a fixed step and records what it is asked to do.
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,10 +22,26 @@ struct PixelBuffer {
     std::vector<std::uint8_t> rgba;
 };
 
+/// A window position the platform picks: centred on the main display.
+inline constexpr int kWindowCentred = INT_MIN;
+
+/// Where a window stands on the desktop, in screen coordinates: the windowed
+/// place and size, kept while it is fullscreen.
+struct WindowPlace {
+    int x = kWindowCentred;
+    int y = kWindowCentred;
+    int width = 960;
+    int height = 640;
+    bool fullscreen = false;
+};
+
 struct BackendConfig {
     std::string title = "Velkaro";
     int windowWidth = 960;  // pixels
     int windowHeight = 640;
+    /// A place off every display is taken as centred.
+    int windowX = kWindowCentred;
+    int windowY = kWindowCentred;
     bool fullscreen = false;
     bool mute = false;
     Size designSize{480, 320};
@@ -40,6 +57,15 @@ class AudioDevice {
     virtual int play(const std::string& fullPath, bool loop) = 0;
     /// Stops every playing effect.
     virtual void stopAll() = 0;
+    /// Stops the effect playing on a channel play() returned; nothing for -1
+    /// or a channel already done.
+    virtual void stop(int channel) = 0;
+    /// The volume (0..1, under the effects volume) of the effect on a channel.
+    virtual void setVolume(int channel, float volume) = 0;
+    /// Plays a sound file as the background music, looping, in place of any
+    /// other; false when it cannot be played.
+    virtual bool playMusic(const std::string& fullPath) = 0;
+    virtual void stopMusic() = 0;
     /// 0..1
     virtual void setEffectsVolume(float volume) = 0;
     virtual void setMusicVolume(float volume) = 0;
@@ -93,6 +119,8 @@ class Backend {
     /// platform has no window to switch.
     virtual bool setFullscreen(bool /*on*/) { return false; }
     virtual bool isFullscreen() const { return false; }
+    /// The window's place now, to open the next one where this one was.
+    virtual WindowPlace windowPlace() const = 0;
 
     /// Always usable; without a sound device it plays nothing.
     virtual AudioDevice& audio() = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/AudioEngine.h"
 
 namespace engine {
 
@@ -31,7 +32,14 @@ void MenuItem::activate() {
     // The target may drop the last other reference to this item (a screen
     // that clears its menu); keep it alive until the call returns.
     RefPtr<MenuItem> keep(this);
+    if (!pressSound().empty())
+        AudioEngine::getInstance()->playEffect(pressSound());
     callback_(this);
+}
+
+std::string& MenuItem::pressSound() {
+    static std::string name;
+    return name;
 }
 
 void MenuItem::setEnabled(bool enabled) {

@@ -25,8 +25,11 @@ class MenuItem : public Node {
     virtual void selected();
     /// The finger left the item or lifted.
     virtual void unselected();
-    /// Calls the target with this item, if the item is enabled.
+    /// Calls the target with this item, if the item is enabled, after the
+    /// press sound.
     virtual void activate();
+    /// The effect every item with a target plays when pressed; "" for none.
+    static void setPressSound(std::string name) { pressSound() = std::move(name); }
     /// A disabled item takes no touch and ignores activate().
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
@@ -36,6 +39,8 @@ class MenuItem : public Node {
     Rect hitRect() const { return {{0, 0}, getContentSize()}; }
 
   private:
+    static std::string& pressSound();
+
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;

@@ -20,6 +20,8 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::setDevice(AudioDevice* device) {
     device_ = device;
+    // A new device plays no music yet.
+    music_.clear();
     if (!device_)
         return;
     device_->setEffectsVolume(effectsVolume_);
@@ -41,6 +43,31 @@ void AudioEngine::preloadEffect(const std::string& name) {
 int AudioEngine::playEffect(const std::string& name, bool loop) {
     const std::string path = resolve(name);
     return path.empty() ? -1 : device_->play(path, loop);
+}
+
+void AudioEngine::stopEffect(int channel) {
+    if (device_ && channel >= 0)
+        device_->stop(channel);
+}
+
+void AudioEngine::setEffectVolume(int channel, float volume) {
+    if (device_ && channel >= 0)
+        device_->setVolume(channel, clampVolume(volume));
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& name) {
+    if (name == music_)
+        return;
+    const std::string path = resolve(name);
+    if (path.empty() || !device_->playMusic(path))
+        return;
+    music_ = name;
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    music_.clear();
+    if (device_)
+        device_->stopMusic();
 }
 
 void AudioEngine::stopAllEffects() {

@@ -28,7 +28,18 @@ class AudioEngine {
     /// Plays an effect once, or looping until stopAllEffects; returns the
     /// channel, or -1 when nothing plays.
     int playEffect(const std::string& name, bool loop = false);
+    /// Stops the effect on a channel playEffect returned; -1 does nothing.
+    void stopEffect(int channel);
+    /// Sets one playing effect's own volume (0..1, under the effects volume).
+    void setEffectVolume(int channel, float volume);
     void stopAllEffects();
+
+    /// Loops a sound file as the background music; the music already playing
+    /// goes on undisturbed when it is the same one.
+    void playBackgroundMusic(const std::string& name);
+    void stopBackgroundMusic();
+    /// The music asked for last; "" after stopBackgroundMusic.
+    const std::string& getBackgroundMusic() const { return music_; }
 
     /// Volumes run from 0 to 1; values outside are clamped, NaN counts as 0.
     void setEffectsVolume(float volume);
@@ -43,6 +54,7 @@ class AudioEngine {
     std::string resolve(const std::string& name) const;
 
     AudioDevice* device_ = nullptr;
+    std::string music_;
     float effectsVolume_ = 1;
     float musicVolume_ = 1;
 };

@@ -1,5 +1,7 @@
 // Every screen reached from the logo and left again for the menu with the
 // keyboard alone, and again with the gamepad alone: no screen needs the mouse.
+// The gamepad is pressed both as the game sees it (controller events) and as a
+// player would, through SDL's virtual joystick under the desktop backend.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include "engine/platform/sdl/SdlBackend.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/MenuFocus.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/services/AudioEngine.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "unit/game/FrontEndFixture.h"
@@ -21,7 +28,7 @@ using namespace engine;
 
 namespace {
 
-enum class Device { Keyboard, Gamepad };
+enum class Device { Keyboard, Gamepad, VirtualController };
 
 // A step of a route: press the button showing this frame pair, or go back.
 constexpr const char* kBack = "<back>";
@@ -57,6 +64,57 @@ const Route kRoutes[] = {
 
 class KeysOnlyTest : public FrontEndFixture, public ::testing::WithParamInterface<Device> {
   protected:
+    void SetUp() override {
+        FrontEndFixture::SetUp();
+        if (GetParam() != Device::VirtualController)
+            return;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // The dummy window never has the focus; the controller must still report.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        BackendConfig config;
+        config.mute = true;
+        if (!desktop.init(config))
+            GTEST_SKIP() << "no SDL video driver";
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        device = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        std::vector<InputEvent> added;
+        desktop.pollEvents(added);  // the controller-added event opens it
+        ASSERT_EQ(desktop.controllerCount(), 1u);
+        joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+        ASSERT_NE(joystick, nullptr);
+        director()->setBackend(&desktop);
+        AudioEngine::getInstance()->setDevice(&desktop.audio());
+    }
+    void TearDown() override {
+        FrontEndFixture::TearDown();
+        if (device >= 0)
+            SDL_JoystickDetachVirtual(device);
+        desktop.shutdown();
+    }
+    static int sdlButton(PadButton b) {
+        switch (b) {
+            case PadButton::A:
+                return SDL_CONTROLLER_BUTTON_A;
+            case PadButton::B:
+                return SDL_CONTROLLER_BUTTON_B;
+            case PadButton::Start:
+                return SDL_CONTROLLER_BUTTON_START;
+            case PadButton::DpadUp:
+                return SDL_CONTROLLER_BUTTON_DPAD_UP;
+            case PadButton::DpadDown:
+                return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+            case PadButton::DpadLeft:
+                return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+            default:
+                return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        }
+    }
+
     static Scene* running() { return director()->getRunningScene(); }
     static std::string runningName() {
         Scene* scene = running();
@@ -100,6 +158,14 @@ class KeysOnlyTest : public FrontEndFixture, public ::testing::WithParamInterfac
         frames(1);
     }
     void button(PadButton b) {
+        if (GetParam() == Device::VirtualController) {
+            for (const Uint8 down : {Uint8{1}, Uint8{0}}) {
+                SDL_JoystickSetVirtualButton(joystick, sdlButton(b), down);
+                SDL_JoystickUpdate();
+                frames(1);
+            }
+            return;
+        }
         backend.queuePad(b, true);
         frames(1);
         backend.queuePad(b, false);
@@ -132,7 +198,14 @@ class KeysOnlyTest : public FrontEndFixture, public ::testing::WithParamInterfac
             key(Key::Enter);
         else
             button(PadButton::A);
-        seconds(1.2);  // through any fade
+        settle();
+    }
+    // A few frames for the press to take effect, and the whole of a fade.
+    void settle() {
+        frames(3);
+        for (int i = 0; i < 90 && dynamic_cast<TransitionScene*>(running()); ++i)
+            frames(1);
+        frames(1);
     }
     void back() {
         // In a run B spins: Start is the gamepad's back there, as Escape is.
@@ -140,8 +213,12 @@ class KeysOnlyTest : public FrontEndFixture, public ::testing::WithParamInterfac
             key(Key::Escape);
         else
             button(runningName() == "HelloWorld" ? PadButton::Start : PadButton::B);
-        seconds(1.2);
+        settle();
     }
+    SdlBackend desktop;
+    int device = -1;
+    SDL_Joystick* joystick = nullptr;
+
     void follow(const std::vector<const char*>& steps) {
         for (const char* step : steps) {
             SCOPED_TRACE(step);
@@ -174,9 +251,17 @@ TEST_P(KeysOnlyTest, EveryScreenAndBackToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, KeysOnlyTest,
-                         ::testing::Values(Device::Keyboard, Device::Gamepad),
+                         ::testing::Values(Device::Keyboard, Device::Gamepad,
+                                           Device::VirtualController),
                          [](const auto& info) {
-                             return info.param == Device::Keyboard ? "Keyboard" : "Gamepad";
+                             switch (info.param) {
+                                 case Device::Keyboard:
+                                     return "Keyboard";
+                                 case Device::Gamepad:
+                                     return "Gamepad";
+                                 default:
+                                     return "VirtualController";
+                             }
                          });
 
 }  // namespace

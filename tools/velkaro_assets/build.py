@@ -85,8 +85,9 @@ def render_all(pics):
     return dict(zip((p.name for p in pics), images))
 
 
-def contact_sheet(sections, path):
-    """Every atlas frame on a checkerboard with its name, atlas by atlas."""
+def contact_sheet(sections, path, sounds=()):
+    """Every atlas frame on a checkerboard with its name, atlas by atlas, then
+    the list of sounds with their lengths."""
     font = ImageFont.truetype(LABEL_FONT, 15)
     head = ImageFont.truetype(LABEL_FONT, 26)
     cell, cols, pad = 190, 9, 10
@@ -95,7 +96,11 @@ def contact_sheet(sections, path):
         rows = (len(frames) + cols - 1) // cols
         blocks.append((title, frames, rows))
     width = cols * cell + 2 * pad
+    sound_cols, sound_row = 3, 26
+    sound_rows = (len(sounds) + sound_cols - 1) // sound_cols
     height = sum(46 + rows * (cell + 22) for _, _, rows in blocks) + pad
+    if sounds:
+        height += 46 + sound_rows * sound_row + pad
     sheet = Image.new("RGB", (width, height), (40, 43, 58))
     d = ImageDraw.Draw(sheet)
     y = pad
@@ -123,6 +128,13 @@ def contact_sheet(sections, path):
             d.text((cx + cell - 4, cy + 6), f"{img.width}x{img.height}", font=font,
                    fill=(60, 60, 60), anchor="ra")
         y += rows * (cell + 22)
+    if sounds:
+        d.text((pad, y + 8), "sounds", font=head, fill=(255, 255, 255))
+        y += 46
+        col_width = (width - 2 * pad) // sound_cols
+        for i, line in enumerate(sounds):
+            d.text((pad + (i % sound_cols) * col_width, y + (i // sound_cols) * sound_row), line,
+                   font=font, fill=(255, 255, 255))
     # A palette image keeps the committed sheet small; it is only for looking at.
     save_png(sheet.quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE), path)
 
@@ -184,12 +196,15 @@ def main():
 
     with concurrent.futures.ProcessPoolExecutor() as ex:
         clips = list(ex.map(sounds.render, sorted(sounds.RECIPES)))
+    sound_lines = []
     for name, data in zip(sorted(sounds.RECIPES), clips):
         write_if_changed(os.path.join(args.out, name), data)
         produced.append(f"file {name}")
+        seconds = (len(data) - 44) / (2 * wav.RATE)
+        sound_lines.append(f"{sounds.describe(name)}  {seconds:.2f} s")
 
     files = [(p.name, images[p.name]) for p in pics if p.dest == "file"]
-    contact_sheet(sections + [("standalone pictures", files)], args.sheet)
+    contact_sheet(sections + [("standalone pictures", files)], args.sheet, sound_lines)
     manifest = "\n".join(sorted(produced)) + "\n"
     write_if_changed(os.path.join(ROOT, "tools", "asset-manifest.txt"), manifest)
     digest = hashlib.sha256()

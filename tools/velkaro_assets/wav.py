@@ -131,8 +131,37 @@ def dc_block(track, k=0.995):
     return out
 
 
-def wav_bytes(track):
-    track = normalise(fade(dc_block(track), 0.002, 0.01))
+def loop_seam(track, seconds):
+    """Makes the end run on into the start: the last seconds of track are
+    cross-faded into its beginning and dropped, so the clip loops without a
+    click."""
+    m = int(seconds * RATE)
+    n = len(track) - m
+    out = list(track[:n])
+    for i in range(m):
+        w = i / m
+        out[i] = track[i] * w + track[n + i] * (1.0 - w)
+    return out
+
+
+def fold_tail(track, seconds):
+    """A loop of the given length: whatever rings on past its end is added
+    back onto its start, as it would be heard on the next time round."""
+    n = int(seconds * RATE)
+    out = list(track[:n]) + [0.0] * max(0, n - len(track))
+    for i in range(n, len(track)):
+        out[i % n] += track[i]
+    return out
+
+
+def wav_bytes(track, loop=False, peak=0.85):
+    """16-bit mono WAV. A loop is written as it is (no fades, offset taken
+    out by its mean), so its end meets its start."""
+    if loop:
+        mean = sum(track) / max(1, len(track))
+        track = normalise([v - mean for v in track], peak)
+    else:
+        track = normalise(fade(dc_block(track), 0.002, 0.01), peak)
     frames = b"".join(
         struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in track
     )

@@ -29,11 +29,48 @@ bool HeadlessAudio::preload(const std::string& fullPath) {
     return true;
 }
 
-int HeadlessAudio::play(const std::string& fullPath, bool) {
-    preload(fullPath);
+namespace {
+std::string fileNameOf(const std::string& fullPath) {
     const std::size_t slash = fullPath.find_last_of('/');
-    played_.push_back({slash == std::string::npos ? fullPath : fullPath.substr(slash + 1), frame_});
-    return static_cast<int>(played_.size() - 1);
+    return slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+}
+}  // namespace
+
+int HeadlessAudio::play(const std::string& fullPath, bool loop) {
+    preload(fullPath);
+    played_.push_back({fileNameOf(fullPath), frame_, loop});
+    const int channel = static_cast<int>(played_.size() - 1);
+    if (loop)
+        loops_.push_back(channel);
+    return channel;
+}
+
+void HeadlessAudio::stopAll() {
+    ++stopAllCount_;
+    loops_.clear();
+}
+
+void HeadlessAudio::stop(int channel) {
+    std::erase(loops_, channel);
+}
+
+void HeadlessAudio::setVolume(int channel, float volume) {
+    if (channel >= 0 && static_cast<std::size_t>(channel) < played_.size())
+        played_[static_cast<std::size_t>(channel)].volume = volume;
+}
+
+std::vector<PlayedSound> HeadlessAudio::loopsPlaying() const {
+    std::vector<PlayedSound> loops;
+    for (int channel : loops_)
+        loops.push_back(played_[static_cast<std::size_t>(channel)]);
+    return loops;
+}
+
+bool HeadlessAudio::playMusic(const std::string& fullPath) {
+    if (!preload(fullPath))
+        return false;
+    music_ = fileNameOf(fullPath);
+    return true;
 }
 
 HeadlessBackend::HeadlessBackend() : audio_(frames_) {

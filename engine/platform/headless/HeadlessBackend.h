@@ -23,6 +23,8 @@ namespace engine {
 struct PlayedSound {
     std::string name;     // file name without folders
     std::uint64_t frame;  // beginFrame calls made before it played
+    bool loop = false;
+    float volume = 1;  // as last set for its channel
 };
 
 struct ShownMessageBox {
@@ -41,7 +43,11 @@ class HeadlessAudio : public AudioDevice {
     /// Records the play (loading the file first if needed); returns the play's
     /// index.
     int play(const std::string& fullPath, bool loop) override;
-    void stopAll() override { ++stopAllCount_; }
+    void stopAll() override;
+    void stop(int channel) override;
+    void setVolume(int channel, float volume) override;
+    bool playMusic(const std::string& fullPath) override;
+    void stopMusic() override { music_.clear(); }
     void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
     void setMusicVolume(float volume) override { musicVolume_ = volume; }
 
@@ -49,6 +55,10 @@ class HeadlessAudio : public AudioDevice {
     /// Full paths loaded so far, in load order.
     const std::vector<std::string>& preloaded() const { return preloaded_; }
     int stopAllCount() const { return stopAllCount_; }
+    /// The looping effects playing now, in the order they began.
+    std::vector<PlayedSound> loopsPlaying() const;
+    /// File name of the background music playing now; "" for none.
+    const std::string& music() const { return music_; }
     float effectsVolume() const { return effectsVolume_; }
     float musicVolume() const { return musicVolume_; }
     /// Forgets the plays (not the loads), e.g. between parts of a test.
@@ -58,6 +68,8 @@ class HeadlessAudio : public AudioDevice {
     const std::uint64_t& frame_;
     std::vector<PlayedSound> played_;
     std::vector<std::string> preloaded_;
+    std::vector<int> loops_;  // indices into played_ of loops not stopped
+    std::string music_;
     int stopAllCount_ = 0;
     float effectsVolume_ = 1;
     float musicVolume_ = 1;
@@ -93,6 +105,11 @@ class HeadlessBackend : public Backend {
         return true;
     }
     bool isFullscreen() const override { return config_.fullscreen; }
+    /// The place it was configured with: there is no window to move.
+    WindowPlace windowPlace() const override {
+        return {config_.windowX, config_.windowY, config_.windowWidth, config_.windowHeight,
+                config_.fullscreen};
+    }
 
     AudioDevice& audio() override { return audio_; }
     void showMessageBox(const std::string& title, const std::string& message) override;

@@ -42,6 +42,7 @@ bool SdlAudio::open() {
 void SdlAudio::close() {
     if (!open_)
         return;
+    stopMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks_) {
         if (chunk)
@@ -81,12 +82,46 @@ int SdlAudio::play(const std::string& fullPath, bool loop) {
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (!chunk)
         return -1;
-    return Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    // A channel keeps the volume it was last given, maybe by another effect.
+    if (channel >= 0)
+        Mix_Volume(channel, mixerVolume(effectsVolume_));
+    return channel;
 }
 
 void SdlAudio::stopAll() {
     if (open_)
         Mix_HaltChannel(-1);
+}
+
+void SdlAudio::stop(int channel) {
+    if (open_ && channel >= 0 && channel < kChannels)
+        Mix_HaltChannel(channel);
+}
+
+void SdlAudio::setVolume(int channel, float volume) {
+    if (open_ && channel >= 0 && channel < kChannels)
+        Mix_Volume(channel, mixerVolume(std::clamp(volume, 0.0f, 1.0f) * effectsVolume_));
+}
+
+bool SdlAudio::playMusic(const std::string& fullPath) {
+    if (!open_)
+        return false;
+    stopMusic();
+    music_ = Mix_LoadMUS(fullPath.c_str());
+    if (!music_) {
+        log("audio: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
+        return false;
+    }
+    return Mix_PlayMusic(music_, -1) == 0;
+}
+
+void SdlAudio::stopMusic() {
+    if (!music_)
+        return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
 }
 
 void SdlAudio::setEffectsVolume(float volume) {

@@ -9,6 +9,7 @@
 #include "engine/platform/Backend.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -32,6 +33,10 @@ class SdlAudio : public AudioDevice {
     bool preload(const std::string& fullPath) override;
     int play(const std::string& fullPath, bool loop) override;
     void stopAll() override;
+    void stop(int channel) override;
+    void setVolume(int channel, float volume) override;
+    bool playMusic(const std::string& fullPath) override;
+    void stopMusic() override;
     void setEffectsVolume(float volume) override;
     void setMusicVolume(float volume) override;
 
@@ -42,6 +47,7 @@ class SdlAudio : public AudioDevice {
     float effectsVolume_ = 1;
     float musicVolume_ = 1;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    Mix_Music* music_ = nullptr;
 };
 
 }  // namespace engine

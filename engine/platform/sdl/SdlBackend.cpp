@@ -30,9 +30,14 @@ bool SdlBackend::init(const BackendConfig& config) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ =
-        SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         config_.windowWidth, config_.windowHeight, flags);
+    const bool placed = isOnADisplay(config_);
+    windowed_ = {placed ? config_.windowX : kWindowCentred,
+                 placed ? config_.windowY : kWindowCentred, config_.windowWidth,
+                 config_.windowHeight, false};
+    window_ = SDL_CreateWindow(config_.title.c_str(),
+                               placed ? config_.windowX : int(SDL_WINDOWPOS_CENTERED),
+                               placed ? config_.windowY : int(SDL_WINDOWPOS_CENTERED),
+                               config_.windowWidth, config_.windowHeight, flags);
     if (!window_ || !createRenderer()) {
         log("SDL: cannot open a window: %s", SDL_GetError());
         shutdown();
@@ -179,12 +184,41 @@ Size SdlBackend::windowSize() const {
 bool SdlBackend::setFullscreen(bool on) {
     if (!window_)
         return false;
+    if (on && !isFullscreen())
+        windowed_ = windowPlace();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("SDL: cannot switch fullscreen %s: %s", on ? "on" : "off", SDL_GetError());
         return false;
     }
     updateMapping();
     return true;
+}
+
+bool SdlBackend::isOnADisplay(const BackendConfig& config) {
+    if (config.windowX == kWindowCentred || config.windowY == kWindowCentred)
+        return false;
+    // A display unplugged since, or a resolution lowered: the title bar must
+    // still be reachable, so some of the window's top must lie on a display.
+    const SDL_Rect top{config.windowX, config.windowY, config.windowWidth, 32};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        SDL_Rect overlap;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&top, &bounds, &overlap))
+            return true;
+    }
+    return false;
+}
+
+WindowPlace SdlBackend::windowPlace() const {
+    WindowPlace place = windowed_;
+    if (!window_)
+        return place;
+    place.fullscreen = isFullscreen();
+    if (!place.fullscreen) {
+        SDL_GetWindowPosition(window_, &place.x, &place.y);
+        SDL_GetWindowSize(window_, &place.width, &place.height);
+    }
+    return place;
 }
 
 bool SdlBackend::isFullscreen() const {

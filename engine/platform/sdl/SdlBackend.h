@@ -56,6 +56,7 @@ class SdlBackend : public Backend {
     Size windowSize() const override;
     bool setFullscreen(bool on) override;
     bool isFullscreen() const override;
+    WindowPlace windowPlace() const override;
 
     AudioDevice& audio() override { return audio_; }
     void showMessageBox(const std::string& title, const std::string& message) override;
@@ -71,11 +72,15 @@ class SdlBackend : public Backend {
     bool hasVsync() const { return vsync_; }
 
   private:
+    /// Whether a configured place shows the window's top on some display.
+    static bool isOnADisplay(const BackendConfig& config);
     bool createRenderer();
     void updateMapping();
     void capture();
 
     BackendConfig config_;
+    /// The windowed place, kept up to date while not fullscreen.
+    WindowPlace windowed_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool started_ = false;

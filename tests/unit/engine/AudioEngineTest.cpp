@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/services/AudioEngine.h"
 
 namespace engine {
@@ -94,6 +97,79 @@ TEST_F(AudioEngineTest, VolumesAreClampedAndHandedToNewDevices) {
     EXPECT_EQ(backend_.recordedAudio().musicVolume(), 0.75f);
     audio()->setEffectsVolume(0.1f);
     EXPECT_EQ(backend_.recordedAudio().effectsVolume(), 0.1f);
+}
+
+TEST_F(AudioEngineTest, ALoopPlaysUntilItsOwnChannelIsStopped) {
+    audio()->setDevice(&backend_.recordedAudio());
+    const int loop = audio()->playEffect("Truck-Start.wav", true);
+    const int once = audio()->playEffect("Wining.wav");
+    const int other = audio()->playEffect("Wining.wav", true);
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (const PlayedSound& s : backend_.recordedAudio().loopsPlaying())
+            out.push_back(s.name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Truck-Start.wav", "Wining.wav"}));
+    audio()->stopEffect(once);
+    audio()->stopEffect(-1);
+    EXPECT_EQ(names().size(), 2u);
+    audio()->setEffectVolume(other, 0.25f);
+    EXPECT_FLOAT_EQ(backend_.recordedAudio().loopsPlaying()[1].volume, 0.25f);
+    audio()->setEffectVolume(other, 7);
+    EXPECT_FLOAT_EQ(backend_.recordedAudio().loopsPlaying()[1].volume, 1) << "clamped";
+    audio()->stopEffect(loop);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Wining.wav"}));
+    audio()->stopAllEffects();
+    EXPECT_TRUE(backend_.recordedAudio().loopsPlaying().empty());
+    audio()->stopEffect(other);
+}
+
+TEST_F(AudioEngineTest, MusicPlaysOnceAskedAgainAndStopsOnRequest) {
+    audio()->setDevice(&backend_.recordedAudio());
+    LogCapture log;
+    audio()->playBackgroundMusic("Truck-Start.wav");
+    EXPECT_EQ(backend_.recordedAudio().music(), "Truck-Start.wav");
+    EXPECT_EQ(audio()->getBackgroundMusic(), "Truck-Start.wav");
+    audio()->playBackgroundMusic("Missing.wav");
+    EXPECT_EQ(backend_.recordedAudio().music(), "Truck-Start.wav")
+        << "a missing track changes nothing";
+    EXPECT_EQ(audio()->getBackgroundMusic(), "Truck-Start.wav");
+    audio()->playBackgroundMusic("Wining.wav");
+    EXPECT_EQ(backend_.recordedAudio().music(), "Wining.wav");
+    audio()->stopBackgroundMusic();
+    EXPECT_EQ(backend_.recordedAudio().music(), "");
+    EXPECT_EQ(audio()->getBackgroundMusic(), "");
+    // A new device plays nothing until asked.
+    HeadlessBackend other;
+    other.init(BackendConfig{});
+    audio()->playBackgroundMusic("Wining.wav");
+    audio()->setDevice(&other.recordedAudio());
+    EXPECT_EQ(audio()->getBackgroundMusic(), "");
+    audio()->playBackgroundMusic("Wining.wav");
+    EXPECT_EQ(other.recordedAudio().music(), "Wining.wav");
+    audio()->setDevice(nullptr);
+}
+
+// Every press of an item with a target is heard; a disabled item or one with
+// nothing to do (a toggle's face) is not.
+TEST_F(AudioEngineTest, MenuPressesPlayThePressSound) {
+    audio()->setDevice(&backend_.recordedAudio());
+    MenuItem::setPressSound("Wining.wav");
+    int pressed = 0;
+    RefPtr<MenuItemSprite> item(
+        MenuItemSprite::create(Node::create(), nullptr, [&pressed](Ref*) { ++pressed; }));
+    RefPtr<MenuItemSprite> face(MenuItemSprite::create(Node::create(), nullptr, nullptr));
+    item->activate();
+    face->activate();
+    item->setEnabled(false);
+    item->activate();
+    MenuItem::setPressSound("");
+    item->setEnabled(true);
+    item->activate();
+    EXPECT_EQ(pressed, 2);
+    ASSERT_EQ(backend_.recordedAudio().played().size(), 1u);
+    EXPECT_EQ(backend_.recordedAudio().played()[0].name, "Wining.wav");
 }
 
 }  // namespace

@@ -412,5 +412,51 @@ TEST(SdlAudio, PlaysCachedEffectsAndReportsBadFilesOnce) {
     EXPECT_EQ(audio.play(dir.file("beep.wav"), false), -1) << "closed: silent, not an error";
 }
 
+// A window opens where it was asked to, unless that is off every display, and
+// remembers its windowed place while it is fullscreen.
+TEST_F(SdlBackendTest, TheWindowOpensWhereAskedAndKeepsItsPlaceThroughFullscreen) {
+    backend.shutdown();
+    SDL_Rect display;
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    SDL_Quit();
+    struct Case {
+        const char* what;
+        int x, y;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"on the display", display.x + 40, display.y + 30, true},
+        {"off every display", display.x + display.w + 5000, display.y, false},
+        {"centred", kWindowCentred, kWindowCentred, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackendConfig config;
+        config.mute = true;
+        config.windowX = c.x;
+        config.windowY = c.y;
+        config.windowWidth = 400;
+        config.windowHeight = 300;
+        ASSERT_TRUE(backend.init(config));
+        WindowPlace place = backend.windowPlace();
+        EXPECT_EQ(place.width, 400);
+        EXPECT_EQ(place.height, 300);
+        EXPECT_FALSE(place.fullscreen);
+        if (c.kept) {
+            EXPECT_EQ(place.x, c.x);
+            EXPECT_EQ(place.y, c.y);
+        } else {
+            EXPECT_NE(place.x, c.x);
+        }
+        ASSERT_TRUE(backend.setFullscreen(true));
+        const WindowPlace full = backend.windowPlace();
+        EXPECT_TRUE(full.fullscreen);
+        EXPECT_EQ(full.width, 400) << "the windowed size, not the desktop's";
+        EXPECT_EQ(full.x, place.x);
+        backend.shutdown();
+    }
+}
+
 }  // namespace
 }  // namespace engine

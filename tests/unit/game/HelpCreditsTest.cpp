@@ -49,6 +49,8 @@ TEST_F(HelpCreditsTest, PagesWrapRoundFourPictures) {
         EXPECT_TRUE(help->pagePicture->isFrameDisplayed(
             SpriteFrameCache::getInstance()->spriteFrameByName(frame)));
         EXPECT_EQ(childrenOf<Sprite>(help), 1) << "an old page was left behind";
+        // On the desktop the controls page names the keys and buttons as well.
+        EXPECT_EQ(childrenOf<Sprite>(help->pagePicture), c.page == 1 ? 1 : 0);
     }
 }
 
