@@ -186,6 +186,7 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     queue_.clear();
+    queue_.setViewport(Rect({0, 0}, designSize_));
     if (runningScene_)
         runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
     drawCallsLastFrame_ = queue_.drawCalls();
