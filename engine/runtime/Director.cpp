@@ -169,6 +169,7 @@ void Director::dispatchInput() {
 }
 
 void Director::mainLoop(float dt) {
+    const LogFrame logFrame;
     dispatchInput();
     if (!animating_)
         return;
