@@ -80,8 +80,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!options.level.empty())
+    if (!options.level.empty()) {
+        // Refused before anything starts: a run without its level is no run.
+        std::string levelError;
+        if (!dumpLevelJson(options.level, levelError)) {
+            std::fprintf(stderr, "velkaro: --level: %s\n", levelError.c_str());
+            return 2;
+        }
         HelloWorld::setSVGFileName(levelPath(options.level));
+    }
 
     std::unique_ptr<Backend> backend = makeBackend(options);
     // A window opens where the last one was; a headless run stays repeatable.

@@ -1,5 +1,6 @@
 #include "level/LevelDump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -75,7 +76,8 @@ void appendFixture(std::string& out, const b2Fixture& f, const b2Transform& xf) 
     out += '}';
 }
 
-void appendBody(std::string& out, const b2Body& body, const std::string* gameData) {
+void appendBody(std::string& out, const b2Body& body, const std::string* gameData,
+                int mergedEdges) {
     out += "{\"type\": \"";
     out += typeName(body.GetType());
     out += "\", \"position\": ";
@@ -87,11 +89,14 @@ void appendBody(std::string& out, const b2Body& body, const std::string* gameDat
         out += engine::jsonQuoted(*gameData);
     else
         out += "null";
+    if (mergedEdges > 0)
+        out += ", \"merged_short_edges\": " + std::to_string(mergedEdges);
     out += ", \"fixtures\": [";
     // Box2D lists the newest fixture first.
     std::vector<const b2Fixture*> fixtures;
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        fixtures.insert(fixtures.begin(), f);
+        fixtures.push_back(f);
+    std::reverse(fixtures.begin(), fixtures.end());
     for (std::size_t i = 0; i < fixtures.size(); ++i) {
         out += i ? ", " : "";
         appendFixture(out, *fixtures[i], body.GetTransform());
@@ -111,18 +116,22 @@ std::string findLevel(const std::string& svgPath) {
 }  // namespace
 
 std::string levelJson(const b2World& world, float documentHeight,
-                      const std::map<const b2Body*, std::string>& gameData) {
+                      const std::map<const b2Body*, std::string>& gameData,
+                      const std::map<const b2Body*, int>& mergedEdges) {
     // Box2D lists the newest body first.
     std::vector<const b2Body*> bodies;
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        bodies.insert(bodies.begin(), b);
+        bodies.push_back(b);
+    std::reverse(bodies.begin(), bodies.end());
     std::string out = "{\"height\": ";
     appendNumber(out, documentHeight);
     out += ", \"bodies\": [";
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         out += i ? ",\n  " : "\n  ";
         const auto data = gameData.find(bodies[i]);
-        appendBody(out, *bodies[i], data == gameData.end() ? nullptr : &data->second);
+        const auto merged = mergedEdges.find(bodies[i]);
+        appendBody(out, *bodies[i], data == gameData.end() ? nullptr : &data->second,
+                   merged == mergedEdges.end() ? 0 : merged->second);
     }
     out += bodies.empty() ? "]}" : "\n]}";
     return out;
@@ -130,8 +139,10 @@ std::string levelJson(const b2World& world, float documentHeight,
 
 std::optional<std::string> dumpLevelJson(const std::string& svgPath, std::string& error) {
     const std::string path = findLevel(svgPath);
-    if (path.empty()) {
-        error = "cannot read level file " + svgPath;
+    std::string bytes, problem;
+    if (path.empty() || !SVGParser::readSVGFile(path, bytes, problem)) {
+        error = "cannot read level file " + svgPath + ": " +
+                (path.empty() ? std::string("no such file") : problem);
         return std::nullopt;
     }
     const SVGParserSettings settings;
@@ -140,9 +151,11 @@ std::optional<std::string> dumpLevelJson(const std::string& svgPath, std::string
     std::map<const b2Body*, std::string> gameData;
     SVGParser parser(&world, settings,
                      [&](b2Body* body, std::string data) { gameData[body] = std::move(data); });
-    if (!parser.parseSVGFile(path)) {
-        error = "cannot read level file " + svgPath + " (not well-formed XML?)";
+    if (!parser.parseSVGText(bytes, path)) {
+        error = "level file " + svgPath + " is not well-formed XML";
         return std::nullopt;
     }
-    return levelJson(world, parser.worldSize().height, gameData);
+    const std::map<const b2Body*, int> merged(parser.mergedShortEdges().begin(),
+                                              parser.mergedShortEdges().end());
+    return levelJson(world, parser.worldSize().height, gameData, merged);
 }

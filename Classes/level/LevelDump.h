@@ -14,12 +14,16 @@
 /// every body in the order it was made: "type", "position" and fixture
 /// "vertices" / "center" in world metres, "angle" in radians, "game_data"
 /// (null when none), "fixtures" with "shape", "radius" (metres), "friction",
-/// "restitution", "density" (kg per square metre) and "sensor". Null, with a
-/// one-line reason in error, when the file cannot be read or is not
-/// well-formed XML.
+/// "restitution", "density" (kg per square metre) and "sensor"; a path whose
+/// outline had points closer than Box2D's linear slop also gets
+/// "merged_short_edges", how many of its edges merged into the next. Null, with
+/// a one-line reason in error, when the file cannot be read (missing,
+/// unreadable, over SVGParser::kMaxFileSize) or is not well-formed XML.
 std::optional<std::string> dumpLevelJson(const std::string& svgPath, std::string& error);
 
 /// The "bodies" and "height" JSON for a world whose bodies were all made in
-/// order and none destroyed; gameData holds the game data of the bodies that had some.
+/// order and none destroyed; gameData holds the game data of the bodies that had
+/// some, mergedEdges the merged short edges of the paths that had some.
 std::string levelJson(const b2World& world, float documentHeight,
-                      const std::map<const b2Body*, std::string>& gameData);
+                      const std::map<const b2Body*, std::string>& gameData,
+                      const std::map<const b2Body*, int>& mergedEdges);

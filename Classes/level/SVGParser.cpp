@@ -73,24 +73,33 @@ void SVGParser::resetDocument() {
     transformAttribs_.clear();
     physicsAttribs_.clear();
     gameAttribs_.clear();
+    mergedShortEdges_.clear();
 }
 
 bool SVGParser::initWithSVGFilename(const std::string& filename) {
     return parseSVGFile(engine::FileUtils::getInstance().fullPathForFilename(filename));
 }
 
-bool SVGParser::parseSVGFile(const std::string& fullPath) {
-    resetDocument();
-    engine::SAXParser parser;
-    parser.setDelegator(this);
-    return parser.parseFile(fullPath);
+bool SVGParser::readSVGFile(const std::string& fullPath, std::string& bytes, std::string& problem) {
+    return engine::FileUtils::getInstance().readFile(fullPath, bytes, kMaxFileSize, problem);
 }
 
-bool SVGParser::parseSVGText(std::string_view document) {
+bool SVGParser::parseSVGFile(const std::string& fullPath) {
+    resetDocument();
+    std::string bytes, problem;
+    if (!readSVGFile(fullPath, bytes, problem)) {
+        engine::log("SVGParser: cannot read level file '%s': %s", fullPath.c_str(),
+                    problem.c_str());
+        return false;
+    }
+    return parseSVGText(bytes, fullPath);
+}
+
+bool SVGParser::parseSVGText(std::string_view document, std::string_view origin) {
     resetDocument();
     engine::SAXParser parser;
     parser.setDelegator(this);
-    return parser.parse(document.data(), document.size(), "SVG text");
+    return parser.parse(document.data(), document.size(), origin);
 }
 
 void SVGParser::startElement(const char* name, const char** atts) {

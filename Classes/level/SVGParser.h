@@ -28,6 +28,13 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     /// name is repeated the first occurrence wins.
     using Attributes = std::map<std::string, std::string, std::less<>>;
 
+    /// Largest level file read, in bytes; a path of this size reads in under a second.
+    static constexpr std::size_t kMaxFileSize = 8u << 20;
+
+    /// Reads the level file at fullPath (as given, no lookup) into bytes; false,
+    /// with the reason in problem, when it cannot be read or exceeds kMaxFileSize.
+    static bool readSVGFile(const std::string& fullPath, std::string& bytes, std::string& problem);
+
     /// Entries of the transform stack; groups nest at most one fewer deep.
     static constexpr int kTransformStackSize = 32;
 
@@ -52,11 +59,12 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
 
     /// Resolves filename through the engine's file lookup and parses it.
     bool initWithSVGFilename(const std::string& filename);
-    /// Parses the file at fullPath; false when it cannot be read or is not
-    /// well-formed XML (bodies made before the fault stay in the world).
+    /// Parses the file at fullPath; false, logged, when it cannot be read or is
+    /// not well-formed XML (bodies made before the fault stay in the world).
     bool parseSVGFile(const std::string& fullPath);
-    /// Parses a document held in memory, like parseSVGFile.
-    bool parseSVGText(std::string_view document);
+    /// Parses a document held in memory, like parseSVGFile; origin names it in
+    /// the XML error line.
+    bool parseSVGText(std::string_view document, std::string_view origin = "SVG text");
 
     void startElement(const char* name, const char** atts) override;
     void endElement(const char* name) override;
@@ -103,10 +111,26 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     bool isPhysicsLayer() const { return isPhysicsLayer_; }
     /// Index of the transform in force (0: none).
     int stackTop() const { return stackTop_; }
+    /// Paths whose outline had points closer than Box2D's linear slop, with
+    /// how many of those points merged into the next, in document order.
+    const std::vector<std::pair<const b2Body*, int>>& mergedShortEdges() const {
+        return mergedShortEdges_;
+    }
     /// The transform of the enclosing groups.
     const engine::AffineTransform& currentTransform() const { return transformStack_[stackTop_]; }
 
+    /// The element's "physics" read once: what every fixture made from it gets.
+    struct ElementPhysics {
+        float restitution, friction, density;
+        bool sensor = false;
+        bool fixedRotation = false;
+        b2BodyType type = b2_staticBody;
+    };
+
   private:
+    ElementPhysics elementPhysics() const;
+    static void createFixture(b2FixtureDef& def, b2Body* body, const ElementPhysics& p);
+    static void setBodyType(b2Body* body, const ElementPhysics& p);
     void resetDocument();
     void pushTransformMatrix();
     void popTransformMatrix();
@@ -115,8 +139,17 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
 
     engine::AffineTransform elementTransform() const;
     b2Body* createBody(b2Vec2 documentOrigin, float angle, const Attributes& attribs);
-    void addEdge(b2Body* body, b2Vec2 from, b2Vec2 to, const Attributes& attribs);
+    // The path being read: its body, element and what its edges have come to.
+    struct PathOutline {
+        b2Body* body;
+        const Attributes* attribs;
+        ElementPhysics physics;
+        int edges = 0;
+        int merged = 0;
+    };
     void readPathCommands(b2Body* body, const Attributes& attribs);
+    void addOutlineEdges(PathOutline& path);
+    bool addEdge(const PathOutline& path, b2Vec2 from, b2Vec2 to);
 
     char pathNextCommand();
     float pathNextFloat();
@@ -138,4 +171,6 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     std::string pathString_;
     std::size_t pathIndex_ = 0;
     char lastCommand_ = 0;
+    std::vector<b2Vec2> outline_;  // the subpath being read, in metres
+    std::vector<std::pair<const b2Body*, int>> mergedShortEdges_;
 };

@@ -141,31 +141,33 @@ b2Body* SVGParser::parsePath(const Attributes& attribs) {
 void SVGParser::readPathCommands(b2Body* body, const Attributes& attribs) {
     pathIndex_ = 0;
     lastCommand_ = 0;
-    b2Vec2 current(0, 0), start(0, 0);
+    PathOutline path{body, &attribs, elementPhysics()};
+    b2Vec2 start(0, 0);
+    outline_.assign(1, start);
     for (char command = pathNextCommand(); command != 0; command = pathNextCommand()) {
         switch (command) {
             case 'M':
-                current = start = pathNextPoint();
+                addOutlineEdges(path);
+                start = pathNextPoint();
+                outline_.assign(1, start);
                 break;
-            case 'L': {
-                const b2Vec2 to = pathNextPoint();
-                addEdge(body, current, to, attribs);
-                current = to;
+            case 'L':
+                outline_.push_back(pathNextPoint());
                 break;
-            }
             case 'C': {
                 const b2Vec2 c1 = pathNextPoint(), c2 = pathNextPoint(), end = pathNextPoint();
-                for (const b2Vec2& sample :
-                     calculate_bezier(current, c1, c2, end, settings_.curveSamples)) {
-                    addEdge(body, current, sample, attribs);
-                    current = sample;
-                }
+                const auto samples =
+                    calculate_bezier(outline_.back(), c1, c2, end, settings_.curveSamples);
+                // The first sample is the current point itself.
+                if (samples.size() > 1)
+                    outline_.insert(outline_.end(), samples.begin() + 1, samples.end());
                 break;
             }
             case 'Z':
             case 'z':
-                addEdge(body, current, start, attribs);
-                current = start;
+                outline_.push_back(start);
+                addOutlineEdges(path);
+                outline_.assign(1, start);
                 // Numbers after a close would repeat it without moving on.
                 pathSkipUntilNextCommand();
                 break;
@@ -185,19 +187,60 @@ void SVGParser::readPathCommands(b2Body* body, const Attributes& attribs) {
                 break;
         }
     }
+    addOutlineEdges(path);
+    if (path.merged > 0) {
+        engine::log("SVGParser: path %s: %d edges shorter than %g m merged into the next",
+                    elementId(attribs), path.merged, static_cast<double>(b2_linearSlop));
+        mergedShortEdges_.emplace_back(body, path.merged);
+    }
+    if (path.edges > 0)
+        setBodyType(body, path.physics);
 }
 
-void SVGParser::addEdge(b2Body* body, b2Vec2 from, b2Vec2 to, const Attributes& attribs) {
+namespace {
+
+bool closerThanSlop(const b2Vec2& a, const b2Vec2& b) {
+    return b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop;
+}
+
+}  // namespace
+
+void SVGParser::addOutlineEdges(PathOutline& path) {
+    // A point too close to the last one kept merges into the next, so the
+    // outline stays joined and both its ends stay where they were drawn.
+    std::size_t kept = 0;
+    bool lastMerged = false;
+    for (std::size_t i = 1; i < outline_.size(); ++i) {
+        lastMerged = closerThanSlop(outline_[kept], outline_[i]);
+        if (lastMerged)
+            ++path.merged;
+        else
+            outline_[++kept] = outline_[i];
+    }
+    if (lastMerged) {
+        const b2Vec2 last = outline_.back();
+        for (; kept > 0 && closerThanSlop(outline_[kept - 1], last); --kept)
+            ++path.merged;
+        if (kept > 0)
+            outline_[kept] = last;
+    }
+    for (std::size_t i = 0; i < kept; ++i)
+        path.edges += addEdge(path, outline_[i], outline_[i + 1]);
+    outline_.clear();
+}
+
+bool SVGParser::addEdge(const PathOutline& path, b2Vec2 from, b2Vec2 to) {
     if (!isUsablePoint(from) || !isUsablePoint(to)) {
         engine::log("SVGParser: path %s has an edge outside the usable range; edge left out",
-                    elementId(attribs));
-        return;
+                    elementId(*path.attribs));
+        return false;
     }
     b2EdgeShape edge;
     edge.SetTwoSided(from, to);
     b2FixtureDef def;
     def.shape = &edge;
-    applyPhysicsPropertiesInFixture(def, body);
+    createFixture(def, path.body, path.physics);
+    return true;
 }
 
 char SVGParser::pathNextCommand() {

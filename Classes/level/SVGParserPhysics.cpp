@@ -8,13 +8,6 @@
 
 namespace {
 
-struct Physics {
-    float restitution, friction, density;
-    bool sensor = false;
-    bool fixedRotation = false;
-    b2BodyType type = b2_staticBody;
-};
-
 // A value Box2D cannot take keeps what was there before.
 void setMaterial(float& field, const std::string& key, const std::string& text) {
     const float v = readDouble(text);
@@ -26,7 +19,7 @@ void setMaterial(float& field, const std::string& key, const std::string& text) 
                 static_cast<double>(field));
 }
 
-void applyPair(Physics& p, const std::string& key, const std::string& value) {
+void applyPair(SVGParser::ElementPhysics& p, const std::string& key, const std::string& value) {
     if (key == "isSensor")
         p.sensor = readFlag(value);
     else if (key == "fixedRotation")
@@ -47,8 +40,9 @@ void applyPair(Physics& p, const std::string& key, const std::string& value) {
 
 }  // namespace
 
-void SVGParser::applyPhysicsPropertiesInFixture(b2FixtureDef& def, b2Body* body) {
-    Physics p{settings_.defaultRestitution, settings_.defaultFriction, settings_.defaultDensity};
+SVGParser::ElementPhysics SVGParser::elementPhysics() const {
+    ElementPhysics p{settings_.defaultRestitution, settings_.defaultFriction,
+                     settings_.defaultDensity};
     if (!physicsAttribs_.empty()) {
         std::vector<std::string> pairs;
         split(physicsAttribs_, ",", pairs);
@@ -61,12 +55,24 @@ void SVGParser::applyPhysicsPropertiesInFixture(b2FixtureDef& def, b2Body* body)
     }
     if (p.type == b2_staticBody && p.density != 0)
         p.type = b2_dynamicBody;
+    return p;
+}
+
+void SVGParser::createFixture(b2FixtureDef& def, b2Body* body, const ElementPhysics& p) {
     def.friction = p.friction;
     def.restitution = p.restitution;
-    def.density = p.density;
     def.isSensor = p.sensor;
-    if (def.shape)
-        body->CreateFixture(&def);
+    if (!def.shape)
+        return;
+    // Box2D recomputes the body's mass for every fixture created with a density,
+    // which makes a long path quadratic; the density goes on afterwards and the
+    // mass is computed once, in setBodyType.
+    def.density = 0;
+    body->CreateFixture(&def)->SetDensity(p.density);
+    def.density = p.density;
+}
+
+void SVGParser::setBodyType(b2Body* body, const ElementPhysics& p) {
     body->SetType(p.type);
     body->SetFixedRotation(p.fixedRotation);
     body->ResetMassData();
@@ -76,4 +82,10 @@ void SVGParser::applyPhysicsPropertiesInFixture(b2FixtureDef& def, b2Body* body)
         const b2MassData unit{1.0f, b2Vec2_zero, 0.0f};
         body->SetMassData(&unit);
     }
+}
+
+void SVGParser::applyPhysicsPropertiesInFixture(b2FixtureDef& def, b2Body* body) {
+    const ElementPhysics p = elementPhysics();
+    createFixture(def, body, p);
+    setBodyType(body, p);
 }

@@ -10,6 +10,19 @@ namespace engine {
 /// Writes one formatted line to standard error (logcat on Android).
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+/// Groups the log lines of one frame while it lives (the director opens one
+/// around every frame; scopes nest, the outermost counts): a line logged again
+/// within it is not printed again but counted, and when the scope ends each
+/// such line is printed once more as "<line> (repeated N more times in this
+/// frame)". A flood of one message cannot stall the frame that makes it.
+class LogFrame {
+  public:
+    LogFrame();
+    ~LogFrame();
+    LogFrame(const LogFrame&) = delete;
+    LogFrame& operator=(const LogFrame&) = delete;
+};
+
 /// Logs "Assert failed: <message>" when cond is false and carries on.
 void softAssert(bool cond, const char* message);
 /// How many soft assertions have failed in this process, so that the tests

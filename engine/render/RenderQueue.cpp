@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 // A full frame of the game fits without growing.
@@ -18,6 +20,7 @@ void RenderQueue::clear() {
     batches_.clear();
     firstVisible_ = 0;
     covers_ = false;
+    refused_ = 0;
 }
 
 DrawBatch& RenderQueue::batchFor(TextureHandle texture, BlendMode blend) {
@@ -27,28 +30,33 @@ DrawBatch& RenderQueue::batchFor(TextureHandle texture, BlendMode blend) {
     return batches_.back();
 }
 
-void RenderQueue::addQuad(TextureHandle texture, BlendMode blend, const Vertex (&v)[4]) {
+bool RenderQueue::addQuad(TextureHandle texture, BlendMode blend, const Vertex (&v)[4]) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    addTriangles(texture, blend, v, 4, kQuad, 6);
+    return addTriangles(texture, blend, v, 4, kQuad, 6);
 }
 
-void RenderQueue::addTriangles(TextureHandle texture, BlendMode blend, const Vertex* vertices,
+bool RenderQueue::addTriangles(TextureHandle texture, BlendMode blend, const Vertex* vertices,
                                std::size_t vertexCount, const int* indices,
                                std::size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0)
-        return;
+        return true;
+    if (vertexCount > kMaxVertices - vertices_.size()) {
+        ++refused_;
+        return false;
+    }
     DrawBatch& batch = batchFor(texture, blend);
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (std::size_t i = 0; i < indexCount; ++i)
         indices_.push_back(base + indices[i]);
     batch.indexCount += static_cast<std::uint32_t>(indexCount);
+    return true;
 }
 
-void RenderQueue::addColorQuad(const Vec2 (&corners)[4], Color4B color) {
+bool RenderQueue::addColorQuad(const Vec2 (&corners)[4], Color4B color) {
     const Vertex v[4] = {
         {corners[0], color}, {corners[1], color}, {corners[2], color}, {corners[3], color}};
-    addQuad(0, color.a == 255 ? BlendMode::Opaque : BlendMode::Alpha, v);
+    return addQuad(0, color.a == 255 ? BlendMode::Opaque : BlendMode::Alpha, v);
 }
 
 int RenderQueue::drawCalls() const {
@@ -127,6 +135,15 @@ void RenderQueue::finish(const Rect& area) {
                 break;
         }
     }
+}
+
+void RenderQueue::reportFull(const char* element) {
+    if (reportedFull_)
+        return;
+    reportedFull_ = true;
+    log("RenderQueue: a frame reached the cap of %zu vertices while drawing %s; what did not "
+        "fit is left out",
+        kMaxVertices, element);
 }
 
 }  // namespace engine

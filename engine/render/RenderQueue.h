@@ -41,19 +41,37 @@ struct DrawBatch {
 
 class RenderQueue {
   public:
+    /// Most vertices one frame holds (65,536 quads). No frame of a level the
+    /// reader accepts comes near it; it keeps a runaway drawing from taking
+    /// memory without bound.
+    static constexpr std::size_t kMaxVertices = 1u << 18;
+
     RenderQueue();
 
+    /// Empties the queue for the next frame; the viewport stays.
     void clear();
     /// Two triangles over v[0..3] given in the order bottom-left, bottom-right,
-    /// top-right, top-left.
-    void addQuad(TextureHandle texture, BlendMode blend, const Vertex (&v)[4]);
-    /// Arbitrary triangles; indices refer to the given vertices.
-    void addTriangles(TextureHandle texture, BlendMode blend, const Vertex* vertices,
+    /// top-right, top-left. False, nothing queued, when the frame is full.
+    bool addQuad(TextureHandle texture, BlendMode blend, const Vertex (&v)[4]);
+    /// Arbitrary triangles; indices refer to the given vertices. False, nothing
+    /// queued, when they would take the frame past kMaxVertices.
+    bool addTriangles(TextureHandle texture, BlendMode blend, const Vertex* vertices,
                       std::size_t vertexCount, const int* indices, std::size_t indexCount);
-    /// A solid quad in the given colour (opaque when its alpha is 255).
-    void addColorQuad(const Vec2 (&corners)[4], Color4B color);
+    /// A solid quad in the given colour (opaque when its alpha is 255). False,
+    /// nothing queued, when the frame is full.
+    bool addColorQuad(const Vec2 (&corners)[4], Color4B color);
     /// Finds what later opaque quads hide within area (design points).
     void finish(const Rect& area);
+
+    /// The part of design space the frame shows (design points); drawing may
+    /// leave out what lies wholly outside. Unbounded until set.
+    void setViewport(const Rect& viewport) { viewport_ = viewport; }
+    const Rect& viewport() const { return viewport_; }
+    /// Items refused this frame because it was full.
+    std::size_t refusedItems() const { return refused_; }
+    /// Logs, once in the queue's life, that the cap was reached while drawing
+    /// element; the queue's frames go on, drawn up to the cap.
+    void reportFull(const char* element);
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
@@ -76,6 +94,9 @@ class RenderQueue {
     Color4B clearColor_{0, 0, 0, 255};
     std::uint32_t firstVisible_ = 0;
     bool covers_ = false;
+    Rect viewport_{-1e30f, -1e30f, 2e30f, 2e30f};
+    std::size_t refused_ = 0;
+    bool reportedFull_ = false;
 };
 
 }  // namespace engine

@@ -148,31 +148,40 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 bool FileUtils::getContents(const std::string& fullPath, std::string& out) const {
+    std::string problem;
+    if (readFile(fullPath, out, kMaxFileSize, problem))
+        return true;
+    log("FileUtils: cannot read '%s': %s", fullPath.c_str(), problem.c_str());
+    return false;
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::size_t limit,
+                         std::string& problem) const {
     out.clear();
     // Non-blocking open, so a FIFO in place of a file cannot hang the game.
     const int fd = open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        log("FileUtils: cannot open '%s': %s", fullPath.c_str(), std::strerror(errno));
+        problem = std::strerror(errno);
         return false;
     }
     struct stat st {};
-    const char* problem = nullptr;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         problem = "not a regular file";
-    } else if (static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
-        problem = "file too large";
+    } else if (static_cast<std::size_t>(st.st_size) > limit) {
+        problem = "file too large (" + std::to_string(st.st_size) + " bytes, the limit is " +
+                  std::to_string(limit) + ")";
     } else {
         out.reserve(static_cast<std::size_t>(st.st_size));
-        if (!readAll(fd, kMaxFileSize, out))
-            problem = std::strerror(errno);
+        if (!readAll(fd, limit, out))
+            problem = errno == EFBIG ? "file too large (it grew past the limit of " +
+                                           std::to_string(limit) + " bytes)"
+                                     : std::strerror(errno);
     }
     close(fd);
-    if (problem) {
-        log("FileUtils: cannot read '%s': %s", fullPath.c_str(), problem);
-        out.clear();
-        return false;
-    }
-    return true;
+    if (problem.empty())
+        return true;
+    out.clear();
+    return false;
 }
 
 std::string FileUtils::getWritablePath() const {

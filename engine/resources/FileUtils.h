@@ -47,6 +47,10 @@ class FileUtils {
     /// False, with one log line and out left empty, when it cannot be opened or
     /// read, is not a regular file, or is larger than kMaxFileSize.
     bool getContents(const std::string& fullPath, std::string& out) const;
+    /// getContents with its own size limit (bytes) and without the log line:
+    /// false, with out empty and the reason in problem, when it fails.
+    bool readFile(const std::string& fullPath, std::string& out, std::size_t limit,
+                  std::string& problem) const;
 
     /// The folder for files the game writes, ending with '/'. Created (with its
     /// parents) on first use. Default: $XDG_DATA_HOME/velkaro/ when that

@@ -169,6 +169,7 @@ void Director::dispatchInput() {
 }
 
 void Director::mainLoop(float dt) {
+    const LogFrame logFrame;
     dispatchInput();
     if (!animating_)
         return;
@@ -186,6 +187,7 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     queue_.clear();
+    queue_.setViewport(Rect({0, 0}, designSize_));
     if (runningScene_)
         runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
     queue_.finish(Rect({0, 0}, designSize_));

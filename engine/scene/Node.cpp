@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -350,9 +351,19 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld, float
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(queue, toWorld, childOpacity);
     }
+    const std::size_t refusedBefore = queue.refusedItems();
     draw(queue, toWorld, drawOpacity);
+    if (queue.refusedItems() != refusedBefore)
+        reportFullQueue(queue);
     for (; i < children_.size(); ++i)
         children_[i]->visit(queue, toWorld, childOpacity);
+}
+
+void Node::reportFullQueue(RenderQueue& queue) const {
+    char element[128];
+    std::snprintf(element, sizeof element, "%s (tag %d) at %.0f, %.0f", className(), tag_,
+                  static_cast<double>(position_.x), static_cast<double>(position_.y));
+    queue.reportFull(element);
 }
 
 void Node::draw(RenderQueue&, const AffineTransform&, float) {}

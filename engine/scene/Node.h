@@ -183,6 +183,7 @@ class Node : public Ref {
 
   private:
     void insertChild(Node* child, int zOrder);
+    void reportFullQueue(RenderQueue& queue) const;
 
     Vec2 position_;
     float rotation_ = 0;

@@ -162,16 +162,29 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& toWorld, float opac
 
 void Sprite::drawTiled(RenderQueue& queue, const AffineTransform& toWorld, Color4B color) {
     const Size tex = texture_->contentSize();
-    // Walk the texture-space cells the rect covers; each piece is one quad.
+    // Only the part of the rect that can be on screen: a platform may be far
+    // wider than any view of it.
+    const float det = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
+    if (!(std::fabs(det) > 0))
+        return;
+    const Rect seen = toWorld.inverse().applyRect(queue.viewport());
     const float top = rect_.minY();
-    for (float cy = std::floor(rect_.minY() / tex.height) * tex.height; cy < rect_.maxY();
-         cy += tex.height) {
-        const float ty0 = std::fmax(cy, rect_.minY()),
-                    ty1 = std::fmin(cy + tex.height, rect_.maxY());
-        for (float cx = std::floor(rect_.minX() / tex.width) * tex.width; cx < rect_.maxX();
-             cx += tex.width) {
-            const float tx0 = std::fmax(cx, rect_.minX());
-            const float tx1 = std::fmin(cx + tex.width, rect_.maxX());
+    const float x0Tex = std::fmax(rect_.minX(), seen.minX() - quadOrigin_.x + rect_.minX());
+    const float x1Tex = std::fmin(rect_.maxX(), seen.maxX() - quadOrigin_.x + rect_.minX());
+    const float y0Tex = std::fmax(top, top + rect_.size.height - (seen.maxY() - quadOrigin_.y));
+    const float y1Tex =
+        std::fmin(rect_.maxY(), top + rect_.size.height - (seen.minY() - quadOrigin_.y));
+    // Walk the texture-space cells the visible part covers; each piece is one
+    // quad. Cells are counted in integers: a float step can stall far out.
+    const double rows = std::floor(y0Tex / tex.height), rowEnd = std::ceil(y1Tex / tex.height);
+    const double cols = std::floor(x0Tex / tex.width), colEnd = std::ceil(x1Tex / tex.width);
+    for (double row = rows; row < rowEnd; ++row) {
+        const float cy = static_cast<float>(row * tex.height);
+        const float ty0 = std::fmax(cy, y0Tex), ty1 = std::fmin(cy + tex.height, y1Tex);
+        for (double col = cols; col < colEnd; ++col) {
+            const float cx = static_cast<float>(col * tex.width);
+            const float tx0 = std::fmax(cx, x0Tex);
+            const float tx1 = std::fmin(cx + tex.width, x1Tex);
             if (tx1 <= tx0 || ty1 <= ty0)
                 continue;
             const float u0 = (tx0 - cx) / tex.width, u1 = (tx1 - cx) / tex.width;
@@ -185,7 +198,8 @@ void Sprite::drawTiled(RenderQueue& queue, const AffineTransform& toWorld, Color
                                  {toWorld.apply({x1, y0}), color, u1, v1},
                                  {toWorld.apply({x1, y1}), color, u1, v0},
                                  {toWorld.apply({x0, y1}), color, u0, v0}};
-            queue.addQuad(texture_->handle(), drawnBlend(color), v);
+            if (!queue.addQuad(texture_->handle(), drawnBlend(color), v))
+                return;
         }
     }
 }

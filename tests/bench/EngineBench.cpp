@@ -79,6 +79,30 @@ static void BM_FrameWith200AtlasSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith200AtlasSprites);
 
+// A frame drawing one repeat-wrapped platform of width points under the screen:
+// 480 is a plain ground piece, 4,000,000 the widest the level reader accepts
+// (100 km). Only the tiles on screen are queued, so both cost the same.
+static void BM_FrameWithPlatform(benchmark::State& state) {
+    HeadlessEngine engine;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("platforms.plist");
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName("platform.png");
+    frame->getTexture()->setRepeat(true);
+    Scene* scene = Scene::create();
+    Sprite* platform = Sprite::createWithSpriteFrame(frame);
+    const float width = static_cast<float>(state.range(0));
+    platform->setTextureRect(Rect(platform->getTextureRect().origin, Size(width, 87)));
+    platform->setAnchorPoint({0, 1});
+    platform->setPosition(240 - width / 2, 87);
+    scene->addChild(platform);
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    director->mainLoop(1.0f / 60);
+    for (auto _ : state)
+        director->mainLoop(1.0f / 60);
+    state.counters["vertices"] = static_cast<double>(director->getRenderQueue().vertices().size());
+}
+BENCHMARK(BM_FrameWithPlatform)->Arg(480)->Arg(4000000);
+
 // Start-up as the program runs it: geometry, the four atlases, the effects,
 // the first scene, and its first frame. The atlases decode on worker threads,
 // so CPU time counts the whole process: on two cores that sum is the wait.

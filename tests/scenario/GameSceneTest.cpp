@@ -8,6 +8,9 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/base/Log.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/runtime/Director.h"
 #include "level/SVGParser.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
@@ -86,5 +89,60 @@ TEST_F(GameSceneScenario, LooseObjectsSettleOnTheLevelAndSpritesStayOnTheirBodie
     }
     EXPECT_GE(followed, 8);  // the level's six objects and the two dropped platforms
 }
+
+// The most vertices any of 60 frames queues with extra level bodies read into
+// the game scene (none when extra is empty); the cap must never be reached.
+std::size_t mostVerticesInAFrame(const std::string& extra) {
+    engine::Scene* scene = HelloWorld::scene();
+    auto* layer = static_cast<HelloWorld*>(scene->getChildren().at(0));
+    if (!extra.empty()) {
+        SVGParser reader(layer->getWorld(), SVGParserSettings{},
+                         [layer](b2Body* body, std::string data) {
+                             layer->physicsCallbackWithBody(body, data);
+                         });
+        EXPECT_TRUE(
+            reader.parseSVGText(R"(<svg width="1600" height="320"><g inkscape:label="physics">)" +
+                                extra + "</g></svg>"));
+    }
+    engine::LogCapture log;
+    engine::Director::getInstance()->runWithScene(scene);
+    std::size_t most = 0;
+    for (int i = 0; i < 60; ++i) {
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        most = std::max(most, engine::Director::getInstance()->getRenderQueue().vertices().size());
+    }
+    EXPECT_FALSE(log.contains("reached the cap")) << log.lines().front();
+    return most;
+}
+
+struct WideGroundCase {
+    const char* name;
+    const char* rect;
+};
+
+void PrintTo(const WideGroundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WideGround : public HeadlessGameFixture,
+                   public ::testing::WithParamInterface<WideGroundCase> {};
+
+TEST_P(WideGround, QueuesAtMostAScreenOfTilesMoreThanAPlainFrame) {
+    const std::size_t plain = mostVerticesInAFrame("");
+    engine::Director::getInstance()->reset();
+    const std::size_t wide = mostVerticesInAFrame(
+        std::string(GetParam().rect).insert(5, R"( game_data="object=Ground" )"));
+    // The platform texture is 480 x 256 points: the screen shows at most 3 x 3 of its tiles.
+    EXPECT_LE(wide, plain + 4 * 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, WideGround,
+    ::testing::Values(
+        WideGroundCase{"HundredKilometresUnderTheStart",
+                       R"(<rect x="-2000000" y="250" width="4000000" height="40"/>)"},
+        WideGroundCase{"HundredKilometresEachWay",
+                       R"(<rect x="-2000000" y="-1000000" width="4000000" height="1000300"/>)"},
+        WideGroundCase{"AScreenWide", R"(<rect x="0" y="250" width="480" height="40"/>)"}));
 
 }  // namespace

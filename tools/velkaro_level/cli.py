@@ -1,8 +1,9 @@
 """normalize-level IN.svg OUT.svg | normalize-level --check FILE.svg"""
 
+import os
 import sys
 
-from .document import LevelError, load, save
+from .document import MAX_FILE_SIZE, LevelError, load, save
 from .lint import issues
 from .normalize import normalize
 
@@ -34,6 +35,10 @@ def _check(path):
         found = list(issues(load(path)))
     except LevelError as e:
         return _fail(path, e)
+    size = os.path.getsize(path)
+    if size > MAX_FILE_SIZE:
+        found.insert(0, ("(file)", "is %d bytes, over the game's limit of %d MiB: the game "
+                         "refuses it" % (size, MAX_FILE_SIZE >> 20)))
     for ident, message in found:
         print("%s: %s: %s" % (path, ident, message))
     return 1 if found else 0

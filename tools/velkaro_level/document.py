@@ -17,6 +17,9 @@ def sodipodi(name):
     return "{%s}%s" % (SODIPODI_NS, name)
 
 
+# The largest level file the game reads.
+MAX_FILE_SIZE = 8 << 20
+
 # The reader's transform stack has 32 entries, the first being the identity.
 MAX_GROUP_DEPTH = 31
 

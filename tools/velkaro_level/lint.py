@@ -54,7 +54,24 @@ def shape_problems(node, transform):
         problem = reader.path_data_problem(element.get("d", ""))
         if problem:
             problems.append("path data " + problem)
+        merged = merged_short_edges(node)
+        if merged:
+            problems.append("%d edges shorter than %g pixels merge into the next point (simplify "
+                            "the path to keep its shape in your hands)" % (
+                                merged, reader.SLOP_PIXELS))
     return problems
+
+
+def merged_short_edges(node):
+    """The short edges the game merges in a path, as the normaliser would
+    write it: absolute data with every transform applied; the game keeps
+    lengths under the rotations and moves that stay."""
+    from .normalize import path_data, transformed  # normalize builds on this module
+    try:
+        path = transformed(svgelements.Path(node.element.get("d", "")), drawn_total(node))
+    except (ValueError, IndexError):
+        return 0
+    return reader.merged_short_edges(path_data(path))
 
 
 def drawn_total(node):

@@ -46,16 +46,16 @@ def _bake(node, m):
         _write_rect(node, m)
     elif node.name == "path" and is_arc(e):
         _write_arc(node, number(sodipodi("cx")), number(sodipodi("cy")), number(sodipodi("rx")),
-                   number(sodipodi("ry")), _transformed(svgelements.Path(e.get("d", "")), m), m)
+                   number(sodipodi("ry")), transformed(svgelements.Path(e.get("d", "")), m), m)
     elif node.name == "path":
-        _write_path(node, _transformed(svgelements.Path(e.get("d", "")), m))
+        _write_path(node, transformed(svgelements.Path(e.get("d", "")), m))
     elif node.name in ("circle", "ellipse"):
         cx, cy = number("cx"), number("cy")
         if node.name == "circle":
             rx = ry = number("r")
         else:
             rx, ry = number("rx"), number("ry")
-        outline = _transformed(svgelements.Path(svgelements.Ellipse(cx=cx, cy=cy, rx=rx, ry=ry)), m)
+        outline = transformed(svgelements.Path(svgelements.Ellipse(cx=cx, cy=cy, rx=rx, ry=ry)), m)
         _become_path(node, ("cx", "cy", "r", "rx", "ry"))
         _write_arc(node, cx, cy, rx, ry, outline, m)
     else:
@@ -66,10 +66,10 @@ def _bake(node, m):
                                                    x2=number("x2"), y2=number("y2")),
         }[node.name]()
         _become_path(node, ("points", "x1", "y1", "x2", "y2"))
-        _write_path(node, _transformed(svgelements.Path(shape), m))
+        _write_path(node, transformed(svgelements.Path(shape), m))
 
 
-def _transformed(path, m):
+def transformed(path, m):
     path = path * m
     path.reify()  # the segments themselves, not just the path's transform
     return path
@@ -84,7 +84,7 @@ def _become_path(node, dropped):
 
 def _write_path(node, path):
     e = node.element
-    e.set("d", _path_data(path))
+    e.set("d", path_data(path))
     e.attrib.pop("transform", None)
     e.attrib.pop(sodipodi("nodetypes"), None)  # counts the nodes of the old data
 
@@ -100,7 +100,7 @@ def _write_rect(node, m):
         # Skewed: the outline is no longer a rectangle, only a path can hold it.
         corners = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
         _become_path(node, ("x", "y", "width", "height", "rx", "ry"))
-        _write_path(node, _transformed(svgelements.Path(svgelements.Polygon(corners)), m))
+        _write_path(node, transformed(svgelements.Path(svgelements.Polygon(corners)), m))
         return
     angle = math.atan2(m.b, m.a)
     mirrored = m.a * m.d - m.b * m.c < 0
@@ -130,7 +130,7 @@ def _write_arc(node, cx, cy, rx, ry, outline, m):
                                       math.cos(angle), 0, 0)
         back = ~rotation
         centre = centre * back
-        outline = _transformed(outline, back)
+        outline = transformed(outline, back)
         transform = _matrix_text(rotation)
     e.set(sodipodi("type"), "arc")
     e.set(sodipodi("cx"), _number(centre.x))
@@ -162,7 +162,7 @@ def _matrix_text(m):
         [_number(v, 8) for v in (m.a, m.b, m.c, m.d)] + [_number(v) for v in (m.e, m.f)])
 
 
-def _path_data(path):
+def path_data(path):
     out = []
     for s in path:
         if isinstance(s, svgelements.Move):

@@ -11,6 +11,11 @@ _NUMBER = re.compile(r"-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?$")
 _ARGUMENTS = {"M": 2, "L": 2, "C": 6, "Z": 0, "z": 0}
 _TOLERANCE = 1e-6
 
+# Box2D's linear slop (0.005 m) at the game's 40 pixels per metre: outline
+# points closer than this merge into the next one.
+SLOP_PIXELS = 0.005 * 40
+CURVE_SAMPLES = 15
+
 
 def _strtod(text):
     match = _STRTOD.match(text)
@@ -103,3 +108,73 @@ def _complete(command, numbers):
         return numbers == 2  # further pairs would be read as moves, not lines
     step = _ARGUMENTS[command]
     return numbers == 0 if step == 0 else numbers > 0 and numbers % step == 0
+
+
+def merged_short_edges(d):
+    """How many points of absolute M, L, C, Z path data d the game merges into
+    the next one because they lie closer than SLOP_PIXELS to the point before
+    (a curve is cut into CURVE_SAMPLES points first)."""
+    tokens = re.sub(r"[\n\t\r ,]+", " ", d).split()
+    merged, start, outline, command, i = 0, (0.0, 0.0), [(0.0, 0.0)], None, 0
+
+    def point(at):
+        return float(tokens[at]), float(tokens[at + 1])
+
+    try:
+        while i < len(tokens):
+            if tokens[i] in _ARGUMENTS:
+                command = tokens[i]
+                i += 1
+            if command in ("Z", "z"):
+                outline.append(start)
+                merged += _merges(outline)
+                outline = [start]
+                while i < len(tokens) and tokens[i] not in _ARGUMENTS:
+                    i += 1  # numbers after a close are skipped
+            elif command == "M":
+                merged += _merges(outline)
+                start = point(i)
+                outline = [start]
+                i += 2
+            elif command == "L":
+                outline.append(point(i))
+                i += 2
+            elif command == "C":
+                c1, c2, end = point(i), point(i + 2), point(i + 4)
+                outline += _bezier(outline[-1], c1, c2, end)[1:]
+                i += 6
+            else:
+                return merged
+    except (ValueError, IndexError):
+        pass
+    return merged + _merges(outline)
+
+
+def _bezier(p0, p1, p2, p3, n=CURVE_SAMPLES):
+    points = []
+    for k in range(n):
+        t = k / (n - 1)
+        a, b, c, e = (1 - t) ** 3, 3 * (1 - t) ** 2 * t, 3 * (1 - t) * t ** 2, t ** 3
+        points.append((a * p0[0] + b * p1[0] + c * p2[0] + e * p3[0],
+                       a * p0[1] + b * p1[1] + c * p2[1] + e * p3[1]))
+    return points
+
+
+def _close(p, q):
+    return math.hypot(p[0] - q[0], p[1] - q[1]) < SLOP_PIXELS
+
+
+def _merges(outline):
+    """The game's merging of one subpath: a point too close to the last one
+    kept is left out, and the last point stays where it was drawn."""
+    kept, merged, last_merged = outline[:1], 0, False
+    for p in outline[1:]:
+        last_merged = _close(kept[-1], p)
+        if last_merged:
+            merged += 1
+        else:
+            kept.append(p)
+    while last_merged and len(kept) > 1 and _close(kept[-2], outline[-1]):
+        kept.pop()
+        merged += 1
+    return merged

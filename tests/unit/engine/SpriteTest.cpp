@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -163,4 +164,83 @@ TEST_F(SpriteTest, ATrimmedPictureKeepsItsWholeSizeAndAnOpaqueOneIsNotBlended) {
     s->setOpacity(200);
     q = drawn(s);
     EXPECT_EQ(q.batches()[0].blend, BlendMode::Alpha) << "a faded picture blends";
+}
+
+namespace {
+
+// A repeat-wrapped sprite drawn into a queue whose viewport is the design screen.
+struct TiledCase {
+    const char* name;
+    Rect rect;  // texture rect, points; tiny.png is 32 x 16
+    Vec2 position;
+    float rotation;
+    std::size_t minQuads, maxQuads;
+};
+
+void PrintTo(const TiledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpriteTiles : public SpriteTest, public ::testing::WithParamInterface<TiledCase> {};
+
+}  // namespace
+
+TEST_P(SpriteTiles, OnlyTilesThatCanBeOnScreenAreQueued) {
+    const TiledCase& c = GetParam();
+    Texture* t = TextureCache::getInstance()->addImage("tiny.png");
+    ASSERT_NE(t, nullptr);
+    t->setRepeat(true);
+    Sprite* s = Sprite::createWithTexture(t, c.rect);
+    s->setAnchorPoint({0, 1});  // hangs from its top-left corner, as a level platform does
+    s->setPosition(c.position);
+    s->setRotation(c.rotation);
+    RenderQueue q;
+    const Rect screen(0, 0, 480, 320);
+    q.setViewport(screen);
+    s->visit(q, AffineTransform::identity(), 1);
+    const std::size_t quads = q.vertices().size() / 4;
+    EXPECT_GE(quads, c.minQuads);
+    EXPECT_LE(quads, c.maxQuads);
+    for (std::size_t i = 0; i < quads; ++i) {
+        float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+        for (std::size_t k = 4 * i; k < 4 * i + 4; ++k) {
+            const Vec2 p = q.vertices()[k].position;
+            x0 = std::fmin(x0, p.x), x1 = std::fmax(x1, p.x);
+            y0 = std::fmin(y0, p.y), y1 = std::fmax(y1, p.y);
+        }
+        EXPECT_TRUE(x1 >= screen.minX() && x0 <= screen.maxX() && y1 >= screen.minY() &&
+                    y0 <= screen.maxY())
+            << "quad " << i << " at " << x0 << ", " << y0 << " is off screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, SpriteTiles,
+    ::testing::Values(
+        // 100 km of platform: one screen of tiles, 15 across and a part of one.
+        TiledCase{"FourMillionPointsWide", Rect(0, 0, 4e6f, 16), {0, 100}, 0, 15, 16},
+        TiledCase{"SeenFromFarAlong", Rect(0, 0, 4e6f, 16), {-2e6f + 7, 100}, 0, 16, 16},
+        TiledCase{"TallAndWide", Rect(0, 0, 4e6f, 4e6f), {-1e6f, 1e6f}, 0, 15 * 20, 17 * 21},
+        TiledCase{"Rotated", Rect(0, 0, 4e6f, 16), {240, 160}, 30, 8, 18},
+        TiledCase{"WhollyOffScreen", Rect(0, 0, 4e6f, 16), {0, -100}, 0, 0, 0},
+        TiledCase{"SmallerThanTheScreen", Rect(0, 0, 80, 16), {10, 100}, 0, 3, 3}));
+
+TEST_F(SpriteTest, AFullQueueKeepsWhatFitsAndLogsOnceNamingTheElement) {
+    Texture* t = TextureCache::getInstance()->addImage("tiny.png");
+    ASSERT_NE(t, nullptr);
+    t->setRepeat(true);
+    Sprite* s = Sprite::createWithTexture(t, Rect(0, 0, 4e6f, 32));
+    s->setTag(7);
+    LogCapture log;
+    RenderQueue q;  // no viewport: every tile of 100 km is asked for
+    for (int frame = 0; frame < 3; ++frame) {
+        q.clear();
+        s->visit(q, AffineTransform::identity(), 1);
+        EXPECT_EQ(q.vertices().size(), RenderQueue::kMaxVertices);
+        EXPECT_GT(q.refusedItems(), 0u);
+    }
+    EXPECT_EQ(log.count("RenderQueue: a frame reached the cap"), 1u);
+    EXPECT_TRUE(log.contains("while drawing Sprite (tag 7)")) << log.lines().front();
+    q.clear();
+    EXPECT_EQ(q.refusedItems(), 0u);
 }

@@ -5,12 +5,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <variant>
 
 #include "app/LaunchOptions.h"
 #include "level/LevelDump.h"
+#include "level/SVGParser.h"
+#include "unit/engine/TempDir.h"
 
 namespace {
 
@@ -203,13 +206,45 @@ TEST(LevelDump, BodiesWithoutGameDataShowNullAndTextIsEscaped) {
     EXPECT_EQ(bodies[1]["fixtures"][0]["density"].num(), 1);
 }
 
-TEST(LevelDump, UnreadableFilesAreAnError) {
-    for (const char* path : {"/no/such/level.svg", VELKARO_FIXTURES_DIR "/level/malformed.svg"}) {
+struct UnreadableCase {
+    const char* name;
+    std::string path;
+    const char* reason;
+};
+
+TEST(LevelDump, UnreadableFilesAreAnErrorThatSaysWhy) {
+    engine::test::TempDir dir;
+    // One byte over the limit, sparse: the size alone must refuse it.
+    std::filesystem::resize_file((dir.write("huge.svg", ""), dir.file("huge.svg")),
+                                 SVGParser::kMaxFileSize + 1);
+    const UnreadableCase cases[] = {
+        {"missing", "/no/such/level.svg", "no such file"},
+        {"malformed", VELKARO_FIXTURES_DIR "/level/malformed.svg", "is not well-formed XML"},
+        {"too large", dir.file("huge.svg"), "file too large"},
+    };
+    for (const UnreadableCase& c : cases) {
         std::string error;
-        EXPECT_FALSE(dumpLevelJson(path, error).has_value()) << path;
-        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_FALSE(dumpLevelJson(c.path, error).has_value()) << c.name;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        if (c.name != std::string("malformed")) {
+            EXPECT_EQ(error.find("XML"), std::string::npos) << c.name << ": " << error;
+        }
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(LevelDump, PathsWithMergedShortEdgesSayHowMany) {
+    engine::test::TempDir dir;
+    dir.write(
+        "short.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" height="480"><g inkscape:label="physics">)"
+        R"(<path d="M 0,0 L 10,0 L 10.05,0 L 10.1,0 L 20,0"/><path d="M 0,0 L 10,0"/></g></svg>)");
+    const Json bodies = dump(dir.file("short.svg"))["bodies"];
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0]["merged_short_edges"].num(), 2);
+    EXPECT_EQ(bodies[0]["fixtures"].size(), 2u);
+    EXPECT_TRUE(bodies[1]["merged_short_edges"].isNull());
 }
 
 TEST(LevelDump, TheCommandLineNamesTheFile) {

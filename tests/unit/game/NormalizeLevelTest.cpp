@@ -238,6 +238,7 @@ TEST_F(NormalizeLevel, CheckListsWhatTheGameWouldMissAndNothingOnceNormalised) {
           {"wobbly", "type \"wobbly\""},
           {"sign", "\"physics\" is ignored on <text>"},
           {"egg", "is not round"},
+          {"dense", "edges shorter than 0.2 pixels merge into the next point"},
           {"nest31", "nested deeper"}},
          false},
     };

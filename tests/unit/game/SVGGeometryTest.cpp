@@ -44,8 +44,14 @@ TEST_P(SVGPath, MakesTheseEdges) {
         EXPECT_NEAR(e.m_vertex2.x, c.edges[i].b.x, 1e-5) << "edge " << i;
         EXPECT_NEAR(e.m_vertex2.y, c.edges[i].b.y, 1e-5) << "edge " << i;
     }
-    for (const char* m : c.messages)
+    bool expectsMerge = false;
+    for (const char* m : c.messages) {
         EXPECT_TRUE(log.contains(m)) << m;
+        expectsMerge = expectsMerge || std::string(m).find("merged") != std::string::npos;
+    }
+    if (!expectsMerge) {
+        EXPECT_FALSE(log.contains("merged"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +94,28 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"OverflowingNumberLeavesItsEdgeOut",
                  "M 0,0 L 1e39,0 L 10,0",
                  {},
-                 {"has an edge outside the usable range"}}));
+                 {"has an edge outside the usable range"}},
+        // Points closer than Box2D's linear slop (0.2 pixels) merge into the next one.
+        PathCase{"RepeatedPointMerges",
+                 "M 0,0 L 10,0 L 10,0 L 20,0",
+                 {{{0, 0}, {0.25, 0}}, {{0.25, 0}, {0.5, 0}}},
+                 {"SVGParser: path (no id): 1 edges shorter than 0.005 m merged into the next"}},
+        PathCase{"RunOfTinyStepsKeepsEveryFifthOfAPixel",
+                 "M 0,0 L 0.15,0 L 0.3,0 L 0.45,0 L 0.6,0",
+                 {{{0, 0}, {0.0075, 0}}, {{0.0075, 0}, {0.015, 0}}},
+                 {"2 edges shorter than 0.005 m merged"}},
+        PathCase{"LastPointStaysWhereDrawn",
+                 "M 0,0 L 10,0 L 10.1,0",
+                 {{{0, 0}, {0.2525, 0}}},
+                 {"1 edges shorter than 0.005 m merged"}},
+        PathCase{"CloseNearTheStartStaysClosed",
+                 "M 0,0 L 10,0 L 10,10 L 0,0.1 Z",
+                 {{{0, 0}, {0.25, 0}}, {{0.25, 0}, {0.25, -0.25}}, {{0.25, -0.25}, {0, 0}}},
+                 {"1 edges shorter than 0.005 m merged"}},
+        PathCase{"LoopSmallerThanTheSlopVanishes",
+                 "M 5,5 L 5.1,5 Z L 20,5",
+                 {{{0.125, -0.125}, {0.5, -0.125}}},
+                 {"2 edges shorter than 0.005 m merged"}}));
 
 TEST(SVGPathOverflow, NoInfiniteVertexReachesBox2D) {
     // The overflowing point is still the current point for the next edge, which is refused too.
@@ -118,24 +145,55 @@ TEST(SVGPath, MissingDataMakesABodyWithoutFixtures) {
 
 class SVGCurve : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(SVGCurve, SamplesIntoOneEdgePerPoint) {
+TEST_P(SVGCurve, SamplesIntoOneEdgeAfterEachPointButTheFirst) {
     SVGParserSettings settings;
     settings.curveSamples = GetParam();
     const auto level = readPhysicsLayer(R"(<path d="M 0,0 C 0,10 10,10 10,0"/>)", settings);
     const auto fixtures = ReadLevel::fixtures(level->bodies()[0]);
-    ASSERT_EQ(fixtures.size(), GetParam());
+    // The first sample is the start point itself and adds no edge.
+    ASSERT_EQ(fixtures.size(), GetParam() > 1 ? GetParam() - 1 : 0);
     if (fixtures.empty())
         return;
     const b2EdgeShape& first = ReadLevel::edge(fixtures.front());
-    EXPECT_EQ(first.m_vertex1, first.m_vertex2);  // the first sample is the start point
-    if (GetParam() > 1) {
-        const b2EdgeShape& last = ReadLevel::edge(fixtures.back());
-        EXPECT_NEAR(last.m_vertex2.x, 0.25, 1e-5);
-        EXPECT_NEAR(last.m_vertex2.y, 0, 1e-5);
-    }
+    EXPECT_EQ(first.m_vertex1, b2Vec2(0, 0));
+    EXPECT_GT(b2Distance(first.m_vertex1, first.m_vertex2), b2_linearSlop);
+    const b2EdgeShape& last = ReadLevel::edge(fixtures.back());
+    EXPECT_NEAR(last.m_vertex2.x, 0.25, 1e-5);
+    EXPECT_NEAR(last.m_vertex2.y, 0, 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SVGCurve, ::testing::Values(0u, 1u, 2u, 15u));
+
+TEST(SVGCurve, DenseTinyCurvesMergeIntoOneJoinedOutlineWithOneLogLine) {
+    // 2,000 curves one pixel long: 15 samples each put points 0.1 pixels apart.
+    constexpr int kCurves = 2000;
+    std::string d = "M 0,0";
+    for (int i = 0; i < kCurves; ++i) {
+        const std::string x = std::to_string(i);
+        d += " C " + x + ",1 " + x + ".5,1 " + std::to_string(i + 1) + ",0";
+    }
+    engine::LogCapture log;
+    const auto level = readPhysicsLayer(R"(<path id="dense" d=")" + d + R"("/>)");
+    const auto fixtures = ReadLevel::fixtures(level->bodies()[0]);
+    ASSERT_FALSE(fixtures.empty());
+    EXPECT_LT(fixtures.size(), 14u * kCurves / 2);
+    EXPECT_EQ(ReadLevel::edge(fixtures.front()).m_vertex1, b2Vec2(0, 0));
+    EXPECT_NEAR(ReadLevel::edge(fixtures.back()).m_vertex2.x, kCurves / 40.0f, 1e-4);
+    for (std::size_t i = 0; i < fixtures.size(); ++i) {
+        const b2EdgeShape& e = ReadLevel::edge(fixtures[i]);
+        ASSERT_GE(b2Distance(e.m_vertex1, e.m_vertex2), b2_linearSlop) << "edge " << i;
+        if (i > 0) {
+            ASSERT_EQ(e.m_vertex1, ReadLevel::edge(fixtures[i - 1]).m_vertex2) << "edge " << i;
+        }
+    }
+    const std::string line =
+        "SVGParser: path dense: " + std::to_string(14 * kCurves - fixtures.size()) +
+        " edges shorter than 0.005 m merged into the next";
+    EXPECT_EQ(log.count("merged"), 1u);
+    EXPECT_TRUE(log.contains(line)) << line;
+    ASSERT_EQ(level->parser.mergedShortEdges().size(), 1u);
+    EXPECT_EQ(level->parser.mergedShortEdges()[0].second, 14 * kCurves - int(fixtures.size()));
+}
 
 TEST(SVGCurve, ForwardDifferencesFollowTheCurve) {
     const b2Vec2 p0(0, 0), p1(0, 10), p2(10, 10), p3(10, 0);

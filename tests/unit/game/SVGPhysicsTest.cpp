@@ -96,6 +96,55 @@ TEST(SVGPhysics, EveryEdgeOfAPathGetsTheSameValues) {
     }
 }
 
+TEST(SVGPhysics, MassComesFromTheDensityOfEveryFixture) {
+    // 40 x 40 pixels is one square metre; the arc is a circle of radius 0.5 m.
+    const auto level = readPhysicsLayer(
+        R"(<rect width="40" height="40" physics="density=2"/>)"
+        R"(<path sodipodi:type="arc" sodipodi:rx="20" sodipodi:ry="20" physics="density=4"/>)");
+    EXPECT_FLOAT_EQ(level->bodies()[0]->GetMass(), 2.0f);
+    EXPECT_NEAR(level->bodies()[1]->GetMass(), 4 * b2_pi * 0.25f, 1e-4);
+}
+
+// A long path: Box2D would recompute the body's mass for each edge made with a
+// density, 20,000 times over 20,000 edges.
+struct LongPathCase {
+    const char* physics;
+    b2BodyType type;
+    float density;
+    float mass;
+    bool fixedRotation = false;
+};
+
+void PrintTo(const LongPathCase& c, std::ostream* os) {
+    *os << '"' << c.physics << '"';
+}
+
+class SVGLongPath : public ::testing::TestWithParam<LongPathCase> {};
+
+TEST_P(SVGLongPath, EveryEdgeGetsTheElementsValuesAndTheBodyOneType) {
+    const LongPathCase& c = GetParam();
+    constexpr int kEdges = 20000;
+    std::string d = "M 0,0";
+    for (int i = 1; i <= kEdges; ++i)
+        d += " L " + std::to_string(i) + "," + std::to_string(i % 2);
+    const auto level =
+        readPhysicsLayer(R"(<path d=")" + d + R"(" physics=")" + c.physics + R"("/>)");
+    b2Body* body = level->bodies()[0];
+    EXPECT_EQ(body->GetType(), c.type);
+    EXPECT_EQ(body->IsFixedRotation(), c.fixedRotation);
+    EXPECT_FLOAT_EQ(body->GetMass(), c.mass);  // edges have no area: a dynamic path weighs 1 kg
+    int edges = 0;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext(), ++edges)
+        ASSERT_FLOAT_EQ(f->GetDensity(), c.density);
+    EXPECT_EQ(edges, kEdges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SVGLongPath,
+    ::testing::Values(LongPathCase{"", S, 0, 0}, LongPathCase{"density=1", D, 1, 1},
+                      LongPathCase{"type=kinematic,density=1", K, 1, 0},
+                      LongPathCase{"fixedRotation=1,density=2", D, 2, 1, true}));
+
 TEST(SVGPhysics, DefaultsComeFromTheSettings) {
     SVGParserSettings settings;
     settings.defaultFriction = 0.3f;

@@ -27,6 +27,24 @@ class PathDataTest(unittest.TestCase):
                     self.assertIn(expected, problem)
 
 
+class MergedShortEdgesTest(unittest.TestCase):
+    def test_points_closer_than_the_slop_are_counted_as_the_game_merges_them(self):
+        cases = [
+            ("M 0,0 L 100,0 L 100,50 Z", 0),
+            ("M 0,0 C 0,10 10,10 10,0", 0),  # the curve's first sample is its start
+            ("M 0,0 L 10,0 L 10,0 L 20,0", 1),
+            ("M 0,0 L 0.15,0 L 0.3,0 L 0.45,0 L 0.6,0", 2),
+            ("M 0,0 L 10,0 L 10.1,0", 1),
+            ("M 0,0 L 10,0 L 10,10 L 0,0.1 Z", 1),
+            ("M 5,5 L 5.1,5 Z 7,7 L 20,5", 2),
+            ("M 0,0 C 0,1 1,1 1,0", 7),
+            ("M 0,0 L", 0),
+        ]
+        for d, merged in cases:
+            with self.subTest(d=d):
+                self.assertEqual(reader.merged_short_edges(d), merged)
+
+
 class TransformTest(unittest.TestCase):
     def test_only_a_leading_translate_or_full_matrix_is_honoured(self):
         cases = [
