@@ -97,6 +97,9 @@ void GameApplication::loadSharedAssets() {
 }
 
 Scene* GameApplication::firstScene() {
+    // A watched run takes its vehicle from the recording, not the settings.
+    if (watching_)
+        return HelloWorld::scene();
     if (playVehicle_ >= 1 && playVehicle_ <= 7) {
         Settings::getInstance().setIntegerForKey("number", playVehicle_);
         Settings::getInstance().flush();

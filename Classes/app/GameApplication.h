@@ -21,6 +21,8 @@ class GameApplication : public engine::Application {
     void applicationDidLoseFocus() override;
     /// Vehicle 1 to 7: start with a run of it instead of the front end; 0: the front end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
+    /// True: start with a run that plays HelloWorld's watched recording.
+    void setWatching(bool watching) { watching_ = watching; }
     /// True: the built-in driver plays every run, from --play or the menus.
     void setAutopilot(bool on);
     /// True: start at the main menu instead of the logo screens.
@@ -52,6 +54,7 @@ class GameApplication : public engine::Application {
     engine::Scene* firstScene();
 
     int playVehicle_ = 0;
+    bool watching_ = false;
     bool skipIntro_ = false;
     std::optional<std::string> promotionUrl_;
 };

@@ -6,9 +6,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "hud/HUD.h"
+#include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
-#include "vehicles/VehicleRig.h"
 
 using namespace engine;
 
@@ -16,31 +15,16 @@ namespace {
 
 // The run's figures, when the running screen is the game.
 std::string runFigures(const Scene* scene) {
-    if (!scene)
-        return "";
-    const HelloWorld* game = scene->getChildOfType<HelloWorld>();
+    const HelloWorld* game = scene ? scene->getChildOfType<HelloWorld>() : nullptr;
     if (!game)
         return "";
-    int vehicle = 0;
-    for (std::size_t i = 0; i < kVehicleSpecs.size(); ++i) {
-        if (game->hero && std::string(game->hero->className()) == kVehicleSpecs[i].className)
-            vehicle = static_cast<int>(i) + 1;
-    }
-    // One distance unit per 100 pixels.
-    int distance = game->hero ? static_cast<int>(game->hero->getPosition().x * 0.01f) : 0;
-    int spins = game->hud ? game->hud->spinCount : 0;
-    const HUD::RunState state = game->hud ? game->hud->runState() : HUD::RunState::Playing;
-    // After game over the HUD has cleared its spins: report what was scored.
-    if (state == HUD::RunState::GameOver) {
-        distance = game->hud->resultDistance;
-        spins = game->hud->resultSpins;
-    }
+    const RunFigures f = figuresOf(*game);
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  ", \"vehicle\": %d, \"distance\": %d, \"spins\": %d, \"total\": %d, "
-                  "\"tokens\": %d, \"state\": \"%s\"",
-                  vehicle, distance, spins, distance + spins * 100, game->tokenBalance,
-                  HUD::runStateName(state));
+                  ", \"vehicle\": %d, \"seed\": %u, \"distance\": %d, \"spins\": %d, "
+                  "\"total\": %d, \"tokens\": %d, \"state\": \"%s\"",
+                  f.vehicle, game->runSeed, f.distance, f.spins, f.total, game->tokenBalance,
+                  f.state.c_str());
     return buf;
 }
 

@@ -10,6 +10,8 @@
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/FrameButton.h"
 #include "hud/HUD.h"
+#include "replay/BestRuns.h"
+#include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharing.h"
 
@@ -43,9 +45,16 @@ void HUD::gameover() {
     resultDistance = distanceUnits();
     resultSpins = spinCount;
     const int total = resultDistance + spinCount * kSpinPoints;
-    if (game)
-        game->increaseScore(total);
-    GameSharing::shared().SubmitScore(total, 0);
+    if (game && game->watched) {
+        // A watched run shows its score and banks, submits and stores nothing.
+        game->runScore = total;
+    } else {
+        if (game)
+            game->increaseScore(total);
+        GameSharing::shared().SubmitScore(total, 0);
+        if (game && game->tape)
+            BestRuns::offer(game->tape->finish(figuresOf(*game)));
+    }
     setControlsEnabled(false);
     engine::Director::getInstance()->pause();
     showResult();
@@ -111,6 +120,8 @@ void HUD::mainscreen(engine::Ref*) {
     engine::Director* director = engine::Director::getInstance();
     director->resume();
     engine::AudioEngine::getInstance()->stopAllEffects();
+    // Watching ends here: the runs from the vehicle selection are the player's.
+    HelloWorld::setWatchedRecording(nullptr);
     director->replaceScene(
         engine::TransitionFade::create(kHomeFadeSeconds, CharacterselectionScene::scene()));
 }

@@ -27,6 +27,9 @@ struct BackendConfig {
     int windowHeight = 640;
     bool fullscreen = false;
     bool mute = false;
+    /// No vsync and no wait at the end of a frame: frames follow one another
+    /// as fast as they can (benchmarks).
+    bool unpaced = false;
     Size designSize{480, 320};
 };
 

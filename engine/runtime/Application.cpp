@@ -6,6 +6,7 @@
 #include "engine/base/AllocCounter.h"
 #include "engine/platform/Backend.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FixedStep.h"
 #include "engine/runtime/NotificationCenter.h"
 
 namespace engine {
@@ -105,7 +106,8 @@ int Application::run(Backend& backend, const RunOptions& options) {
     std::uint64_t frame = 0;
     while (!director->hasEnded()) {
         const float interval = static_cast<float>(director->getAnimationInterval());
-        const float dt = backend.beginFrame(interval);
+        const float measured = backend.beginFrame(interval);
+        const float dt = options.stepEveryFrame ? FixedStep::kStep : measured;
         const bool animating = director->isAnimating();
         const auto start = Clock::now();
         const std::uint64_t allocsBefore = allocationCount();

@@ -55,8 +55,8 @@ bool SdlBackend::init(const BackendConfig& config) {
 }
 
 bool SdlBackend::createRenderer() {
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const Uint32 vsync = config_.unpaced ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer_) {
         log("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -104,6 +104,8 @@ float SdlBackend::beginFrame(float frameInterval) {
 }
 
 void SdlBackend::endFrame(float frameInterval) {
+    if (config_.unpaced)
+        return;
     const auto elapsed = [this] {
         return static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                static_cast<double>(frequency_);
