@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::string_view kMagic = "VRUN";
 constexpr std::size_t kChecksumBytes = 4;
+// Magic, format, length.
+constexpr std::size_t kLengthAt = 8;
+constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kMaxText = 255;
 constexpr int kMaxVehicle = 7;
 // Four pad buttons.
@@ -145,6 +148,7 @@ void RunRecording::addStep(std::uint8_t buttons) {
 std::string encodeRecording(const RunRecording& r) {
     std::string out(kMagic);
     putU32(out, RunRecording::kFormatVersion);
+    putU32(out, 0);  // the length, once known
     putText(out, r.gameVersion);
     putVarint(out, r.simulation);
     putVarint(out, static_cast<std::uint64_t>(r.vehicle));
@@ -161,8 +165,20 @@ std::string encodeRecording(const RunRecording& r) {
         putVarint(out, run.steps);
         out.push_back(static_cast<char>(run.buttons));
     }
-    putU32(out, fnv1a32(out));
+    putU32(out, 0);
+    resealRecording(out);
     return out;
+}
+
+void resealRecording(std::string& bytes) {
+    if (bytes.size() < kHeaderBytes + kChecksumBytes)
+        return;
+    std::string length;
+    putU32(length, static_cast<std::uint32_t>(bytes.size()));
+    bytes.replace(kLengthAt, 4, length);
+    std::string sum;
+    putU32(sum, fnv1a32(std::string_view(bytes).substr(0, bytes.size() - kChecksumBytes)));
+    bytes.replace(bytes.size() - kChecksumBytes, kChecksumBytes, sum);
 }
 
 bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& error) {
@@ -182,6 +198,27 @@ bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& err
     if (!in.failed() && format != RunRecording::kFormatVersion) {
         error = "recording format " + std::to_string(format) + ", this game reads format " +
                 std::to_string(RunRecording::kFormatVersion);
+        return false;
+    }
+    // The length and the checksum first: a cut or changed file says so
+    // before any field is looked at.
+    const std::uint32_t length = in.u32();
+    if (in.failed()) {
+        error = in.error();
+        return false;
+    }
+    if (bytes.size() < length) {
+        error = "truncated (" + std::to_string(bytes.size()) + " of " + std::to_string(length) +
+                " bytes)";
+        return false;
+    }
+    if (bytes.size() > length || length < kHeaderBytes + kChecksumBytes) {
+        error = "damaged: its length does not match";
+        return false;
+    }
+    Reader sum(bytes.substr(bytes.size() - kChecksumBytes));
+    if (sum.u32() != fnv1a32(bytes.substr(0, bytes.size() - kChecksumBytes))) {
+        error = "damaged: its checksum does not match";
         return false;
     }
     RunRecording r;
@@ -216,16 +253,8 @@ bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& err
     }
     if (!in.failed() && stepsInRuns != r.steps)
         in.fail("damaged: the pad runs do not add up to the step count");
-    const std::size_t body = kMagic.size() + in.offset();
-    if (!in.failed() && bytes.size() < body + kChecksumBytes)
-        in.fail("truncated");
-    if (!in.failed() && bytes.size() > body + kChecksumBytes)
-        in.fail("damaged: bytes after the end of the recording");
-    if (!in.failed()) {
-        Reader tail(bytes.substr(body));
-        if (tail.u32() != fnv1a32(bytes.substr(0, body)))
-            in.fail("damaged: its checksum does not match");
-    }
+    if (!in.failed() && kMagic.size() + in.offset() != bytes.size() - kChecksumBytes)
+        in.fail("damaged: its fields do not fill it");
     if (in.failed()) {
         error = in.error();
         return false;

@@ -59,6 +59,9 @@ struct RunRecording {
 
 /// The file's bytes.
 std::string encodeRecording(const RunRecording& recording);
+/// Sets the length and checksum of a recording's bytes to match them (files
+/// made by hand in tests and fuzzing).
+void resealRecording(std::string& bytes);
 /// Reads bytes into out. False with a one-line reason in error ("truncated",
 /// "not a Velkaro recording", ...) when anything is off.
 bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& error);

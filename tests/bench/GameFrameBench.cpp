@@ -33,6 +33,7 @@
 #include "level/circle.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "scene/RunRandom.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
 
@@ -81,7 +82,7 @@ struct HeadlessGame {
         Director* director = Director::getInstance();
         TouchDispatcher* touches = director->getTouchDispatcher();
         touches->touchEnded(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
-        srand48(kSeed);
+        RunSeeds::seed(kSeed);
         Settings::getInstance().setIntegerForKey("number", 1);
         Scene* scene = HelloWorld::scene();
         director->replaceScene(scene);
