@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicFile.h"
 
 namespace engine {
 
@@ -125,6 +126,63 @@ bool copyToRgba(SDL_Surface* decoded, PixelBuffer& out, std::string& error) {
     return true;
 }
 
+// An SDL stream that appends to a string, so a PNG is encoded in memory and
+// reaches the disk only through the atomic writer.
+struct StringStream {
+    std::string* out;
+    std::size_t at = 0;
+};
+
+Sint64 streamSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<StringStream*>(rw->hidden.unknown.data1)->out->size());
+}
+
+Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* s = static_cast<StringStream*>(rw->hidden.unknown.data1);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(s->at)
+                                                : static_cast<Sint64>(s->out->size());
+    if (base + offset < 0)
+        return SDL_SetError("seek before the start");
+    s->at = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(s->at);
+}
+
+std::size_t streamRead(SDL_RWops*, void*, std::size_t, std::size_t) {
+    SDL_SetError("write-only stream");
+    return 0;
+}
+
+std::size_t streamWrite(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) {
+    auto* s = static_cast<StringStream*>(rw->hidden.unknown.data1);
+    const std::size_t n = size * count;
+    if (s->out->size() < s->at + n)
+        s->out->resize(s->at + n);
+    std::memcpy(s->out->data() + s->at, data, n);
+    s->at += n;
+    return count;
+}
+
+int streamClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool encodePng(SDL_Surface* surface, std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw)
+        return false;
+    StringStream stream{&out};
+    rw->size = streamSize;
+    rw->seek = streamSeek;
+    rw->read = streamRead;
+    rw->write = streamWrite;
+    rw->close = streamClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &stream;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
 }  // namespace
 
 bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::string& error) {
@@ -223,20 +281,14 @@ bool savePng(const PixelBuffer& pixels, const std::string& path, bool withAlpha)
     SDL_Surface* toSave = rgba;
     if (rgba && !withAlpha)
         toSave = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
-    const std::string temp = path + ".tmp";
-    bool ok = toSave && IMG_SavePNG(toSave, temp.c_str()) == 0;
-    if (!ok)
-        log("savePng: cannot write %s: %s", temp.c_str(), SDL_GetError());
+    std::string png;
+    const bool encoded = toSave && encodePng(toSave, png);
+    if (!encoded)
+        log("savePng: cannot encode %s: %s", path.c_str(), SDL_GetError());
     if (toSave != rgba)
         SDL_FreeSurface(toSave);
     SDL_FreeSurface(rgba);
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        log("savePng: cannot rename %s to %s", temp.c_str(), path.c_str());
-        ok = false;
-    }
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    return encoded && writeFileAtomically(path, png);
 }
 
 }  // namespace engine

@@ -38,8 +38,8 @@ bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::stri
 /// Reads a whole file and decodes it like decodeImage.
 bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& error);
 
-/// Writes pixels as a PNG, RGB when withAlpha is false. The file is written
-/// under a temporary name and renamed, so a reader never sees half a file.
+/// Writes pixels as a PNG, RGB when withAlpha is false, through
+/// writeFileAtomically (AtomicFile.h), so a reader never sees half a file.
 /// Logs and returns false on failure.
 bool savePng(const PixelBuffer& pixels, const std::string& path, bool withAlpha);
 

@@ -68,18 +68,6 @@ std::string defaultWritablePath() {
     return join(home, ".local/share/velkaro/");
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool readAll(int fd, std::size_t limit, std::string& out) {
     char buf[1 << 16];
     for (;;) {
@@ -183,42 +171,6 @@ bool FileUtils::getContents(const std::string& fullPath, std::string& out) const
         log("FileUtils: cannot read '%s': %s", fullPath.c_str(), problem);
         out.clear();
         return false;
-    }
-    return true;
-}
-
-bool FileUtils::writeFileAtomically(const std::string& fullPath, std::string_view data) const {
-    const std::string tmp = fullPath + ".tmp";
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("FileUtils: cannot write '%s': %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    const char* step = nullptr;
-    if (!writeAll(fd, data)) {
-        step = "write";
-    } else if (fsync(fd) != 0) {
-        step = "sync";
-    }
-    int err = errno;
-    if (close(fd) != 0 && !step) {
-        step = "close";
-        err = errno;
-    }
-    if (!step && rename(tmp.c_str(), fullPath.c_str()) != 0) {
-        step = "rename";
-        err = errno;
-    }
-    if (step) {
-        unlink(tmp.c_str());
-        log("FileUtils: cannot write '%s' (%s): %s", fullPath.c_str(), step, std::strerror(err));
-        return false;
-    }
-    // The rename itself is only durable once the folder entry is on disk.
-    const int dfd = open(parentFolder(fullPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -48,13 +47,6 @@ class FileUtils {
     /// False, with one log line and out left empty, when it cannot be opened or
     /// read, is not a regular file, or is larger than kMaxFileSize.
     bool getContents(const std::string& fullPath, std::string& out) const;
-
-    /// Replaces the file at fullPath with data so that a crash at any moment
-    /// leaves either the old or the new complete file: writes "<fullPath>.tmp"
-    /// in the same folder, syncs it, renames it over fullPath and syncs the
-    /// folder. False, with one log line, when any step fails (fullPath is then
-    /// untouched). The folder must exist.
-    bool writeFileAtomically(const std::string& fullPath, std::string_view data) const;
 
     /// The folder for files the game writes, ending with '/'. Created (with its
     /// parents) on first use. Default: $XDG_DATA_HOME/velkaro/ when that

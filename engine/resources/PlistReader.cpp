@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/NumberText.h"
 #include "engine/resources/SAXParser.h"
@@ -376,14 +377,18 @@ bool plistToXml(const Value& value, std::string& out) {
     return true;
 }
 
-bool writePlistFile(const Value& value, const std::string& fullPath) {
+bool writePlistFile(const Value& value, const std::string& fullPath, std::string* error) {
     std::string xml;
     if (!plistToXml(value, xml)) {
-        log("plist: cannot write '%s': the value holds what a plist cannot store",
-            fullPath.c_str());
+        const std::string why =
+            "plist: cannot write '" + fullPath + "': the value holds what a plist cannot store";
+        if (error)
+            *error = why;
+        else
+            log("%s", why.c_str());
         return false;
     }
-    return FileUtils::getInstance().writeFileAtomically(fullPath, xml);
+    return writeFileAtomically(fullPath, xml, error);
 }
 
 }  // namespace engine

@@ -40,8 +40,9 @@ bool isPlistText(std::string_view text);
 /// writes, parsePlist reads back equal.
 bool plistToXml(const Value& value, std::string& out);
 
-/// Stores value at fullPath with FileUtils::writeFileAtomically. False, with a
-/// log line, when the value cannot be stored (see plistToXml) or the write fails.
-bool writePlistFile(const Value& value, const std::string& fullPath);
+/// Stores value at fullPath with writeFileAtomically (AtomicFile.h). False when
+/// the value cannot be stored (see plistToXml) or the write fails, with the
+/// reason in *error, or logged when error is null.
+bool writePlistFile(const Value& value, const std::string& fullPath, std::string* error = nullptr);
 
 }  // namespace engine

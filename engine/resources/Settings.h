@@ -29,8 +29,8 @@ class Settings {
     /// cannot hold (see isPlistText) is refused with a log line.
     void setIntegerForKey(const std::string& key, int value);
 
-    /// Writes the whole store to its file atomically (FileUtils::
-    /// writeFileAtomically). False, with a log line, when the write fails or
+    /// Writes the whole store to its file atomically (writeFileAtomically,
+    /// AtomicFile.h). False, with a log line, when the write fails or
     /// when the file could not be read and could not be moved aside either (it
     /// is then never overwritten).
     bool flush();

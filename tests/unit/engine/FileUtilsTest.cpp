@@ -117,17 +117,6 @@ TEST_F(FileUtilsTest, GetContentsReadsRegularFilesOnly) {
     }
 }
 
-TEST_F(FileUtilsTest, WriteFileAtomicallyReplacesTheFileAndLeavesNoTemporary) {
-    dir_.write("s.plist", "old");
-    ASSERT_TRUE(fu().writeFileAtomically(dir_.file("s.plist"), "new"));
-    EXPECT_EQ(dir_.read("s.plist"), "new");
-    EXPECT_FALSE(std::filesystem::exists(dir_.file("s.plist.tmp")));
-
-    LogCapture logs;
-    EXPECT_FALSE(fu().writeFileAtomically(dir_.file("no/folder/s.plist"), "x"));
-    EXPECT_EQ(logs.lines().size(), 1u);
-}
-
 TEST_F(FileUtilsTest, WritablePathEndsWithASeparatorAndIsCreated) {
     fu().setWritablePath(dir_.file("a/b/c"));
     const std::string path = fu().getWritablePath();

@@ -1,0 +1,195 @@
+#include "engine/resources/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// As many links as the kernel follows before it gives up with ELOOP.
+constexpr int kMaxLinks = 40;
+// Tries at a fresh temporary name before giving up; a clash is already rare.
+constexpr int kMaxNameTries = 100;
+constexpr std::size_t kSuffixLength = 10;
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A write past RLIMIT_FSIZE must come back as EFBIG, not kill the game. A
+// handler the program installed itself is left alone.
+void ignoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+struct Failure {
+    std::string* out;
+    const std::string& path;
+
+    bool operator()(const char* step, int err) const { return (*this)(step, std::strerror(err)); }
+    bool operator()(const char* step, const std::string& why) const {
+        std::string text = "cannot write '" + path + "' (" + step + "): " + why;
+        if (out)
+            *out = std::move(text);
+        else
+            log("%s", text.c_str());
+        return false;
+    }
+};
+
+/// The file a write to path replaces: path, or where its chain of links ends.
+/// Sets dangling when a link ends at nothing.
+bool resolveTarget(const std::string& path, std::string& target, bool& dangling, int& err) {
+    target = path;
+    dangling = false;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (lstat(target.c_str(), &st) != 0) {
+            err = errno;
+            if (err != ENOENT)
+                return false;
+            dangling = hops > 0;
+            return !dangling;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return true;
+        char buf[4096];
+        const ssize_t n = readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof buf) {
+            err = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(buf, static_cast<std::size_t>(n));
+        target = next.front() == '/' ? next : folderOf(target) + "/" + next;
+    }
+    err = ELOOP;
+    return false;
+}
+
+std::string randomSuffix() {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<std::uint64_t> counter{0};
+    unsigned char bytes[kSuffixLength];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet: the clock, the process and a counter are unique enough
+        // with O_EXCL behind them.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::uint64_t mix = static_cast<std::uint64_t>(now.tv_nsec) ^
+                            (static_cast<std::uint64_t>(getpid()) << 32) ^ ++counter;
+        for (unsigned char& b : bytes) {
+            mix = mix * 6364136223846793005u + 1442695040888963407u;
+            b = static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    std::string suffix;
+    for (const unsigned char b : bytes)
+        suffix += kLetters[b % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void syncFolder(const std::string& folder) {
+    // The rename itself is only durable once the folder entry is on disk.
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    const Failure fail{error, path};
+    if (path.empty())
+        return fail("name", "no file name");
+    ignoreFileSizeSignal();
+
+    std::string target;
+    bool dangling = false;
+    int err = 0;
+    if (!resolveTarget(path, target, dangling, err)) {
+        if (dangling)
+            return fail("link",
+                        "it links to '" + target + "', which does not exist; kept as it is");
+        return fail("link", err);
+    }
+    struct stat old {};
+    const bool replacing = stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        return fail("target", "'" + target + "' is not a regular file");
+
+    std::string temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < kMaxNameTries; ++tries) {
+        temp = target + ".tmp-" + randomSuffix();
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail("create", errno);
+
+    const char* step = nullptr;
+    if (replacing && fchmod(fd, old.st_mode & 07777) != 0)
+        step = "mode";
+    else if (!writeAll(fd, bytes))
+        step = "write";
+    else if (fsync(fd) != 0)
+        step = "sync";
+    err = errno;
+    if (close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (!step && rename(temp.c_str(), target.c_str()) != 0) {
+        step = "rename";
+        err = errno;
+    }
+    if (step) {
+        unlink(temp.c_str());
+        return fail(step, err);
+    }
+    syncFolder(folderOf(target));
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+// Every file the game writes (settings, leaderboards, downloads, screenshots,
+// recordings) is replaced through writeFileAtomically, so that a crash, a full
+// disk or a file-size limit at any moment leaves either the old or the new
+// complete file, and nothing planted in the folder (a link at a temporary name,
+// a temporary file a crash left behind) can redirect or block a save.
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Replaces the file at path with bytes.
+///
+/// When path is a symbolic link (or a chain of them) the file it ends at is
+/// replaced and the link stays; a link that ends at nothing is an error and is
+/// left as it is. The bytes go to a new temporary file with a unique name in
+/// the target's folder, created with O_CREAT|O_EXCL|O_NOFOLLOW (so it is never
+/// an existing file or link), which keeps the mode of the file it replaces, is
+/// synced and renamed over the target; the folder is synced after the rename.
+/// On any failure the temporary file is removed and the target is untouched. A
+/// write beyond the process's file-size limit fails like any other: from the
+/// first call on SIGXFSZ is ignored, unless the program handles it itself.
+///
+/// False on failure, with the reason in *error, or logged when error is null.
+/// The target's folder must exist.
+bool writeFileAtomically(const std::string& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+}  // namespace engine
