@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "scene/HelloWorld.h"
 
@@ -77,5 +78,5 @@ bool BestRuns::offer(const RunRecording& recording) {
                     ec.message().c_str());
         return false;
     }
-    return engine::FileUtils::getInstance().writeFileAtomically(path, encodeRecording(recording));
+    return engine::writeFileAtomically(path, encodeRecording(recording));
 }

@@ -146,7 +146,10 @@ TEST_F(ReplayScenario, OnlyABetterTotalReplacesTheBest) {
     r.figures.total = 201;
     EXPECT_TRUE(BestRuns::offer(r));
     EXPECT_EQ(BestRuns::best(2)->seed, 5u);
-    EXPECT_FALSE(std::filesystem::exists(BestRuns::pathFor(2) + ".tmp"));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.file("replays")))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"best-2.vrun"}) << "no temporary file is left";
 
     // A damaged best is no best: the next run replaces it.
     std::filesystem::resize_file(BestRuns::pathFor(2), 10);

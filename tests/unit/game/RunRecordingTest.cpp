@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/AtomicFile.h"
 #include "replay/RunRecording.h"
 #include "scene/RunRandom.h"
 #include "support/HeadlessGameFixture.h"
@@ -182,10 +183,10 @@ TEST_F(PlayableHere, AFileIsReadWithItsSizeCappedFirst) {
     std::string bytes = encodeRecording(sample());
     RunRecording out;
     std::string error;
-    ASSERT_TRUE(engine::FileUtils::getInstance().writeFileAtomically(path, bytes));
+    ASSERT_TRUE(engine::writeFileAtomically(path, bytes));
     EXPECT_TRUE(readRecordingFile(path, out, error)) << error;
     bytes.resize(RunRecording::kMaxBytes * 8);
-    ASSERT_TRUE(engine::FileUtils::getInstance().writeFileAtomically(path, bytes));
+    ASSERT_TRUE(engine::writeFileAtomically(path, bytes));
     EXPECT_FALSE(readRecordingFile(path, out, error));
     EXPECT_EQ(error.rfind("larger than a recording can be", 0), 0u) << error;
     EXPECT_FALSE(readRecordingFile(scratch.file("missing.vrun"), out, error));
