@@ -31,6 +31,7 @@
 #include "engine/services/AudioEngine.h"
 #include "level/Pickup.h"
 #include "level/circle.h"
+#include "replay/RunTape.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
@@ -192,3 +193,41 @@ static void BM_GameFrameDrivingDrawn(benchmark::State& state) {
     driveFrames(state, true, [](Director* director) { director->mainLoop(kFrame); });
 }
 BENCHMARK(BM_GameFrameDrivingDrawn)->Iterations(6000);
+
+// The recorder's share of a step: the pad's buttons taken and run-length
+// coded, with Jump pressed or released every half second, more often than a
+// player does; the recording is reserved ahead, so a step allocates nothing.
+static void BM_RecorderStep(benchmark::State& state) {
+    constexpr int kStepsPerChange = 30;
+    HeadlessGame engine;
+    HelloWorld* game = engine.startRun();
+    RunTape* tape = game ? game->tape : nullptr;
+    if (!tape) {
+        state.SkipWithError("no tape in the run");
+        return;
+    }
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    const Vec2 jump = JoystickCar::buttonCentre(JoystickCar::kJump);
+    double seconds = 0;
+    std::uint64_t steps = 0, allocations = 0;
+    bool held = false;
+    for (auto _ : state) {
+        held = !held;
+        if (held)
+            touches->touchBegan(kForwardFinger + 1, jump);
+        else
+            touches->touchEnded(kForwardFinger + 1, jump);
+        const std::uint64_t before = allocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kStepsPerChange; ++i)
+            tape->update(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += allocationCount() - before;
+        steps += kStepsPerChange;
+    }
+    state.counters["recorder_us"] = 1e6 * seconds / static_cast<double>(steps);
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["steps_recorded"] = static_cast<double>(tape->recording().steps);
+}
+BENCHMARK(BM_RecorderStep)->Iterations(3000);
