@@ -9,9 +9,9 @@ namespace {
 constexpr int kSpinPoints = 100;
 }  // namespace
 
-RunTape* RunTape::recorder(HelloWorld* game) {
+RunTape* RunTape::recorder(HelloWorld* game, JoystickCar* pad) {
     auto* tape = new RunTape();
-    if (game && tape->initFor(game, nullptr)) {
+    if (game && pad && tape->initFor(game, pad, nullptr)) {
         tape->autorelease();
         return tape;
     }
@@ -19,9 +19,9 @@ RunTape* RunTape::recorder(HelloWorld* game) {
     return nullptr;
 }
 
-RunTape* RunTape::player(HelloWorld* game) {
+RunTape* RunTape::player(HelloWorld* game, JoystickCar* pad) {
     auto* tape = new RunTape();
-    if (game && game->watched && tape->initFor(game, game->watched)) {
+    if (game && pad && game->watched && tape->initFor(game, pad, game->watched)) {
         tape->autorelease();
         return tape;
     }
@@ -29,10 +29,12 @@ RunTape* RunTape::player(HelloWorld* game) {
     return nullptr;
 }
 
-bool RunTape::initFor(HelloWorld* gameLayer, std::shared_ptr<const RunRecording> play) {
+bool RunTape::initFor(HelloWorld* gameLayer, JoystickCar* gamePad,
+                      std::shared_ptr<const RunRecording> play) {
     if (!init())
         return false;
     game = gameLayer;
+    pad = gamePad;
     playing = std::move(play);
     if (!playing) {
         recorded.gameVersion = gameVersion();
@@ -47,9 +49,6 @@ bool RunTape::initFor(HelloWorld* gameLayer, std::shared_ptr<const RunRecording>
 }
 
 void RunTape::update(float) {
-    JoystickCar* pad = game->hud ? game->hud->pad : nullptr;
-    if (!pad)
-        return;
     if (!playing) {
         if (recorded.steps < RunRecording::kMaxSteps) {
             recorded.addStep(pad->heldButtons());

@@ -11,6 +11,7 @@
 #include "replay/RunRecording.h"
 
 class HelloWorld;
+class JoystickCar;
 
 class RunTape : public engine::Node {
   public:
@@ -19,10 +20,11 @@ class RunTape : public engine::Node {
     /// Pad runs reserved ahead: a long run never grows the recording in a step.
     static constexpr std::size_t kReservedRuns = 8192;
 
-    /// Records game's run; autoreleased, null without a game.
-    static RunTape* recorder(HelloWorld* game);
-    /// Plays game->watched into game's pad; autoreleased, null without one.
-    static RunTape* player(HelloWorld* game);
+    /// Records the buttons of pad in game's run; autoreleased, null without
+    /// a game or a pad.
+    static RunTape* recorder(HelloWorld* game, JoystickCar* pad);
+    /// Plays game->watched into pad; autoreleased, null without one.
+    static RunTape* player(HelloWorld* game, JoystickCar* pad);
     const char* className() const override { return "RunTape"; }
 
     void update(float dt) override;
@@ -38,9 +40,11 @@ class RunTape : public engine::Node {
     const RunRecording& finish(const RunFigures& figures);
 
   private:
-    bool initFor(HelloWorld* gameLayer, std::shared_ptr<const RunRecording> play);
+    bool initFor(HelloWorld* gameLayer, JoystickCar* gamePad,
+                 std::shared_ptr<const RunRecording> play);
 
     HelloWorld* game = nullptr;
+    JoystickCar* pad = nullptr;
     RunRecording recorded;
     std::shared_ptr<const RunRecording> playing;
     std::size_t playRun = 0;

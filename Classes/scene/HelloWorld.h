@@ -19,6 +19,7 @@ class BodyNode;
 class HUD;
 class MyContactListener;
 class MyDestructionListener;
+class GhostView;
 class RunTape;
 struct RunRecording;
 
@@ -126,6 +127,12 @@ class HelloWorld : public engine::Layer {
     /// Records this run's pad, or plays the watched recording into it; a
     /// child of the HUD.
     RunTape* tape = nullptr;
+
+    /// The best distance of this vehicle on this level, -1 without a best
+    /// run; its flag on the ground, and the best run's ghost on its ground.
+    int bestDistance = -1;
+    engine::Node* bestFlag = nullptr;
+    GhostView* ghost = nullptr;
 
     /// The player's vehicle node, or null.
     BodyNode* hero = nullptr;

@@ -7,6 +7,7 @@
 #include "hud/HUD.h"
 #include "level/GB2ShapeCache-x.h"
 #include "level/SVGParser.h"
+#include "replay/GhostRun.h"
 #include "replay/RunRecording.h"
 #include "replay/RunTape.h"
 #include "scene/BodyNode.h"
@@ -14,6 +15,7 @@
 #include "scene/MyContactListener.h"
 #include "scene/MyDestructionListener.h"
 #include "scene/ParallaxBackground.h"
+#include "vehicles/JoystickCar.h"
 #include "vehicles/Truck.h"
 
 using engine::Vec2;
@@ -29,9 +31,11 @@ engine::Scene* HelloWorld::scene() {
         return scene;
     scene->addChild(layer->hud, 10);
     // Beside the pad it records or drives.
-    layer->tape = layer->watched ? RunTape::player(layer) : RunTape::recorder(layer);
+    JoystickCar* pad = layer->hud->pad;
+    layer->tape = layer->watched ? RunTape::player(layer, pad) : RunTape::recorder(layer, pad);
     if (layer->tape)
         layer->hud->addChild(layer->tape);
+    attachBestRun(layer);
     if (newRunHook())
         newRunHook()(scene, layer);
     return scene;

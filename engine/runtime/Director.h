@@ -104,6 +104,15 @@ class Director {
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
     KeyDispatcher* getKeyDispatcher() const { return keyDispatcher_.get(); }
 
+    /// Swaps in another scheduler and action manager (and hands back the
+    /// director's): a run simulated ahead of time schedules and steps on
+    /// subsystems of its own, then they are swapped back.
+    void swapStepSubsystems(std::unique_ptr<Scheduler>& scheduler,
+                            std::unique_ptr<ActionManager>& actions) {
+        scheduler_.swap(scheduler);
+        actionManager_.swap(actions);
+    }
+
     /// Lifecycle events (focus, minimise, restore, quit) go here besides the
     /// director's own handling; the application installs it.
     void setLifecycleHandler(std::function<void(const InputEvent&)> handler) {

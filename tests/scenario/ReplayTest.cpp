@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Settings.h"
+#include "frontend/CharacterselectionScene.h"
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
 #include "replay/BestRuns.h"
+#include "replay/GhostRun.h"
+#include "replay/RaceYourBest.h"
 #include "replay/RunTape.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
@@ -203,6 +207,120 @@ TEST_F(ReplayScenario, APausedRunRecordsNothing) {
     game->hud->remvoelayer(nullptr);
     frames(10);
     EXPECT_EQ(game->tape->stepsDone(), before + 10);
+}
+
+// Racing the best run: the ghost is the best run driven again, so the built-in
+// driver racing its own best drives exactly where its ghost does, step by step.
+TEST_F(ReplayScenario, TheGhostDrivesTheBestRunBesideTheRacer) {
+    HelloWorld* best = driveRecorded(1, 7);
+    ASSERT_NE(best, nullptr);
+    ASSERT_NE(best->hud, nullptr);
+    EXPECT_TRUE(canRaceYourBest(1));
+    best->hud->raceYourBest(nullptr);
+    frames(1);
+    HelloWorld* race = HelloWorld::ofRunningScene();
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race, best);
+    EXPECT_EQ(race->runSeed, 7u);
+    ASSERT_NE(race->ghost, nullptr);
+    ASSERT_NE(race->bestFlag, nullptr);
+    EXPECT_FLOAT_EQ(race->bestFlag->getPosition().x, static_cast<float>(race->bestDistance) * 100);
+    director()->getRunningScene()->addChild(Autopilot::create(race), 0);
+
+    const engine::Sprite* chassis = race->ghost->part(0);
+    ASSERT_NE(chassis, nullptr);
+    EXPECT_EQ(chassis->getParent(), race->getSceneBatch());
+    EXPECT_LT(chassis->getOpacity(), 255);
+    float furthest = 0;
+    for (int step = 0; step < 20 * 60 && race->hero; ++step) {
+        frames(1);
+        ASSERT_NEAR(chassis->getPosition().x, race->hero->getPosition().x, 1e-3) << step;
+        ASSERT_NEAR(chassis->getPosition().y, race->hero->getPosition().y, 1e-3) << step;
+        furthest = chassis->getPosition().x;
+    }
+    EXPECT_GT(furthest, 2000) << "the ghost went on its way";
+    EXPECT_TRUE(screenshot("ghost-race"));
+}
+
+TEST_F(ReplayScenario, GAndThePausePanelShowOrHideTheGhostAndTheChoiceIsKept) {
+    driveRecorded(1, 7);
+    ASSERT_TRUE(prepareRaceYourBest(1));
+    start(HelloWorld::scene());
+    frames(1);
+    HelloWorld* race = HelloWorld::ofRunningScene();
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race->ghost, nullptr);
+    EXPECT_TRUE(race->ghost->isShown());
+    press(engine::Key::G);
+    EXPECT_FALSE(race->ghost->isShown());
+    EXPECT_FALSE(race->ghost->part(0)->isVisible());
+    EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("ghost_hidden", 0), 1);
+
+    race->hud->pausescreen(nullptr);
+    frames(1);
+    ASSERT_NE(race->hud->ghostToggle, nullptr);
+    EXPECT_EQ(race->hud->ghostToggle->getSelectedIndex(), 1u);
+    EXPECT_TRUE(screenshot("pause-ghost-switch"));
+    tap({240, 100});  // the switch; the panel fills the screen
+    EXPECT_TRUE(race->ghost->isShown());
+    EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("ghost_hidden", 0), 0);
+    press(engine::Key::G);
+    race->hud->remvoelayer(nullptr);
+
+    // The next race starts with the ghost as it was left.
+    ASSERT_TRUE(prepareRaceYourBest(1));
+    start(HelloWorld::scene());
+    frames(1);
+    ASSERT_NE(HelloWorld::ofRunningScene()->ghost, nullptr);
+    EXPECT_FALSE(HelloWorld::ofRunningScene()->ghost->isShown());
+}
+
+// A best run recorded by a game whose physics differ keeps its figures and
+// flag; its ghost is not shown.
+TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
+    driveRecorded(1, 7);
+    auto other = std::make_shared<RunRecording>(*BestRuns::load(1));
+    other->simulation = RunRecording::kSimulation + 1;
+    ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1), encodeRecording(*other)));
+    EXPECT_FALSE(BestRuns::best(1)->ghostable);
+    ASSERT_TRUE(prepareRaceYourBest(1));
+    start(HelloWorld::scene());
+    frames(1);
+    HelloWorld* race = HelloWorld::ofRunningScene();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->runSeed, 7u);
+    EXPECT_EQ(race->ghost, nullptr);
+    EXPECT_EQ(race->bestDistance, other->figures.distance);
+    EXPECT_NE(race->bestFlag, nullptr);
+
+    // Nor when the recording's inputs no longer drive to its distance.
+    other->simulation = RunRecording::kSimulation;
+    other->figures.distance += 7;
+    std::string why;
+    EXPECT_EQ(GhostTrack::drive(*other, why), nullptr);
+    EXPECT_NE(why.find("the physics have changed"), std::string::npos) << why;
+}
+
+TEST_F(ReplayScenario, TheVehicleSelectionOffersARaceOnlyWithABestRun) {
+    start(CharacterselectionScene::scene());
+    frames(2);
+    auto* selection = director()->getRunningScene()->getChildOfType<CharacterselectionScene>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_FALSE(selection->raceMenu->isVisible());
+
+    driveRecorded(1, 7);
+    start(CharacterselectionScene::scene());
+    frames(2);
+    selection = director()->getRunningScene()->getChildOfType<CharacterselectionScene>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->raceMenu->isVisible());
+    EXPECT_TRUE(screenshot("selection-race-your-best"));
+    tap({240, 75});
+    frames(1);
+    HelloWorld* race = HelloWorld::ofRunningScene();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->runSeed, 7u);
+    EXPECT_NE(race->ghost, nullptr);
 }
 
 }  // namespace
