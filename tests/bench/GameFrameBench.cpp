@@ -31,6 +31,7 @@
 #include "engine/services/AudioEngine.h"
 #include "level/Pickup.h"
 #include "level/circle.h"
+#include "replay/GhostRun.h"
 #include "replay/RunTape.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
@@ -231,3 +232,47 @@ static void BM_RecorderStep(benchmark::State& state) {
     state.counters["steps_recorded"] = static_cast<double>(tape->recording().steps);
 }
 BENCHMARK(BM_RecorderStep)->Iterations(3000);
+
+// The ghost of a best run: getting it ready (the run driven again in a world
+// of its own, once before a race) and its share of a step in the race (three
+// sprites put where the track says), with its allocations per step.
+static void BM_GhostStep(benchmark::State& state) {
+    constexpr int kBestSteps = 60 * 60;
+    HeadlessGame engine;
+    HelloWorld* best = engine.startRun();
+    for (int i = 0; i < kBestSteps && best && best->hero; ++i)
+        Director::getInstance()->mainLoop(kFrame);
+    if (!best || !best->tape) {
+        state.SkipWithError("no best run");
+        return;
+    }
+    const RunRecording recording = best->tape->finish(figuresOf(*best));
+    std::string why;
+    const auto prepareStart = std::chrono::steady_clock::now();
+    const auto track = GhostTrack::drive(recording, why);
+    const double prepareSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - prepareStart).count();
+    HelloWorld* race = engine.startRun();
+    GhostView* ghost = race && track ? GhostView::create(race, track) : nullptr;
+    if (!ghost) {
+        state.SkipWithError(("no ghost: " + why).c_str());
+        return;
+    }
+    race->addChild(ghost);
+    double seconds = 0;
+    std::uint64_t steps = 0, allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = allocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        ghost->update(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += allocationCount() - before;
+        ++steps;
+    }
+    state.counters["ghost_us"] = 1e6 * seconds / static_cast<double>(steps);
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["prepare_ms"] = 1e3 * prepareSeconds;
+    state.counters["prepared_steps"] = static_cast<double>(track->frames.size());
+}
+BENCHMARK(BM_GhostStep)->Iterations(3000);
