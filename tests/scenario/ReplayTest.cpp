@@ -281,6 +281,8 @@ TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
     driveRecorded(1, 7);
     auto other = std::make_shared<RunRecording>(*BestRuns::load(1));
     other->simulation = RunRecording::kSimulation + 1;
+    // Near the start, so the flag is in view.
+    other->figures.distance = 3;
     ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1), encodeRecording(*other)));
     EXPECT_FALSE(BestRuns::best(1)->ghostable);
     ASSERT_TRUE(prepareRaceYourBest(1));
@@ -290,8 +292,10 @@ TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(race->runSeed, 7u);
     EXPECT_EQ(race->ghost, nullptr);
-    EXPECT_EQ(race->bestDistance, other->figures.distance);
-    EXPECT_NE(race->bestFlag, nullptr);
+    EXPECT_EQ(race->bestDistance, 3);
+    ASSERT_NE(race->bestFlag, nullptr);
+    EXPECT_FLOAT_EQ(race->bestFlag->getPosition().x, 300);
+    EXPECT_TRUE(screenshot("best-flag"));
 
     // Nor when the recording's inputs no longer drive to its distance.
     other->simulation = RunRecording::kSimulation;
