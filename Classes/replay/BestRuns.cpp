@@ -1,7 +1,6 @@
 #include "replay/BestRuns.h"
 
 #include <filesystem>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/resources/AtomicFile.h"
@@ -11,17 +10,6 @@
 namespace {
 
 constexpr const char* kOwnLevel = "Velkaro1.svg";
-
-// Said once per file: a best from another simulation still counts, but its
-// ghost would drive another run than the one it shows.
-void noteOtherSimulation(const std::string& path, const RunRecording& r) {
-    static std::set<std::string> told;
-    if (told.insert(path).second)
-        engine::log(
-            "best run %s was driven by Velkaro %s, whose physics differ from this "
-            "version's: it keeps its figures and flag, but its ghost is not shown",
-            path.c_str(), r.gameVersion.c_str());
-}
 
 }  // namespace
 
@@ -61,8 +49,6 @@ std::optional<BestRuns::Best> BestRuns::best(int vehicle) {
     b.spins = recording->figures.spins;
     b.seed = recording->seed;
     b.ghostable = recording->simulation == RunRecording::kSimulation;
-    if (!b.ghostable)
-        noteOtherSimulation(pathFor(vehicle), *recording);
     return b;
 }
 

@@ -301,7 +301,9 @@ TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
     other->simulation = RunRecording::kSimulation;
     other->figures.distance += 7;
     std::string why;
+    const std::size_t sounds = backend.playedSounds().size();
     EXPECT_EQ(GhostTrack::drive(*other, why), nullptr);
+    EXPECT_EQ(backend.playedSounds().size(), sounds) << "a ghost is driven unheard";
     EXPECT_NE(why.find("the physics have changed"), std::string::npos) << why;
 }
 
