@@ -83,12 +83,17 @@ int main(int argc, char** argv) {
     if (!options.level.empty())
         HelloWorld::setSVGFileName(levelPath(options.level));
 
+    // The atlases decode on worker threads while the window and renderer are made.
+    GameApplication::prefetchSharedAssets();
     std::unique_ptr<Backend> backend = makeBackend(options);
     BackendConfig config;
     config.windowWidth = options.width;
     config.windowHeight = options.height;
     config.fullscreen = options.fullscreen;
     config.mute = options.mute;
+    config.vsync = options.vsync;
+    config.paced = options.paced;
+    config.drawRecordPath = options.recordDraws;
     if (!backend->init(config)) {
         std::fprintf(stderr, "velkaro: no window could be opened (try --headless)\n");
         return 1;

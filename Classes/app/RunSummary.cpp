@@ -58,12 +58,13 @@ std::string runSummaryJson(const Application& app, const std::string& extraField
                   "\"ms_per_frame\": %.3f, \"ms_per_frame_p99\": %.3f, "
                   "\"ms_per_frame_max\": %.3f, \"present_ms\": %.3f, "
                   "\"cpu_ms_per_frame\": %.3f, \"autopilot_ms_per_frame\": %.3f, "
+                  "\"frame_to_frame_ms\": %.3f, \"first_frame_s\": %.3f, "
                   "\"allocs_per_frame_median\": %g, \"frames_with_allocs\": %llu%s%s}",
                   static_cast<unsigned long long>(d->getTotalFrames()), d->getGameTime(),
                   jsonQuoted(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
                   stats.maxDrawCalls(), times.workMedianMs, times.workP99Ms, times.workMaxMs,
                   times.presentMedianMs, times.cpuMeanMs, times.apartMeanMs,
-                  stats.medianAllocations(),
+                  times.frameToFrameMedianMs, stats.firstFrameSeconds, stats.medianAllocations(),
                   static_cast<unsigned long long>(stats.framesWithAllocations),
                   runFigures(scene).c_str(), extraFields.c_str());
     return buf;

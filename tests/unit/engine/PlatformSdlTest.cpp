@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <vector>
@@ -410,6 +411,25 @@ TEST(SdlAudio, PlaysCachedEffectsAndReportsBadFilesOnce) {
     audio.close();
     EXPECT_FALSE(audio.isOpen());
     EXPECT_EQ(audio.play(dir.file("beep.wav"), false), -1) << "closed: silent, not an error";
+}
+
+TEST(SdlAudio, EffectsAskedForWhileTheDeviceOpensPlayOnceItIs) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::TempDir dir;
+    dir.write("beep.wav", shortWav());
+    SdlAudio audio;
+    audio.openInBackground();
+    audio.preload(dir.file("beep.wav"));
+    EXPECT_EQ(audio.play(dir.file("beep.wav"), true), -1) << "not yet: kept for later";
+    for (int i = 0; i < 1000 && !audio.isOpen(); ++i) {
+        audio.poll();
+        SDL_Delay(2);
+    }
+    if (!audio.isOpen())
+        GTEST_SKIP() << "no dummy audio driver";
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the looping effect asked for before plays now";
+    audio.stopAll();
+    audio.close();
 }
 
 }  // namespace
