@@ -1,5 +1,7 @@
 #include "app/RunSummary.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 #include "engine/base/JsonText.h"
@@ -13,6 +15,12 @@
 using namespace engine;
 
 namespace {
+
+long peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // The run's figures, when the running screen is the game.
 std::string runFigures(const Scene* scene) {
@@ -58,13 +66,14 @@ std::string runSummaryJson(const Application& app, const std::string& extraField
                   "\"ms_per_frame\": %.3f, \"ms_per_frame_p99\": %.3f, "
                   "\"ms_per_frame_max\": %.3f, \"present_ms\": %.3f, "
                   "\"cpu_ms_per_frame\": %.3f, \"autopilot_ms_per_frame\": %.3f, "
-                  "\"frame_to_frame_ms\": %.3f, \"first_frame_s\": %.3f, "
+                  "\"frame_to_frame_ms\": %.3f, \"first_frame_s\": %.3f, \"peak_rss_kb\": %ld, "
                   "\"allocs_per_frame_median\": %g, \"frames_with_allocs\": %llu%s%s}",
                   static_cast<unsigned long long>(d->getTotalFrames()), d->getGameTime(),
                   jsonQuoted(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
                   stats.maxDrawCalls(), times.workMedianMs, times.workP99Ms, times.workMaxMs,
                   times.presentMedianMs, times.cpuMeanMs, times.apartMeanMs,
-                  times.frameToFrameMedianMs, stats.firstFrameSeconds, stats.medianAllocations(),
+                  times.frameToFrameMedianMs, stats.firstFrameSeconds, peakRssKb(),
+                  stats.medianAllocations(),
                   static_cast<unsigned long long>(stats.framesWithAllocations),
                   runFigures(scene).c_str(), extraFields.c_str());
     return buf;
