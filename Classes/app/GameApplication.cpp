@@ -103,6 +103,7 @@ void GameApplication::loadSharedAssets() {
     // The logo needs only the first atlas: the others are still decoding on the
     // worker threads when its first frame is shown, and arrive during its ten
     // seconds. Any other first screen waits for all of them.
+    prefetchSharedAssets();
     const bool logoFirst = firstSceneIsLogo();
     std::vector<std::string> wanted(std::begin(kAtlases),
                                     logoFirst ? std::begin(kAtlases) + 1 : std::end(kAtlases));

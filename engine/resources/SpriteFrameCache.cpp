@@ -58,13 +58,23 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 void SpriteFrameCache::prefetch(const std::vector<std::string>& plistNames) {
     std::vector<std::string> textures;
     for (const std::string& name : plistNames) {
+        const bool pending = std::any_of(pending_.begin(), pending_.end(),
+                                         [&](const PendingAtlas& p) { return p.plist == name; });
+        if (pending)
+            continue;
         Value atlas = readAtlas(name);
         textures.push_back(textureNameFor(atlas, name));
         pending_.push_back({name, std::move(atlas), textures.back()});
     }
-    TextureCache::getInstance()->prefetch(textures, [](const std::string& texture) {
+    TextureCache* cache = TextureCache::getInstance();
+    cache->prefetch(textures, [](const std::string& texture) {
         SpriteFrameCache::getInstance()->finishPrefetched(texture);
     });
+    // A texture already in (or missing) has nothing to wait for.
+    for (const std::string& texture : textures) {
+        if (!cache->isPrefetching(texture))
+            finishPrefetched(texture);
+    }
 }
 
 void SpriteFrameCache::finishPrefetched(const std::string& textureName) {

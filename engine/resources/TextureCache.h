@@ -36,6 +36,9 @@ class TextureCache {
                   std::function<void(const std::string&)> whenUploaded = nullptr);
     /// Pictures prefetched and not yet uploaded.
     bool isPrefetching() const { return !prefetching_.empty(); }
+    bool isPrefetching(const std::string& filename) const {
+        return prefetching_.count(filename) > 0;
+    }
     Texture* textureForKey(const std::string& filename) const;
     void removeTexture(Texture* texture);
     void removeAllTextures();
