@@ -19,6 +19,24 @@ struct TextureCache::Prefetch {
     std::thread worker;
 };
 
+// Uploads a prefetched picture on the main thread, once the first frame is
+// on screen: uploading costs, and the first frame waits only for what it shows.
+struct TextureCache::UploadLater {
+    std::string name;
+    std::function<void(const std::string&)> whenUploaded;
+
+    void operator()() const {
+        Director* director = Director::getInstance();
+        if (director->getTotalFrames() == 0) {
+            director->runOnMainThread(*this);
+            return;
+        }
+        TextureCache* cache = TextureCache::getInstance();
+        if (cache->prefetching_.count(name) && cache->finishPrefetch(name) && whenUploaded)
+            whenUploaded(name);
+    }
+};
+
 TextureCache::TextureCache() = default;
 
 TextureCache::~TextureCache() {
@@ -70,13 +88,7 @@ void TextureCache::prefetch(const std::vector<std::string>& filenames,
         Prefetch* raw = job.get();
         raw->worker = std::thread([raw, name, whenUploaded] {
             raw->ok = decodeImageFile(raw->path, raw->pixels, raw->error, &raw->header);
-            Director::getInstance()->runOnMainThread([name, whenUploaded] {
-                TextureCache* cache = TextureCache::getInstance();
-                if (cache->prefetching_.count(name) && cache->finishPrefetch(name) &&
-                    whenUploaded) {
-                    whenUploaded(name);
-                }
-            });
+            Director::getInstance()->runOnMainThread(UploadLater{name, whenUploaded});
         });
         prefetching_[name] = std::move(job);
     }

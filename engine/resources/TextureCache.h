@@ -29,8 +29,8 @@ class TextureCache {
     /// finds them at once.
     void addImages(const std::vector<std::string>& filenames);
     /// Starts decoding the pictures on worker threads and returns at once.
-    /// Each is uploaded on the main thread as soon as it is decoded (at the
-    /// start of a frame), then whenUploaded runs with its name; addImage and
+    /// Each is uploaded on the main thread once it is decoded (at the start of
+    /// a frame after the first), then whenUploaded runs with its name; addImage and
     /// addImages wait for a picture still decoding instead of decoding it again.
     void prefetch(const std::vector<std::string>& filenames,
                   std::function<void(const std::string&)> whenUploaded = nullptr);
@@ -55,6 +55,7 @@ class TextureCache {
                     const ImageHeader& header);
 
     struct Prefetch;
+    struct UploadLater;
     /// Waits for a prefetched picture and uploads it; null when it failed.
     Texture* finishPrefetch(const std::string& filename);
     void cancelPrefetches();
