@@ -150,13 +150,20 @@ int main(int argc, char** argv) {
         HelloWorld::setWatchedRecording(played);
     }
 
+    // The atlases decode on worker threads while the window and renderer are made.
+    GameApplication::prefetchSharedAssets();
     std::unique_ptr<Backend> backend = makeBackend(options);
     BackendConfig config;
     config.windowWidth = options.width;
     config.windowHeight = options.height;
     config.fullscreen = options.fullscreen;
     config.mute = options.mute;
-    config.unpaced = !options.benchmark.empty();
+    config.vsync = options.vsync;
+    config.paced = options.paced;
+    config.drawRecordPath = options.recordDraws;
+    // The replay benchmark: frames as fast as they go, each one step.
+    if (!options.benchmark.empty())
+        config.vsync = config.paced = false;
     if (!backend->init(config)) {
         std::fprintf(stderr, "velkaro: no window could be opened (try --headless)\n");
         return 1;

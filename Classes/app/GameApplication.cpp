@@ -78,6 +78,11 @@ void GameApplication::applicationDidLoseFocus() {
         hud->pauseForFocusLoss();
 }
 
+bool GameApplication::isPlayingFrame() const {
+    const HUD* hud = HUD::ofRunningScene();
+    return hud && hud->runState() == HUD::RunState::Playing;
+}
+
 void GameApplication::setUpScreen() {
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);
@@ -88,12 +93,27 @@ void GameApplication::setUpScreen() {
     director->setAnimationInterval(1.0 / 60);
 }
 
-void GameApplication::loadSharedAssets() {
-    // Their textures are decoded in parallel; the frames are registered in order.
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+void GameApplication::prefetchSharedAssets() {
+    FileUtils::getInstance().setSearchPaths({"hd"});
+    SpriteFrameCache::getInstance()->prefetch(
         std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
+}
+
+void GameApplication::loadSharedAssets() {
+    // The logo needs only the first atlas: the others are still decoding on the
+    // worker threads when its first frame is shown, and arrive during its ten
+    // seconds. Any other first screen waits for all of them.
+    prefetchSharedAssets();
+    const bool logoFirst = firstSceneIsLogo();
+    std::vector<std::string> wanted(std::begin(kAtlases),
+                                    logoFirst ? std::begin(kAtlases) + 1 : std::end(kAtlases));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(wanted);
     for (const char* effect : kEffects)
         AudioEngine::getInstance()->preloadEffect(effect);
+}
+
+bool GameApplication::firstSceneIsLogo() const {
+    return !(playVehicle_ >= 1 && playVehicle_ <= 7) && !skipIntro_;
 }
 
 Scene* GameApplication::firstScene() {

@@ -57,6 +57,16 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--fullscreen", [&] { return o.fullscreen = true; }},
         {"--skip-intro", [&] { return o.skipIntro = true; }},
         {"--verify", [&] { return o.verify = true; }},
+        {"--no-vsync",
+         [&] {
+             o.vsync = false;
+             return true;
+         }},
+        {"--uncapped",
+         [&] {
+             o.vsync = o.paced = false;
+             return true;
+         }},
         {"--version", [&] { return o.version = true; }},
         {"--help", [&] { return o.help = true; }},
         {"-h", [&] { return o.help = true; }},
@@ -96,6 +106,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--level", [&](const std::string& v) { return !(o.level = v).empty(); }},
         {"--replay", [&](const std::string& v) { return !(o.replay = v).empty(); }},
         {"--benchmark", [&](const std::string& v) { return !(o.benchmark = v).empty(); }},
+        {"--record-draws", [&](const std::string& v) { return !(o.recordDraws = v).empty(); }},
         {"--promotion-url",
          [&](const std::string& v) {
              o.promotionUrl = v;
@@ -163,6 +174,9 @@ const char* launchUsage() {
   --level FILE.svg        play with another level file (F5 reads it again)
   --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
   --promotion-url HOST/PATH  the promotion configuration's address for this run ("" for none)
+  --no-vsync              pace frames with the game's own timer, not the display
+  --uncapped              no vsync and no pacing: frames as fast as they go (benchmarks)
+  --record-draws FILE     write every frame's drawing calls to FILE (tools/bench --window)
   --version               print the version and exit
   --help                  this text
 

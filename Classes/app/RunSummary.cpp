@@ -1,5 +1,7 @@
 #include "app/RunSummary.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 #include "engine/base/JsonText.h"
@@ -12,6 +14,12 @@
 using namespace engine;
 
 namespace {
+
+long peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // The run's figures, when the running screen is the game.
 std::string runFigures(const Scene* scene) {
@@ -33,16 +41,23 @@ std::string runFigures(const Scene* scene) {
 std::string runSummaryJson(const Application& app, const std::string& extraFields) {
     const Director* d = Director::getInstance();
     const FrameStats& stats = app.stats();
+    const FrameStats::Times times = stats.times();
     const Scene* scene = d->getRunningScene();
     char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\": %llu, \"seconds\": %.3f, \"scene\": %s, "
                   "\"draw_calls_per_frame\": %g, \"draw_calls_max\": %d, "
-                  "\"ms_per_frame\": %.3f, \"allocs_per_frame_median\": %g, "
-                  "\"frames_with_allocs\": %llu%s%s}",
+                  "\"ms_per_frame\": %.3f, \"ms_per_frame_p99\": %.3f, "
+                  "\"ms_per_frame_max\": %.3f, \"present_ms\": %.3f, "
+                  "\"cpu_ms_per_frame\": %.3f, \"autopilot_ms_per_frame\": %.3f, "
+                  "\"frame_to_frame_ms\": %.3f, \"first_frame_s\": %.3f, \"peak_rss_kb\": %ld, "
+                  "\"allocs_per_frame_median\": %g, \"frames_with_allocs\": %llu%s%s}",
                   static_cast<unsigned long long>(d->getTotalFrames()), d->getGameTime(),
                   jsonQuoted(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
-                  stats.maxDrawCalls(), stats.medianWorkMs(), stats.medianAllocations(),
+                  stats.maxDrawCalls(), times.workMedianMs, times.workP99Ms, times.workMaxMs,
+                  times.presentMedianMs, times.cpuMeanMs, times.apartMeanMs,
+                  times.frameToFrameMedianMs, stats.firstFrameSeconds, peakRssKb(),
+                  stats.medianAllocations(),
                   static_cast<unsigned long long>(stats.framesWithAllocations),
                   runFigures(scene).c_str(), extraFields.c_str());
     return buf;

@@ -27,9 +27,9 @@ struct BackendConfig {
     int windowHeight = 640;
     bool fullscreen = false;
     bool mute = false;
-    /// No vsync and no wait at the end of a frame: frames follow one another
-    /// as fast as they can (benchmarks).
-    bool unpaced = false;
+    bool vsync = true;           // the present waits for the display where it can
+    bool paced = true;           // endFrame waits out the frame interval
+    std::string drawRecordPath;  // SDL: every frame's drawing calls are written here
     Size designSize{480, 320};
 };
 
@@ -67,6 +67,10 @@ class Backend {
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
     /// Draws the queue with the show-all mapping and shows it.
     virtual void render(const RenderQueue& queue) = 0;
+    /// How long the last render() waited in showing the frame (a present that
+    /// waits for the display or for the rasteriser); the frame figures keep it
+    /// apart from the frame's own work.
+    virtual double lastPresentSeconds() const { return 0; }
     /// Waits out the rest of the frame interval (SDL); nothing headless.
     virtual void endFrame(float frameInterval) = 0;
 
@@ -78,10 +82,12 @@ class Backend {
     virtual void requestRaster() = 0;
 
     /// Takes the picture (move it in to spare a copy) and returns its handle,
-    /// never 0 for a non-empty picture. The backend keeps the pixels, so after a
-    /// render-device reset it uploads them again by itself: handles stay valid
-    /// and the engine has nothing to reload.
-    virtual TextureHandle createTexture(PixelBuffer pixels) = 0;
+    /// never 0 for a non-empty picture. A picture decoded from the file at
+    /// sourcePath is freed once it is on the render device and decoded from
+    /// the file again when a reset device needs it; one without a file
+    /// (sourcePath empty) is kept. Either way handles stay valid across a
+    /// reset and the engine has nothing to reload.
+    virtual TextureHandle createTexture(PixelBuffer pixels, const std::string& sourcePath) = 0;
     /// Unknown handles and 0 are ignored.
     virtual void destroyTexture(TextureHandle handle) = 0;
     /// Drawable size in pixels (the show-all mapping is computed from it).

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -43,13 +45,62 @@ bool checkSize(std::uint32_t width, std::uint32_t height, ImageHeader& out, std:
     return true;
 }
 
+// The chunks between IHDR and the pixel data: transparency and placement.
+void readPngChunks(const std::uint8_t* p, std::size_t size, ImageHeader& out) {
+    ImagePlacement canvas, offset;
+    bool haveCanvas = false, haveOffset = false;
+    std::size_t pos = 8;
+    while (pos + 8 <= size) {
+        const std::uint32_t length = readBe32(p + pos);
+        const std::uint8_t* type = p + pos + 4;
+        const std::size_t data = pos + 8;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0 ||
+            length > size - data) {
+            break;
+        }
+        const std::uint8_t* d = p + data;
+        if (std::memcmp(type, "tRNS", 4) == 0)
+            out.opaque = false;
+        // Both in pixels (unit 0), as the asset pipeline writes them.
+        if (std::memcmp(type, "vpAg", 4) == 0 && length == 9 && d[8] == 0) {
+            canvas.canvasWidth = static_cast<int>(std::min<std::uint32_t>(readBe32(d), 1u << 30));
+            canvas.canvasHeight =
+                static_cast<int>(std::min<std::uint32_t>(readBe32(d + 4), 1u << 30));
+            haveCanvas = true;
+        }
+        if (std::memcmp(type, "oFFs", 4) == 0 && length == 9 && d[8] == 0) {
+            offset.left = static_cast<int>(std::min<std::uint32_t>(readBe32(d), 1u << 30));
+            offset.top = static_cast<int>(std::min<std::uint32_t>(readBe32(d + 4), 1u << 30));
+            haveOffset = true;
+        }
+        pos = data + length + 4;
+    }
+    if (!haveCanvas)
+        return;
+    ImagePlacement placed{canvas.canvasWidth, canvas.canvasHeight, haveOffset ? offset.left : 0,
+                          haveOffset ? offset.top : 0};
+    const bool inside = placed.canvasWidth <= kMaxImageSide &&
+                        placed.canvasHeight <= kMaxImageSide &&
+                        placed.left + out.width <= placed.canvasWidth &&
+                        placed.top + out.height <= placed.canvasHeight;
+    if (inside)
+        out.placement = placed;
+}
+
 bool readPngHeader(const std::uint8_t* p, std::size_t size, ImageHeader& out, std::string& error) {
-    // Signature, then the IHDR chunk: length 13, type, width, height.
-    if (size < 24 || readBe32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
+    // Signature, then the IHDR chunk: length 13, type, width, height, depth, colour type.
+    if (size < 26 || readBe32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
         error = "PNG header truncated or malformed";
         return false;
     }
-    return checkSize(readBe32(p + 16), readBe32(p + 20), out, error);
+    if (!checkSize(readBe32(p + 16), readBe32(p + 20), out, error))
+        return false;
+    // Grey, RGB and palette pictures have no alpha channel; a tRNS chunk may
+    // still make some of their pixels transparent.
+    const std::uint8_t colourType = p[25];
+    out.opaque = colourType == 0 || colourType == 2 || colourType == 3;
+    readPngChunks(p, size, out);
+    return true;
 }
 
 bool isJpegFrameMarker(int marker) {
@@ -183,6 +234,35 @@ bool encodePng(SDL_Surface* surface, std::string& out) {
     return IMG_SavePNG_RW(surface, rw, 1) == 0;
 }
 
+// A PNG decoded by libpng straight into the buffer: one copy of the pixels
+// instead of a decoded surface, a converted one and the buffer, so decoding
+// the atlases side by side at start-up does not take twice their memory.
+bool decodePng(const void* data, std::size_t size, const ImageHeader& header, PixelBuffer& out,
+               std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = std::string("cannot decode picture: ") + image.message;
+        return false;
+    }
+    if (static_cast<int>(image.width) != header.width ||
+        static_cast<int>(image.height) != header.height) {
+        png_image_free(&image);
+        error = "decoded size differs from the header";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = header.width;
+    out.height = header.height;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        error = std::string("cannot decode picture: ") + image.message;
+        out = {};
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::string& error) {
@@ -198,29 +278,33 @@ bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::
     }
     if (p[0] == 0xff && p[1] == 0xd8 && p[2] == 0xff) {
         out.format = ImageFormat::Jpeg;
+        out.opaque = true;
         return readJpegHeader(p, size, out, error);
     }
     error = "unknown picture format";
     return false;
 }
 
-bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::string& error) {
+namespace {
+
+bool decodeWithHeader(const void* data, std::size_t size, PixelBuffer& out, std::string& error,
+                      ImageHeader& header) {
     out = {};
-    ImageHeader header;
     if (!readImageHeader(data, size, header, error))
         return false;
     if (size > static_cast<std::size_t>(INT32_MAX)) {
         error = "picture data too large";
         return false;
     }
+    if (header.format == ImageFormat::Png)
+        return decodePng(data, size, header, out, error);
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();
         return false;
     }
-    SDL_Surface* decoded =
-        header.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* decoded = IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!decoded) {
         error = std::string("cannot decode picture: ") + IMG_GetError();
@@ -238,7 +322,15 @@ bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::stri
     return ok;
 }
 
-bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& error) {
+}  // namespace
+
+bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::string& error) {
+    ImageHeader header;
+    return decodeWithHeader(data, size, out, error, header);
+}
+
+bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& error,
+                     ImageHeader* header) {
     out = {};
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -259,7 +351,8 @@ bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& err
         error = "cannot read " + path;
         return false;
     }
-    if (!decodeImage(bytes.data(), bytes.size(), out, error)) {
+    ImageHeader read;
+    if (!decodeWithHeader(bytes.data(), bytes.size(), out, error, header ? *header : read)) {
         error = path + ": " + error;
         return false;
     }

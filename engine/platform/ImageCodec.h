@@ -20,14 +20,31 @@ constexpr int kMaxImageSide = 8192;
 
 enum class ImageFormat { Unknown, Png, Jpeg };
 
+/// Where a picture trimmed by the asset pipeline sat in its untrimmed
+/// canvas, from the PNG chunks vpAg (canvas size) and oFFs (where the stored
+/// pixels start), both in pixels. Empty (canvasWidth 0) for a whole picture.
+struct ImagePlacement {
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    int left = 0;
+    int top = 0;
+    bool trimmed() const { return canvasWidth > 0; }
+};
+
 struct ImageHeader {
     ImageFormat format = ImageFormat::Unknown;
     int width = 0;
     int height = 0;
+    /// No pixel can be transparent: a PNG without alpha or transparency
+    /// chunk, or a JPEG.
+    bool opaque = false;
+    /// Only kept when it is consistent: the pixels lie inside the canvas.
+    ImagePlacement placement;
 };
 
 /// Recognises the format from its signature and reads the picture size from
-/// the PNG IHDR chunk or the JPEG frame header. False, with a reason in error,
+/// the PNG IHDR chunk or the JPEG frame header, and a PNG's placement and
+/// transparency from its chunks before the pixel data. False, with a reason in error,
 /// for an unknown format, a truncated header or a size outside the bounds.
 bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::string& error);
 
@@ -35,8 +52,10 @@ bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::
 /// On failure out is left empty and error says why.
 bool decodeImage(const void* data, std::size_t size, PixelBuffer& out, std::string& error);
 
-/// Reads a whole file and decodes it like decodeImage.
-bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& error);
+/// Reads a whole file and decodes it like decodeImage; header, when given,
+/// receives what readImageHeader found.
+bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& error,
+                     ImageHeader* header = nullptr);
 
 /// Writes pixels as a PNG, RGB when withAlpha is false, through
 /// writeFileAtomically (AtomicFile.h), so a reader never sees half a file.

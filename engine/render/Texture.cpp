@@ -22,6 +22,29 @@ Texture::~Texture() {
         backend->destroyTexture(handle_);
 }
 
+void Texture::setPlacement(int canvasWide, int canvasHigh, int left, int top) {
+    canvasWide_ = canvasWide;
+    canvasHigh_ = canvasHigh;
+    left_ = left;
+    top_ = top;
+}
+
+Size Texture::untrimmedSize() const {
+    if (!isTrimmed())
+        return contentSize();
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    return Size(static_cast<float>(canvasWide_), static_cast<float>(canvasHigh_)) / scale;
+}
+
+Vec2 Texture::trimOffset() const {
+    if (!isTrimmed())
+        return {};
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float x = static_cast<float>(left_) + static_cast<float>(pixelsWide_ - canvasWide_) / 2;
+    const float y = static_cast<float>(canvasHigh_ - pixelsHigh_) / 2 - static_cast<float>(top_);
+    return Vec2(x, y) / scale;
+}
+
 Size Texture::contentSize() const {
     const float scale = Director::getInstance()->getContentScaleFactor();
     return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)) / scale;

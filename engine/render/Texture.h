@@ -30,6 +30,19 @@ class Texture : public Ref {
     void setRepeat(bool repeat) { repeat_ = repeat; }
     bool isRepeat() const { return repeat_; }
 
+    /// No pixel of the picture is transparent: drawn at full opacity it needs
+    /// no blending.
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    bool isOpaque() const { return opaque_; }
+    /// The picture was trimmed to its visible pixels: sizes in pixels of the
+    /// whole picture and where the kept pixels start in it.
+    void setPlacement(int canvasWide, int canvasHigh, int left, int top);
+    bool isTrimmed() const { return canvasWide_ > 0; }
+    /// The whole picture's size in points (the texture's own when untrimmed).
+    Size untrimmedSize() const;
+    /// Centre of the kept pixels relative to the whole picture's, in points, y up.
+    Vec2 trimOffset() const;
+
     /// Used when the render device was reset and the picture uploaded anew.
     void replaceHandle(TextureHandle handle) { handle_ = handle; }
 
@@ -41,6 +54,8 @@ class Texture : public Ref {
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;
     bool repeat_ = false;
+    bool opaque_ = false;
+    int canvasWide_ = 0, canvasHigh_ = 0, left_ = 0, top_ = 0;
     std::string sourcePath_;
 };
 

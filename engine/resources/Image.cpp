@@ -59,7 +59,7 @@ Texture* Image::createTexture(const std::string& key) const {
         return nullptr;
     }
     Backend* backend = Director::getInstance()->getBackend();
-    const TextureHandle handle = backend ? backend->createTexture(pixels_) : 0;
+    const TextureHandle handle = backend ? backend->createTexture(pixels_, "") : 0;
     return Texture::create(handle, pixels_.width, pixels_.height, key);
 }
 

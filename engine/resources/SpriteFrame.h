@@ -28,6 +28,10 @@ class SpriteFrame : public Ref {
     Vec2 getOffset() const { return offset_; }
     /// Untrimmed size in points.
     Size getOriginalSize() const { return originalSize_; }
+    /// No pixel of the frame is transparent: the atlas says so, or the whole
+    /// texture has no transparency.
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    bool isOpaque() const { return opaque_ || (texture_ && texture_->isOpaque()); }
 
   private:
     SpriteFrame() = default;
@@ -38,6 +42,7 @@ class SpriteFrame : public Ref {
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    bool opaque_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/runtime/Application.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 
 #include "engine/base/AllocCounter.h"
+#include "engine/base/ApartTimer.h"
 #include "engine/platform/Backend.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FixedStep.h"
@@ -15,36 +18,16 @@ namespace {
 Application* gApplication = nullptr;
 // An hour at 60 frames per second; later frames are not recorded.
 constexpr std::size_t kStatsCapacity = 60 * 60 * 60;
+
+// As near the program's start as the engine can see: before main runs.
+const std::chrono::steady_clock::time_point gProgramStart = std::chrono::steady_clock::now();
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 }  // namespace
-
-void FrameStats::clear() {
-    workMs.clear();
-    allocations.clear();
-    drawCalls.clear();
-    framesWithAllocations = 0;
-}
-
-template <class T>
-static double medianOf(std::vector<T> v) {
-    if (v.empty())
-        return 0;
-    auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return static_cast<double>(*mid);
-}
-
-float FrameStats::medianWorkMs() const {
-    return static_cast<float>(medianOf(workMs));
-}
-double FrameStats::medianAllocations() const {
-    return medianOf(allocations);
-}
-double FrameStats::medianDrawCalls() const {
-    return medianOf(drawCalls);
-}
-int FrameStats::maxDrawCalls() const {
-    return drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end());
-}
 
 Application* Application::getInstance() {
     return gApplication;
@@ -52,9 +35,7 @@ Application* Application::getInstance() {
 
 Application::Application() {
     gApplication = this;
-    stats_.workMs.reserve(kStatsCapacity);
-    stats_.allocations.reserve(kStatsCapacity);
-    stats_.drawCalls.reserve(kStatsCapacity);
+    stats_.reserve(kStatsCapacity);
 }
 
 Application::~Application() {
@@ -104,24 +85,55 @@ int Application::run(Backend& backend, const RunOptions& options) {
         return 1;
     using Clock = std::chrono::steady_clock;
     std::uint64_t frame = 0;
+    // The CPU a frame costs is counted to the start of the next one, so its
+    // present, its pacing and the renderer's threads are in it.
+    double cpuMark = processCpuSeconds();
+    Clock::time_point wallMark = Clock::now();
+    bool cpuPending = false;
+    const auto closeCpu = [&] {
+        const double now = processCpuSeconds();
+        const Clock::time_point wall = Clock::now();
+        if (cpuPending) {
+            stats_.cpuMs.back() = static_cast<float>((now - cpuMark) * 1000);
+            stats_.wallMs.back() =
+                std::chrono::duration<float, std::milli>(wall - wallMark).count();
+        }
+        cpuMark = now;
+        wallMark = wall;
+        cpuPending = false;
+    };
     while (!director->hasEnded()) {
         const float interval = static_cast<float>(director->getAnimationInterval());
         const float measured = backend.beginFrame(interval);
         const float dt = options.stepEveryFrame ? FixedStep::kStep : measured;
+        closeCpu();
         const bool animating = director->isAnimating();
+        ApartTimer::take();
         const auto start = Clock::now();
         const std::uint64_t allocsBefore = allocationCount();
         director->mainLoop(dt);
         if (animating) {
             const auto allocs = static_cast<std::uint32_t>(allocationCount() - allocsBefore);
-            const float ms = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+            const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+            const double present = backend.lastPresentSeconds();
+            const double apart = ApartTimer::take();
             if (stats_.workMs.size() < kStatsCapacity) {
-                stats_.workMs.push_back(ms);
+                stats_.workMs.push_back(static_cast<float>((wall - present - apart) * 1000));
+                stats_.presentMs.push_back(static_cast<float>(present * 1000));
+                stats_.apartMs.push_back(static_cast<float>(apart * 1000));
+                stats_.cpuMs.push_back(0);
+                stats_.wallMs.push_back(0);
+                stats_.playing.push_back(isPlayingFrame() ? 1 : 0);
                 stats_.allocations.push_back(allocs);
                 stats_.drawCalls.push_back(
                     static_cast<std::uint16_t>(std::min(director->getDrawCallsLastFrame(), 65535)));
+                cpuPending = true;
             }
             stats_.framesWithAllocations += allocs > 0;
+            if (frame == 0) {
+                stats_.firstFrameSeconds =
+                    std::chrono::duration<double>(Clock::now() - gProgramStart).count();
+            }
             ++frame;
             if (options.afterFrame)
                 options.afterFrame(frame);
@@ -132,6 +144,7 @@ int Application::run(Backend& backend, const RunOptions& options) {
             break;
         backend.endFrame(interval);
     }
+    closeCpu();
     return 0;
 }
 

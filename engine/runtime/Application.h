@@ -5,27 +5,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "engine/platform/InputEvent.h"
+#include "engine/runtime/FrameStats.h"
 
 namespace engine {
 
 class Backend;
-
-/// Figures of the frames run so far, for summaries and benchmarks.
-struct FrameStats {
-    std::vector<float> workMs;               // per frame: input, update, draw, present
-    std::vector<std::uint32_t> allocations;  // per frame: heap allocations
-    std::vector<std::uint16_t> drawCalls;    // per frame
-    std::uint64_t framesWithAllocations = 0;
-
-    void clear();
-    float medianWorkMs() const;
-    double medianAllocations() const;
-    double medianDrawCalls() const;
-    int maxDrawCalls() const;
-};
 
 class Application {
   public:
@@ -45,6 +31,9 @@ class Application {
     virtual void applicationWillEnterForeground();
     /// The window lost the input focus.
     virtual void applicationDidLoseFocus() {}
+    /// Whether the frame just run belongs to a run being played; the frame
+    /// figures are taken over such frames when there are any.
+    virtual bool isPlayingFrame() const { return false; }
 
     struct RunOptions {
         std::uint64_t maxFrames = 0;  // 0: no limit

@@ -211,6 +211,7 @@ void Director::drawScene() {
     queue_.clear();
     if (runningScene_)
         runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
+    queue_.finish(Rect({0, 0}, designSize_));
     drawCallsLastFrame_ = queue_.drawCalls();
     if (backend_)
         backend_->render(queue_);

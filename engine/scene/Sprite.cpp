@@ -23,7 +23,12 @@ Sprite* Sprite::create(const std::string& filename) {
 Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture)
         return nullptr;
-    return createWithTexture(texture, Rect({0, 0}, texture->contentSize()));
+    Sprite* s = createWithTexture(texture, Rect({0, 0}, texture->contentSize()));
+    // A picture trimmed by the asset pipeline keeps its whole size: the kept
+    // pixels are drawn where they were in it.
+    if (s && texture->isTrimmed())
+        s->setTextureRect(s->rect_, false, texture->untrimmedSize(), texture->trimOffset());
+    return s;
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, Rect rect) {
@@ -60,7 +65,7 @@ bool Sprite::initWithTexture(Texture* texture, Rect rect, bool rotated) {
     if (!texture)
         return false;
     init();
-    texture_ = texture;
+    setTexture(texture);
     setTextureRect(rect, rotated, rect.size, {0, 0});
     return true;
 }
@@ -75,6 +80,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
+    opaque_ = texture && texture->isOpaque();
 }
 
 void Sprite::setTextureRect(Rect rect) {
@@ -94,6 +100,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
         return;
     frame_ = frame;
     texture_ = frame->getTexture();
+    opaque_ = frame->isOpaque();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize(),
                    frame->getOffset());
 }
@@ -150,7 +157,7 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& toWorld, float opac
     Vertex v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = {toWorld.apply(p[i]), color, uv[i][0], uv[i][1]};
-    queue.addQuad(texture_->handle(), blend_, v);
+    queue.addQuad(texture_->handle(), drawnBlend(color), v);
 }
 
 void Sprite::drawTiled(RenderQueue& queue, const AffineTransform& toWorld, Color4B color) {
@@ -178,7 +185,7 @@ void Sprite::drawTiled(RenderQueue& queue, const AffineTransform& toWorld, Color
                                  {toWorld.apply({x1, y0}), color, u1, v1},
                                  {toWorld.apply({x1, y1}), color, u1, v0},
                                  {toWorld.apply({x0, y1}), color, u0, v0}};
-            queue.addQuad(texture_->handle(), blend_, v);
+            queue.addQuad(texture_->handle(), drawnBlend(color), v);
         }
     }
 }

@@ -43,6 +43,8 @@ class Sprite : public Node {
     bool isFlipY() const { return flipY_; }
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode getBlendMode() const { return blend_; }
+    /// The picture shown has no transparent pixel (its frame or texture says so).
+    bool isOpaquePicture() const { return opaque_; }
 
     void draw(RenderQueue& queue, const AffineTransform& toWorld, float opacity) override;
 
@@ -50,6 +52,10 @@ class Sprite : public Node {
     void setTextureRect(Rect rect, bool rotated, Size untrimmedSize, Vec2 offset);
     void drawTiled(RenderQueue& queue, const AffineTransform& toWorld, Color4B color);
     Color4B vertexColor(float opacity) const;
+    /// An opaque picture drawn at full opacity needs no blending.
+    BlendMode drawnBlend(Color4B color) const {
+        return opaque_ && blend_ == BlendMode::Alpha && color.a == 255 ? BlendMode::Opaque : blend_;
+    }
 
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
@@ -59,6 +65,7 @@ class Sprite : public Node {
     bool flipX_ = false;
     bool flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
+    bool opaque_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AllocCounter.h"
+#include "engine/base/ApartTimer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/resources/FileUtils.h"
@@ -36,6 +37,7 @@
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
+#include "vehicles/Autopilot.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
 
@@ -79,8 +81,9 @@ struct HeadlessGame {
         backend.shutdown();
     }
 
-    // A new run of the Race Car with Forward held, settled on the ground.
-    HelloWorld* startRun() {
+    // A new run of the Race Car with Forward held, or driven by the autopilot,
+    // settled on the ground.
+    HelloWorld* startRun(bool autopilot = false) {
         Director* director = Director::getInstance();
         TouchDispatcher* touches = director->getTouchDispatcher();
         touches->touchEnded(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
@@ -90,7 +93,10 @@ struct HeadlessGame {
         director->replaceScene(scene);
         director->mainLoop(kFrame);
         auto* game = dynamic_cast<HelloWorld*>(scene->getChildren().front());
-        touches->touchBegan(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
+        if (autopilot)
+            scene->addChild(Autopilot::create(game), 0);
+        else
+            touches->touchBegan(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
         for (int i = 0; i < kSettleFrames; ++i)
             director->mainLoop(kFrame);
         return game;
@@ -116,10 +122,11 @@ bool touchesPickup(const HelloWorld* game) {
 // ground piece, removes no body and has the chassis touch no pickup before or after it; plain
 // frames allocate nothing.
 template <typename Frame>
-void driveFrames(benchmark::State& state, bool draws, Frame frame) {
+void driveFrames(benchmark::State& state, bool draws, Frame frame, bool autopilot = false) {
     HeadlessGame engine;
     Director* director = Director::getInstance();
-    HelloWorld* game = engine.startRun();
+    HelloWorld* game = engine.startRun(autopilot);
+    double autopilotSeconds = 0;
     int framesInRun = 0;
     double frameSeconds = 0;
     double stepMilliseconds = 0;
@@ -131,7 +138,7 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame) {
         if (framesInRun == kFramesPerRun || !game || !game->hero) {
             state.PauseTiming();
             distance += game && game->hero ? game->hero->getPosition().x : 0;
-            game = engine.startRun();
+            game = engine.startRun(autopilot);
             framesInRun = 0;
             state.ResumeTiming();
         }
@@ -140,9 +147,11 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame) {
         const int bodies = game->getWorld()->GetBodyCount();
         const bool touchedBefore = touchesPickup(game);
         const std::uint64_t allocationsBefore = allocationCount();
+        ApartTimer::take();
         const auto start = std::chrono::steady_clock::now();
         frame(director);
         const auto end = std::chrono::steady_clock::now();
+        autopilotSeconds += ApartTimer::take();
         const std::uint64_t made = allocationCount() - allocationsBefore;
         frameSeconds += std::chrono::duration<double>(end - start).count();
         stepMilliseconds += game->getWorld()->GetProfile().step;
@@ -159,6 +168,12 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame) {
     }
     const double stepSeconds = stepMilliseconds / 1000;
     state.counters["frame_us"] = 1e6 * frameSeconds / static_cast<double>(frames);
+    if (autopilot) {
+        // The driver's own time is inside the frame's; it is reported beside it.
+        state.counters["autopilot_us"] = 1e6 * autopilotSeconds / static_cast<double>(frames);
+        state.counters["autopilot_over_step"] =
+            stepMilliseconds > 0 ? autopilotSeconds * 1000 / stepMilliseconds : 0;
+    }
     state.counters["world_step_us"] = 1e6 * stepSeconds / static_cast<double>(frames);
     state.counters["frame_over_step"] = stepSeconds > 0 ? frameSeconds / stepSeconds : 0;
     state.counters["allocs_per_frame"] =
@@ -276,3 +291,17 @@ static void BM_GhostStep(benchmark::State& state) {
     state.counters["prepared_steps"] = static_cast<double>(track->frames.size());
 }
 BENCHMARK(BM_GhostStep)->Iterations(3000);
+
+// The same update work with the autopilot driving: its flight forecasts beside
+// the world step.
+static void BM_GameFrameAutopilot(benchmark::State& state) {
+    driveFrames(
+        state, false,
+        [](Director* director) {
+            director->getScheduler()->update(kFrame);
+            director->getActionManager()->update(kFrame);
+            AutoreleasePool::instance().drain();
+        },
+        true);
+}
+BENCHMARK(BM_GameFrameAutopilot)->Iterations(6000);

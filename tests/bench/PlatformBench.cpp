@@ -35,7 +35,7 @@ PixelBuffer picture(int side) {
 void BM_HeadlessCountedFrame(benchmark::State& state) {
     HeadlessBackend backend;
     backend.init(BackendConfig{});
-    const RenderQueue queue = spriteQueue(backend.createTexture(picture(256)), 200);
+    const RenderQueue queue = spriteQueue(backend.createTexture(picture(256), ""), 200);
     std::vector<InputEvent> events;
     events.reserve(64);
     const std::uint64_t before = allocationCount();
@@ -56,7 +56,7 @@ void BM_HeadlessRasterisedFrame(benchmark::State& state) {
     HeadlessBackend backend;
     backend.init(BackendConfig{});
     const RenderQueue queue =
-        spriteQueue(backend.createTexture(picture(256)), static_cast<int>(state.range(0)));
+        spriteQueue(backend.createTexture(picture(256), ""), static_cast<int>(state.range(0)));
     for (auto _ : state) {
         backend.requestRaster();
         backend.render(queue);

@@ -139,7 +139,8 @@ def pack(frames, limit=2048, fixed=None, trimmed=True):
         x, y = places[name]
         tex.paste(img, (x, y))
         _, left, top = cut[name]
-        rects[name] = (x, y, img.width, img.height, left, top) + sources[name]
+        opaque = img.getchannel("A").getextrema()[0] == 255
+        rects[name] = (x, y, img.width, img.height, left, top) + sources[name] + (opaque,)
     return tex, rects
 
 
@@ -148,17 +149,21 @@ def texture_png(img):
 
     Flat art compresses better unfiltered than with the encoder's per-row
     filters (long runs of equal pixels), and inflating without undoing filters
-    decodes about three times faster: start-up waits on these decodes."""
+    decodes about three times faster: start-up waits on these decodes. A
+    texture without transparent pixels is written without alpha, which tells
+    the game to draw it without blending."""
     rgba = img.convert("RGBA")
-    stride = rgba.width * 4
-    raw = rgba.tobytes()
-    rows = b"".join(b"\0" + raw[y * stride:(y + 1) * stride] for y in range(rgba.height))
+    opaque = rgba.getchannel("A").getextrema()[0] == 255
+    pixels = rgba.convert("RGB") if opaque else rgba
+    stride = pixels.width * (3 if opaque else 4)
+    raw = pixels.tobytes()
+    rows = b"".join(b"\0" + raw[y * stride:(y + 1) * stride] for y in range(pixels.height))
 
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data
                 + struct.pack(">I", zlib.crc32(kind + data)))
 
-    header = struct.pack(">IIBBBBB", rgba.width, rgba.height, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", rgba.width, rgba.height, 8, 2 if opaque else 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
@@ -169,10 +174,12 @@ def _num(v):
 
 def plist_text(texture_name, size, rects):
     """The atlas plist: frames in texture pixels, format 2; a trimmed frame's
-    offset and source rect say where its pixels sit in the untrimmed picture."""
+    offset and source rect say where its pixels sit in the untrimmed picture.
+    A frame without transparent pixels says so ("opaque"): the game draws it
+    without blending."""
     lines = ["<dict>", "<key>frames</key>", "<dict>"]
     for name in sorted(rects):
-        x, y, w, h, left, top, sw, sh = rects[name]
+        x, y, w, h, left, top, sw, sh, opaque = rects[name]
         # The packed part's centre relative to the picture's, y up.
         ox = left + w / 2 - sw / 2
         oy = sh / 2 - (top + h / 2)
@@ -183,6 +190,7 @@ def plist_text(texture_name, size, rects):
             f"<string>{{{{{x},{y}}},{{{w},{h}}}}}</string>",
             "<key>offset</key>",
             f"<string>{{{_num(ox)},{_num(oy)}}}</string>",
+        ] + (["<key>opaque</key>", "<true/>"] if opaque else []) + [
             "<key>rotated</key>",
             "<false/>",
             "<key>sourceColorRect</key>",

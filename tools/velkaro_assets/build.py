@@ -12,7 +12,9 @@ import concurrent.futures
 import hashlib
 import io
 import os
+import struct
 import sys
+import zlib
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -28,12 +30,35 @@ ATLASES = ["Buttons", "Scene-1", "Scene", "platforms"]
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
-def save_png(img, path):
-    """PNG without text or time chunks, so builds compare byte for byte."""
+def save_png(img, path, chunks=()):
+    """PNG without text or time chunks, so builds compare byte for byte;
+    chunks, (type, data) pairs, go right after the header."""
     buf = io.BytesIO()
     img.save(buf, format="PNG", optimize=True)
     data = buf.getvalue()
-    write_if_changed(path, data)
+    ihdr_end = 8 + 8 + 13 + 4
+    extra = b"".join(struct.pack(">I", len(body)) + kind + body
+                     + struct.pack(">I", zlib.crc32(kind + body)) for kind, body in chunks)
+    write_if_changed(path, data[:ihdr_end] + extra + data[ihdr_end:])
+
+
+def save_picture(img, path):
+    """A picture file the game loads on its own, costing as few pixels as it can.
+
+    A picture without transparent pixels is written without alpha, so the
+    game draws it without blending. Otherwise its fully transparent rows and
+    columns are trimmed; the chunks vpAg (the whole picture's size) and oFFs
+    (where the kept pixels start), both in pixels, tell the game where the
+    rest sits, so it is drawn exactly where the whole picture was."""
+    if img.getchannel("A").getextrema()[0] == 255:
+        save_png(img.convert("RGB"), path)
+        return
+    kept, left, top = atlas.trim(img)
+    if kept.size == img.size:
+        save_png(img, path)
+        return
+    save_png(kept, path, [(b"vpAg", struct.pack(">IIB", img.width, img.height, 0)),
+                          (b"oFFs", struct.pack(">iiB", left, top, 0))])
 
 
 def write_if_changed(path, data):
@@ -145,7 +170,7 @@ def main():
                          sorted(frames, key=lambda f: f[0].lower())))
     for p in pics:
         if p.dest == "file":
-            save_png(images[p.name], os.path.join(args.out, p.name))
+            save_picture(images[p.name], os.path.join(args.out, p.name))
             produced.append(f"file {p.name}")
 
     fnt, page = bmfont.build(**font.SETTINGS)

@@ -136,8 +136,8 @@ bool HeadlessBackend::saveScreenshot(const std::string& path) {
     return savePng(lastFrame_, path, false);
 }
 
-TextureHandle HeadlessBackend::createTexture(PixelBuffer pixels) {
-    return textures_.createTexture(std::move(pixels));
+TextureHandle HeadlessBackend::createTexture(PixelBuffer pixels, const std::string& sourcePath) {
+    return textures_.createTexture(std::move(pixels), sourcePath);
 }
 
 void HeadlessBackend::destroyTexture(TextureHandle handle) {

@@ -88,7 +88,7 @@ class HeadlessBackend : public Backend {
     bool saveScreenshot(const std::string& path) override;
     void requestRaster() override { rasterRequested_ = true; }
 
-    TextureHandle createTexture(PixelBuffer pixels) override;
+    TextureHandle createTexture(PixelBuffer pixels, const std::string& sourcePath) override;
     void destroyTexture(TextureHandle handle) override;
     Size windowSize() const override;
     /// Only recorded: there is no window.

@@ -9,9 +9,6 @@ namespace engine {
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-// Below this the rest of a frame is spun out: SDL_Delay may oversleep by a millisecond.
-constexpr double kSpinSeconds = 0.002;
-constexpr double kVsyncSlackSeconds = 0.0015;
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -41,21 +38,20 @@ bool SdlBackend::init(const BackendConfig& config) {
         shutdown();
         return false;
     }
+    if (!config_.drawRecordPath.empty() && recorder_.open(config_.drawRecordPath))
+        textures_.setRecorder(&recorder_);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         input_.openControllers();
     } else {
         log("SDL: no game controllers: %s", SDL_GetError());
     }
-    if (!config_.mute)
-        audio_.open();
-    frequency_ = SDL_GetPerformanceFrequency();
     frameStart_ = 0;
     updateMapping();
     return true;
 }
 
 bool SdlBackend::createRenderer() {
-    const Uint32 vsync = config_.unpaced ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer_) {
         log("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
@@ -77,6 +73,8 @@ void SdlBackend::shutdown() {
         return;
     started_ = false;
     textures_.attach(nullptr);
+    textures_.setRecorder(nullptr);
+    recorder_.close();
     input_.closeControllers();
     audio_.close();
     if (renderer_)
@@ -91,12 +89,11 @@ void SdlBackend::shutdown() {
 
 float SdlBackend::beginFrame(float frameInterval) {
     urls_.reap();
-    const std::uint64_t now = SDL_GetPerformanceCounter();
+    audio_.poll();
+    const double now = pacer_.now();
     float dt = frameInterval;
-    if (frameStart_ != 0) {
-        dt = static_cast<float>(static_cast<double>(now - frameStart_) /
-                                static_cast<double>(frequency_));
-    }
+    if (frameStart_ != 0)
+        dt = static_cast<float>(now - frameStart_);
     frameStart_ = now;
     if (!(dt > 0) || dt > kStallFrames * frameInterval)
         dt = frameInterval;
@@ -104,22 +101,8 @@ float SdlBackend::beginFrame(float frameInterval) {
 }
 
 void SdlBackend::endFrame(float frameInterval) {
-    if (config_.unpaced)
-        return;
-    const auto elapsed = [this] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-               static_cast<double>(frequency_);
-    };
-    // A present that waits for the display paces the frame by itself; the slack
-    // keeps this wait from pushing such a frame past the next refresh, while a
-    // driver that claims vsync without waiting is still held to the interval.
-    const double slack = vsync_ ? kVsyncSlackSeconds : 0;
-    const double remaining = frameInterval - slack - elapsed();
-    if (remaining > kSpinSeconds) {
-        SDL_Delay(static_cast<Uint32>((remaining - kSpinSeconds / 2) * 1000));
-    }
-    while (elapsed() < frameInterval - slack) {
-    }
+    if (config_.paced)
+        pacer_.waitForFrameEnd(frameStart_, frameInterval, vsync_);
 }
 
 void SdlBackend::updateMapping() {
@@ -155,7 +138,15 @@ void SdlBackend::render(const RenderQueue& queue) {
         captureRequested_ = false;
         capture();
     }
+    const double before = pacer_.now();
     SDL_RenderPresent(renderer_);
+    presentSeconds_ = pacer_.now() - before;
+    if (recorder_.isOpen())
+        recorder_.present();
+    // The sound device opens once the first picture is up, not before it.
+    if (!shownFirstFrame_ && !config_.mute)
+        audio_.openInBackground();
+    shownFirstFrame_ = true;
 }
 
 void SdlBackend::capture() {
@@ -180,8 +171,8 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
     return savePng(lastFrame_, path, false);
 }
 
-TextureHandle SdlBackend::createTexture(PixelBuffer pixels) {
-    return textures_.createTexture(std::move(pixels));
+TextureHandle SdlBackend::createTexture(PixelBuffer pixels, const std::string& sourcePath) {
+    return textures_.createTexture(std::move(pixels), sourcePath);
 }
 
 void SdlBackend::destroyTexture(TextureHandle handle) {

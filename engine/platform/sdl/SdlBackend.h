@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/platform/Backend.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/sdl/DrawRecorder.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -34,7 +36,8 @@ class SdlBackend : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     /// Opens the window and renderer (accelerated, else software) and the
-    /// controllers; no sound device is not a failure. False with a log line
+    /// controllers; the sound device opens after the first frame is shown,
+    /// and no sound device is not a failure. False with a log line
     /// when there is no display.
     bool init(const BackendConfig& config) override;
     void shutdown() override;
@@ -43,12 +46,14 @@ class SdlBackend : public Backend {
     float beginFrame(float frameInterval) override;
     void pollEvents(std::vector<InputEvent>& out) override;
     void render(const RenderQueue& queue) override;
+    /// Sleeps out the rest of the interval (see FramePacer).
     void endFrame(float frameInterval) override;
+    double lastPresentSeconds() const override { return presentSeconds_; }
 
     bool saveScreenshot(const std::string& path) override;
     void requestRaster() override { captureRequested_ = true; }
 
-    TextureHandle createTexture(PixelBuffer pixels) override;
+    TextureHandle createTexture(PixelBuffer pixels, const std::string& sourcePath) override;
     void destroyTexture(TextureHandle handle) override;
     Size windowSize() const override;
     bool setFullscreen(bool on) override;
@@ -60,6 +65,8 @@ class SdlBackend : public Backend {
 
     /// Textures currently on the render device (tests of the device reset).
     std::size_t uploadedTextureCount() const { return textures_.uploadedCount(); }
+    /// Decoded pixels held in memory (pictures without a file to read again).
+    std::size_t keptPixelBytes() const { return textures_.keptPixelBytes(); }
     /// Pixels kept by the last requestRaster() frame.
     const PixelBuffer& lastFrame() const { return lastFrame_; }
     std::size_t controllerCount() const { return input_.controllerCount(); }
@@ -76,14 +83,17 @@ class SdlBackend : public Backend {
     bool started_ = false;
     bool vsync_ = false;
     bool captureRequested_ = false;
-    std::uint64_t frequency_ = 1;
-    std::uint64_t frameStart_ = 0;
+    bool shownFirstFrame_ = false;
+    double frameStart_ = 0;  // seconds on the pacer's clock; 0 before the first frame
+    double presentSeconds_ = 0;
+    FramePacer pacer_;
     ShowAllViewport viewport_;
     SdlRenderer textures_;
     SdlInput input_;
     SdlAudio audio_;
     UrlLauncher urls_;
     PixelBuffer lastFrame_;
+    DrawRecorder recorder_;
 };
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/platform/ImageCodec.h"
+#include "engine/platform/sdl/DrawRecorder.h"
 
 namespace engine {
 
@@ -23,7 +26,7 @@ void SdlRenderer::attach(SDL_Renderer* renderer) {
     renderer_ = renderer;
 }
 
-TextureHandle SdlRenderer::createTexture(PixelBuffer pixels) {
+TextureHandle SdlRenderer::createTexture(PixelBuffer pixels, const std::string& sourcePath) {
     const std::int64_t count = std::int64_t{pixels.width} * pixels.height;
     if (pixels.width <= 0 || pixels.height <= 0 ||
         pixels.rgba.size() != static_cast<std::size_t>(count) * 4) {
@@ -31,8 +34,22 @@ TextureHandle SdlRenderer::createTexture(PixelBuffer pixels) {
         return 0;
     }
     const TextureHandle handle = nextHandle_++;
-    textures_[handle].pixels = std::move(pixels);
+    Entry& entry = textures_[handle];
+    entry.pixels = std::move(pixels);
+    entry.source = sourcePath;
+    if (renderer_)
+        upload(handle, entry);
+    // Once on the device the file is the copy to go back to.
+    if (!entry.source.empty())
+        entry.pixels = {};
     return handle;
+}
+
+std::size_t SdlRenderer::keptPixelBytes() const {
+    std::size_t n = 0;
+    for (const auto& [handle, entry] : textures_)
+        n += entry.pixels.rgba.capacity();
+    return n;
 }
 
 void SdlRenderer::destroyTexture(TextureHandle handle) {
@@ -66,37 +83,92 @@ SDL_Texture* SdlRenderer::textureFor(TextureHandle handle) {
     if (it == textures_.end())
         return nullptr;  // drawn in plain colour: visible, not fatal
     Entry& entry = it->second;
-    if (!entry.texture) {
-        entry.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              entry.pixels.width, entry.pixels.height);
-        if (!entry.texture) {
-            log("texture %u: cannot upload %dx%d: %s", handle, entry.pixels.width,
-                entry.pixels.height, SDL_GetError());
-            return nullptr;
-        }
-        SDL_UpdateTexture(entry.texture, nullptr, entry.pixels.rgba.data(), entry.pixels.width * 4);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    }
+    if (!entry.texture && upload(handle, entry) && !entry.source.empty())
+        entry.pixels = {};
     return entry.texture;
+}
+
+bool SdlRenderer::upload(TextureHandle handle, Entry& entry) {
+    PixelBuffer decoded;
+    const PixelBuffer* px = &entry.pixels;
+    if (entry.pixels.rgba.empty()) {
+        std::string error;
+        if (entry.source.empty() || !decodeImageFile(entry.source, decoded, error)) {
+            log("texture %u: cannot read its picture again: %s", handle, error.c_str());
+            return false;
+        }
+        px = &decoded;
+    }
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      px->width, px->height);
+    if (!entry.texture) {
+        log("texture %u: cannot upload %dx%d: %s", handle, px->width, px->height, SDL_GetError());
+        return false;
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, px->rgba.data(), px->width * 4);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    if (recorder_ && !entry.source.empty())
+        recorder_->texture(handle, px->width, px->height, entry.source);
+    else if (recorder_)
+        recorder_->pixels(handle, px->width, px->height, px->rgba.data());
+    return true;
+}
+
+void SdlRenderer::fillRect(const SDL_Rect& r) {
+    SDL_RenderFillRect(renderer_, &r);
+    if (recorder_) {
+        recorder_->fillRect(static_cast<float>(r.x), static_cast<float>(r.y),
+                            static_cast<float>(r.w), static_cast<float>(r.h));
+    }
+}
+
+// On a renderer that fills pixels in software every pixel costs: a design
+// area the queue covers is not cleared first, only the bars around it.
+void SdlRenderer::clearOutside(const SDL_Rect& area, bool covered) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (recorder_) {
+        recorder_->clip(nullptr);
+        recorder_->drawBlend(SDL_BLENDMODE_NONE);
+        recorder_->drawColor(0, 0, 0, 255);
+    }
+    if (!covered) {
+        SDL_RenderClear(renderer_);
+        if (recorder_)
+            recorder_->clear();
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const SDL_Rect bars[4] = {{0, 0, area.x, h},
+                              {area.x + area.w, 0, w - area.x - area.w, h},
+                              {area.x, 0, area.w, area.y},
+                              {area.x, area.y + area.h, area.w, h - area.y - area.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0)
+            fillRect(bar);
+    }
 }
 
 void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport) {
     if (!renderer_)
         return;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
     const SDL_Rect area{static_cast<int>(std::lround(viewport.offset.x)),
                         static_cast<int>(std::lround(viewport.offset.y)),
                         static_cast<int>(std::lround(viewport.design.width * viewport.scale)),
                         static_cast<int>(std::lround(viewport.design.height * viewport.scale))};
-    const Color4B clear = queue.clearColor();
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(renderer_, &area);
+    clearOutside(area, queue.coversArea());
+    if (!queue.coversArea()) {
+        const Color4B clear = queue.clearColor();
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        if (recorder_)
+            recorder_->drawColor(clear.r, clear.g, clear.b, clear.a);
+        fillRect(area);
+    }
     SDL_RenderSetClipRect(renderer_, &area);
+    if (recorder_)
+        recorder_->clip(&area);
 
     const std::vector<Vertex>& source = queue.vertices();
     vertices_.resize(source.size());
@@ -106,16 +178,27 @@ void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport
         vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
     }
     const int* indices = queue.indices().data();
+    const std::uint32_t first = queue.firstVisibleIndex();
     for (const DrawBatch& batch : queue.batches()) {
+        const std::uint32_t end = batch.firstIndex + batch.indexCount;
+        if (end <= first)
+            continue;  // under a later opaque cover
+        const std::uint32_t from = std::max(batch.firstIndex, first);
         SDL_Texture* texture = textureFor(batch.texture);
-        const SDL_BlendMode mode =
-            batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        drawing_ = texture ? batch.texture : 0;
+        const SDL_BlendMode mode = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                   : batch.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                                                      : SDL_BLENDMODE_BLEND;
         if (texture) {
             SDL_SetTextureBlendMode(texture, mode);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         }
-        drawBatch(texture, indices + batch.firstIndex, static_cast<int>(batch.indexCount));
+        if (recorder_ && texture)
+            recorder_->textureBlend(drawing_, mode);
+        else if (recorder_)
+            recorder_->drawBlend(mode);
+        drawBatch(texture, indices + from, static_cast<int>(end - from));
     }
 }
 
@@ -143,6 +226,8 @@ void SdlRenderer::drawTriangles(SDL_Texture* texture, const int* indices, int co
         return;
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices, count);
+    if (recorder_)
+        recorder_->geometry(drawing_, vertices_.data(), indices, count);
 }
 
 bool SdlRenderer::drawUprightQuad(SDL_Texture* texture, const int* q) {
@@ -172,6 +257,10 @@ bool SdlRenderer::drawUprightQuad(SDL_Texture* texture, const int* q) {
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (recorder_) {
+            recorder_->drawColor(c.r, c.g, c.b, c.a);
+            recorder_->fillRect(dst.x, dst.y, dst.w, dst.h);
+        }
         return true;
     }
     int w = 0, h = 0;
@@ -196,6 +285,10 @@ bool SdlRenderer::drawUprightQuad(SDL_Texture* texture, const int* q) {
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    if (recorder_) {
+        recorder_->textureMod(drawing_, c.r, c.g, c.b, c.a);
+        recorder_->copy(drawing_, src, dst, flip);
+    }
     return true;
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/base/ApartTimer.h"
+
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -85,4 +91,59 @@ TEST_F(ApplicationTest, QuitEndsTheRun) {
     };
     app.run(backend_, run);
     EXPECT_EQ(director()->getTotalFrames(), 5u);
+}
+
+TEST(FrameStatsTest, TimesAreTakenOverThePlayingFramesWhenThereAreAny) {
+    // 100 playing frames of 1..100 ms, then 300 result-screen frames that cost nothing.
+    FrameStats stats;
+    for (int i = 1; i <= 400; ++i) {
+        const bool playing = i <= 100;
+        stats.workMs.push_back(playing ? static_cast<float>(i) : 0.001f);
+        stats.presentMs.push_back(playing ? 5.0f : 9.0f);
+        stats.apartMs.push_back(playing ? 2.0f : 0.0f);
+        stats.cpuMs.push_back(playing ? 10.0f : 1.0f);
+        stats.playing.push_back(playing ? 1 : 0);
+    }
+    const FrameStats::Times t = stats.times();
+    EXPECT_EQ(t.workMedianMs, 50);
+    EXPECT_EQ(t.workP99Ms, 99);
+    EXPECT_EQ(t.workMaxMs, 100);
+    EXPECT_EQ(t.presentMedianMs, 5);
+    EXPECT_EQ(t.apartMeanMs, 2);
+    EXPECT_EQ(t.cpuMeanMs, 10);
+
+    // Without a run, every frame counts.
+    std::fill(stats.playing.begin(), stats.playing.end(), 0);
+    EXPECT_FLOAT_EQ(static_cast<float>(stats.times().workMedianMs), 0.001f);
+    EXPECT_EQ(stats.times().workMaxMs, 100);
+}
+
+TEST_F(ApplicationTest, WorkTimedApartIsKeptOutOfTheFrameAndRecordedBesideIt) {
+    struct ApartApp : Application {
+        bool applicationDidFinishLaunching() override {
+            struct Busy : Node {
+                void update(float) override {
+                    const ApartTimer timer;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            };
+            Scene* scene = Scene::create();
+            auto* busy = createAutoreleased<Busy>();
+            scene->addChild(busy);
+            busy->scheduleUpdate();
+            director()->runWithScene(scene);
+            return true;
+        }
+        bool isPlayingFrame() const override { return true; }
+    } app;
+    Application::RunOptions run;
+    run.maxFrames = 3;
+    app.run(backend_, run);
+    // The scene is entered at the end of the first frame; its updates run in the other two.
+    const FrameStats& stats = app.stats();
+    ASSERT_EQ(stats.apartMs.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_GE(stats.apartMs[i], 19.5f);
+        EXPECT_LT(stats.workMs[i], 10.0f) << "the frame's own work leaves the apart work out";
+    }
 }

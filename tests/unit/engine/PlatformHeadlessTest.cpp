@@ -142,7 +142,7 @@ TEST_F(HeadlessTest, OnlyRequestedFramesAreRasterised) {
 }
 
 TEST_F(HeadlessTest, ScreenshotShowsColouredAndTexturedQuads) {
-    const TextureHandle texture = backend.createTexture(fourQuadrants());
+    const TextureHandle texture = backend.createTexture(fourQuadrants(), "");
     ASSERT_NE(texture, 0u);
     RenderQueue queue;
     queue.setClearColor({10, 20, 30, 255});
@@ -195,14 +195,14 @@ TEST(HeadlessBackendBars, SideBarsStayBlack) {
 }
 
 TEST_F(HeadlessTest, TexturesComeAndGo) {
-    const TextureHandle a = backend.createTexture(fourQuadrants());
-    const TextureHandle b = backend.createTexture(fourQuadrants());
+    const TextureHandle a = backend.createTexture(fourQuadrants(), "");
+    const TextureHandle b = backend.createTexture(fourQuadrants(), "");
     EXPECT_NE(a, 0u);
     EXPECT_NE(a, b);
     PixelBuffer inconsistent = fourQuadrants();
     inconsistent.height = 5;
-    EXPECT_EQ(backend.createTexture(inconsistent), 0u);
-    EXPECT_EQ(backend.createTexture(PixelBuffer{}), 0u);
+    EXPECT_EQ(backend.createTexture(inconsistent, ""), 0u);
+    EXPECT_EQ(backend.createTexture(PixelBuffer{}, ""), 0u);
     EXPECT_EQ(backend.textureCount(), 2u);
 
     backend.destroyTexture(a);

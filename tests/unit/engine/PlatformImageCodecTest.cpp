@@ -194,3 +194,59 @@ TEST(ImageCodec, ParallelDecodesAgree) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+std::string chunk(const char* type, const std::string& data) {
+    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(0);
+}
+
+std::string pngOf(std::uint32_t w, std::uint32_t h, char colourType, const std::string& chunks) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + "\x08" +
+           colourType + std::string(3, '\0') + be32(0) + chunks + chunk("IDAT", "");
+}
+
+std::string canvas(std::uint32_t w, std::uint32_t h, char unit = 0) {
+    return chunk("vpAg", be32(w) + be32(h) + unit);
+}
+
+std::string offset(std::uint32_t left, std::uint32_t top) {
+    return chunk("oFFs", be32(left) + be32(top) + '\0');
+}
+
+}  // namespace
+
+TEST(ImageCodec, HeaderTellsOpacityAndWhereATrimmedPictureSat) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool opaque;
+        ImagePlacement placement;
+    };
+    const Case cases[] = {
+        {"RGBA", pngOf(4, 2, 6, ""), false, {}},
+        {"RGB", pngOf(4, 2, 2, ""), true, {}},
+        {"RGB with transparency", pngOf(4, 2, 2, chunk("tRNS", std::string(6, '\0'))), false, {}},
+        {"trimmed", pngOf(4, 2, 6, canvas(8, 8) + offset(2, 5)), false, {8, 8, 2, 5}},
+        {"canvas alone", pngOf(4, 2, 6, canvas(8, 8)), false, {8, 8, 0, 0}},
+        {"pixels past the canvas", pngOf(4, 2, 6, canvas(8, 8) + offset(2, 7)), false, {}},
+        {"canvas not in pixels", pngOf(4, 2, 6, canvas(8, 8, 1) + offset(2, 5)), false, {}},
+        {"huge canvas", pngOf(4, 2, 6, canvas(1u << 31, 8) + offset(0, 0)), false, {}},
+        {"after the pixels", pngOf(4, 2, 6, "") + canvas(8, 8), false, {}},
+        {"chunk longer than the file", pngOf(4, 2, 6, be32(1000) + "vpAg"), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageHeader h;
+        std::string error;
+        ASSERT_TRUE(readImageHeader(c.bytes.data(), c.bytes.size(), h, error)) << error;
+        EXPECT_EQ(h.opaque, c.opaque);
+        EXPECT_EQ(h.placement.canvasWidth, c.placement.canvasWidth);
+        EXPECT_EQ(h.placement.canvasHeight, c.placement.canvasHeight);
+        EXPECT_EQ(h.placement.left, c.placement.left);
+        EXPECT_EQ(h.placement.top, c.placement.top);
+    }
+}
+
+}  // namespace engine

@@ -39,8 +39,8 @@ TEST_F(RasterTest, AStretchedPartOfALargeTextureShowsItsOwnTexels) {
     backend.init(BackendConfig{});
     director()->setBackend(&backend);
     const int kW = 1800, kH = 1500;
-    RefPtr<Texture> texture =
-        Texture::create(backend.createTexture(coordinateTexture(kW, kH)), kW, kH, "coordinates");
+    RefPtr<Texture> texture = Texture::create(backend.createTexture(coordinateTexture(kW, kH), ""),
+                                              kW, kH, "coordinates");
     // 480 x 320 texels from (1200, 1000), in points at scale 2, over the whole window.
     Sprite* sprite = Sprite::createWithTexture(texture.get(), Rect(600, 500, 240, 160));
     sprite->setAnchorPoint({0, 0});

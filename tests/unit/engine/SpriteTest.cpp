@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
 #include "engine/base/Log.h"
+#include "engine/platform/ImageCodec.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -9,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "support/HeadlessGameFixture.h"
+#include "unit/engine/TempDir.h"
 
 using namespace engine;
 
@@ -28,6 +35,17 @@ class SpriteTest : public HeadlessGameFixture {
         return q;
     }
 };
+
+// The PNG chunk checksum over the chunk's type and data.
+std::uint32_t crc32(const std::string& type, const std::string& data) {
+    std::uint32_t c = 0xffffffffu;
+    for (const char ch : type + data) {
+        c ^= static_cast<std::uint8_t>(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xffffffffu;
+}
 
 }  // namespace
 
@@ -107,4 +125,62 @@ TEST_F(SpriteTest, RepeatTextureRectBeyondTheTextureIsDrawnAsTiles) {
     EXPECT_EQ(q.vertices()[8].position, Vec2(64, 0));
     EXPECT_EQ(q.vertices()[10].position, Vec2(80, 16));
     EXPECT_FLOAT_EQ(q.vertices()[10].u, 0.5f);
+}
+
+TEST_F(SpriteTest, ATrimmedPictureKeepsItsWholeSizeAndAnOpaqueOneIsNotBlended) {
+    // 4 x 2 pixels kept from an 8 x 8 picture, starting at (2, 5): an opaque
+    // strip of it, the rest transparent.
+    test::TempDir dir;
+    const std::string file = dir.path() + "/trimmed.png";
+    PixelBuffer px{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255)};
+    ASSERT_TRUE(savePng(px, file, false));
+    std::string png;
+    {
+        std::ifstream in(file, std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    const auto chunk = [&](const char* type, const std::string& data) {
+        return be32(static_cast<std::uint32_t>(data.size())) + type + data +
+               be32(crc32(type, data));
+    };
+    png.insert(33,
+               chunk("vpAg", be32(8) + be32(8) + '\0') + chunk("oFFs", be32(2) + be32(5) + '\0'));
+    std::ofstream(file, std::ios::binary) << png;
+
+    Sprite* s = Sprite::create(file);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(4, 4)) << "the whole picture, in points";
+    EXPECT_TRUE(s->isOpaquePicture());
+    s->setAnchorPoint({0, 0});
+    RenderQueue q = drawn(s);
+    ASSERT_EQ(q.vertices().size(), 4u);
+    // Pixels 2..6 across and 5..7 down of 8: points 1..3 across, 0.5..1.5 up.
+    EXPECT_EQ(q.vertices()[0].position, Vec2(1, 0.5f));
+    EXPECT_EQ(q.vertices()[2].position, Vec2(3, 1.5f));
+    EXPECT_EQ(q.batches()[0].blend, BlendMode::Opaque);
+    s->setOpacity(200);
+    q = drawn(s);
+    EXPECT_EQ(q.batches()[0].blend, BlendMode::Alpha) << "a faded picture blends";
+}
+
+TEST_F(SpriteTest, PrefetchedAtlasesArriveByThemselvesOrWhenAskedFor) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->prefetch({"tiny.plist"});
+    // Asked for before its texture is in: the lookup waits for it.
+    ASSERT_NE(cache->spriteFrameByName("red.png"), nullptr);
+    EXPECT_FALSE(TextureCache::getInstance()->isPrefetching());
+
+    cache->removeAll();
+    TextureCache::getInstance()->removeAllTextures();
+    cache->prefetch({"tiny.plist"});
+    for (int i = 0; i < 500 && !cache->hasSpriteFrame("red.png"); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(cache->hasSpriteFrame("red.png")) << "registered at the start of a frame";
+    EXPECT_TRUE(cache->addSpriteFramesWithFile("tiny.plist"));
 }

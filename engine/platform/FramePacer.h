@@ -1,0 +1,39 @@
+#pragma once
+
+// Waits out the rest of a frame interval by sleeping on a high-resolution
+// timer, spinning only the last half millisecond, so a frame that is done
+// early costs no processor time while it waits. The clock and the sleep are
+// given, so the waiting can be checked without waiting.
+
+#include <functional>
+
+namespace engine {
+
+class FramePacer {
+  public:
+    /// Seconds on a monotonic clock.
+    using Clock = std::function<double()>;
+    /// Sleeps about the given number of seconds (may wake early or late).
+    using Sleep = std::function<void(double)>;
+
+    /// The longest stretch spun instead of slept: a sleep can wake a little late.
+    static constexpr double kSpinSeconds = 0.0005;
+    /// With vsync the present waits for the display; ending the wait this much
+    /// early keeps it from pushing a frame past the next refresh, while a driver
+    /// that claims vsync without waiting is still held to the interval.
+    static constexpr double kVsyncSlackSeconds = 0.0015;
+
+    FramePacer(Clock now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
+    /// Steady clock and the thread's sleep.
+    FramePacer();
+
+    /// Returns once frameStart + interval has come (less the slack with vsync).
+    void waitForFrameEnd(double frameStart, double interval, bool vsync) const;
+    double now() const { return now_(); }
+
+  private:
+    Clock now_;
+    Sleep sleep_;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// Every screen of the game drawn headless at three window shapes (3:2, 4:3
+// and 16:9), each written as a screenshot named gallery-SCREEN-WxH: the
+// pictures a change to the drawing is compared against, pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/AboutScene.h"
+#include "frontend/CharacterselectionScene.h"
+#include "frontend/GameLogoScene.h"
+#include "frontend/InstructionScene.h"
+#include "frontend/LogoScene.h"
+#include "frontend/MenuScene.h"
+#include "scene/HelloWorld.h"
+#include "services/GameSharingScene.h"
+#include "services/SocialSharingDetailScene.h"
+#include "services/SocialSharingScene.h"
+#include "unit/game/FrontEndFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Shape {
+    int width, height;
+};
+
+constexpr Vec2 kPauseHelp{300, 40};
+
+class ScreenGallery : public FrontEndFixture, public testing::WithParamInterface<Shape> {
+  protected:
+    void SetUp() override {
+        FrontEndFixture::SetUp();
+        BackendConfig config;
+        config.windowWidth = GetParam().width;
+        config.windowHeight = GetParam().height;
+        backend.shutdown();
+        backend.init(config);
+        director()->setBackend(&backend);
+        // Atlases were uploaded to the first device: load them on this one.
+        TextureCache::getInstance()->removeAllTextures();
+        SpriteFrameCache::getInstance()->removeAll();
+        loadAtlases();
+    }
+
+    void shoot(const std::string& screen) {
+        const std::string name = "gallery-" + screen + "-" + std::to_string(GetParam().width) +
+                                 "x" + std::to_string(GetParam().height);
+        ASSERT_TRUE(screenshot(name)) << name;
+    }
+};
+
+}  // namespace
+
+TEST_P(ScreenGallery, EveryScreen) {
+    const std::vector<std::pair<std::string, std::function<Scene*()>>> fronts = {
+        {"logo", LogoScene::scene},
+        {"title", GameLogoScene::scene},
+        {"menu", MenuScene::scene},
+        {"selection", CharacterselectionScene::scene},
+        {"help", InstructionScene::scene},
+        {"credits", AboutScene::scene},
+        {"sharing", GameSharingScene::scene},
+        {"social", SocialSharingScene::scene},
+        {"social-detail", SocialSharingDetailScene::scene},
+    };
+    for (const auto& [name, make] : fronts) {
+        start(make());
+        frames(2);
+        shoot(name);
+    }
+
+    store("number", 1);
+    start(HelloWorld::scene());
+    seconds(1);
+    shoot("game");
+    press(Key::Escape);
+    shoot("pause");
+    tap(kPauseHelp);
+    shoot("game-help");
+
+    director()->resume();
+    start(HelloWorld::scene());
+    seconds(9);
+    shoot("game-over");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenGallery,
+                         testing::Values(Shape{960, 640}, Shape{960, 720}, Shape{1136, 640}),
+                         [](const testing::TestParamInfo<Shape>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
