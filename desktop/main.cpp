@@ -1,9 +1,11 @@
 // The desktop program: reads the command line, picks the window or the
 // headless backend and runs the game.
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,15 +21,71 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/HttpClient.h"
+#include "hud/HUD.h"
 #include "level/LevelDump.h"
+#include "replay/RunRecording.h"
+#include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
+#include "scene/RunRandom.h"
 
 using namespace engine;
 
 namespace {
 
 std::unique_ptr<Backend> makeBackend(const LaunchOptions& o) {
-    return o.headless ? createHeadlessBackend() : createWindowBackend();
+    return o.headless || o.verify ? createHeadlessBackend() : createWindowBackend();
+}
+
+// The recording --replay or --benchmark plays, checked for this game and
+// level; null (with the one line said) when it cannot be played.
+std::shared_ptr<const RunRecording> recordingToPlay(const std::string& path) {
+    auto recording = std::make_shared<RunRecording>();
+    std::string error;
+    if (!readRecordingFile(path, *recording, error)) {
+        std::fprintf(stderr, "velkaro: %s: %s\n", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    if (const auto why = playableHere(*recording, HelloWorld::SVGFileName())) {
+        std::fprintf(stderr, "velkaro: %s: %s\n", path.c_str(), why->c_str());
+        return nullptr;
+    }
+    return recording;
+}
+
+// A played recording is over at game over, or once the run has gone on past
+// its last recorded step (a build that drives it differently).
+bool playedToTheEnd(const RunRecording& recording) {
+    const HelloWorld* game = HelloWorld::ofRunningScene();
+    if (!game || !game->tape)
+        return false;
+    return (game->hud && game->hud->runState() == HUD::RunState::GameOver) ||
+           game->tape->stepsDone() > recording.steps;
+}
+
+std::string describe(const RunFigures& f) {
+    return "vehicle " + std::to_string(f.vehicle) + ", distance " + std::to_string(f.distance) +
+           ", spins " + std::to_string(f.spins) + ", total " + std::to_string(f.total) +
+           ", state " + f.state;
+}
+
+// --verify: 0 when the replay ended with the recording's figures, else 1.
+int verdict(const std::string& path, const RunRecording& recording) {
+    const HelloWorld* game = HelloWorld::ofRunningScene();
+    const RunFigures played = game ? figuresOf(*game) : RunFigures{};
+    if (played == recording.figures) {
+        std::fprintf(stderr, "velkaro: %s: verified: %s\n", path.c_str(), describe(played).c_str());
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "velkaro: %s: the replay differs from the recording: it ended with %s, the "
+                 "recording with %s (this build drives the run differently)\n",
+                 path.c_str(), describe(played).c_str(), describe(recording.figures).c_str());
+    return 1;
+}
+
+double cpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 // Headless frames are a fixed 1/60 s, so a time limit is a frame count.
@@ -89,12 +147,30 @@ int main(int argc, char** argv) {
         }
         HelloWorld::setSVGFileName(levelPath(options.level));
     }
+    const std::string playPath = options.replay.empty() ? options.benchmark : options.replay;
+    std::shared_ptr<const RunRecording> played;
+    if (!playPath.empty()) {
+        // The level is looked up as the game will read it.
+        FileUtils::getInstance().setSearchPaths({"hd"});
+        played = recordingToPlay(playPath);
+        if (!played)
+            return 2;
+        HelloWorld::setWatchedRecording(played);
+    }
 
+    // The atlases decode on worker threads while the window and renderer are made.
+    GameApplication::prefetchSharedAssets();
     std::unique_ptr<Backend> backend = makeBackend(options);
     // A window opens where the last one was; a headless run stays repeatable.
     BackendConfig config = options.headless ? window_settings::fromCommandLine(options)
                                             : window_settings::windowFor(options);
     config.mute = options.mute;
+    config.vsync = options.vsync;
+    config.paced = options.paced;
+    config.drawRecordPath = options.recordDraws;
+    // The replay benchmark: frames as fast as they go, each one step.
+    if (!options.benchmark.empty())
+        config.vsync = config.paced = false;
     if (!backend->init(config)) {
         std::fprintf(stderr, "velkaro: no window could be opened (try --headless)\n");
         return 1;
@@ -103,10 +179,11 @@ int main(int argc, char** argv) {
 
     GameApplication app;
     app.setPlayVehicle(options.play);
-    app.setAutopilot(options.autopilot);
+    app.setWatching(played != nullptr);
+    app.setAutopilot(options.autopilot && !played);
     // Unseeded unless asked: runs differ as the game always had them.
     if (options.seeded)
-        srand48(options.seed);
+        RunSeeds::seed(static_cast<std::uint32_t>(options.seed));
     app.setSkipIntro(options.skipIntro);
     app.setPromotionUrl(options.promotionUrl);
     DesktopKeys keys(options.level.empty() ? "" : HelloWorld::SVGFileName(),
@@ -115,16 +192,35 @@ int main(int argc, char** argv) {
     Application::RunOptions run;
     run.maxFrames = frameLimit(options);
     run.maxSeconds = options.seconds;
+    run.stepEveryFrame = !options.benchmark.empty();
     SoakWatch soak;
+    // A window that watches a replay stays on its result; everything else ends there.
+    const bool endWithReplay = played && (options.headless || options.verify || run.stepEveryFrame);
     run.afterFrame = [&](std::uint64_t frame) {
         keys.afterFrame();
+        if (endWithReplay && playedToTheEnd(*played))
+            Director::getInstance()->end();
         if (options.soak)
             soak.afterFrame();
         // Only the frame that is kept is rasterised.
         if (!options.screenshot.empty() && (run.maxFrames == 0 || frame + 1 >= run.maxFrames))
             backend->requestRaster();
     };
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
     int code = app.run(*backend, run);
+    if (run.stepEveryFrame && code == 0) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double frames = static_cast<double>(Director::getInstance()->getTotalFrames());
+        std::printf(
+            "benchmark: %.0f frames, %.3f seconds, %.1f frames per second, %.3f CPU ms "
+            "per frame\n",
+            frames, wall, wall > 0 ? frames / wall : 0,
+            frames > 0 ? (cpuSeconds() - cpuStart) * 1000 / frames : 0);
+    }
+    if (options.verify && code == 0)
+        code = verdict(playPath, *played);
     if (!options.screenshot.empty() && !backend->saveScreenshot(options.screenshot)) {
         std::fprintf(stderr, "velkaro: the screenshot could not be written to %s\n",
                      options.screenshot.c_str());

@@ -115,10 +115,21 @@ void GameApplication::tellAboutSettingsFile() {
         showMessageBox(problem, "Error");
 }
 
-void GameApplication::loadSharedAssets() {
-    // Their textures are decoded in parallel; the frames are registered in order.
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+void GameApplication::prefetchSharedAssets() {
+    FileUtils::getInstance().setSearchPaths({"hd"});
+    SpriteFrameCache::getInstance()->prefetch(
         std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
+}
+
+void GameApplication::loadSharedAssets() {
+    // The logo needs only the first atlas: the others are still decoding on the
+    // worker threads when its first frame is shown, and arrive during its ten
+    // seconds. Any other first screen waits for all of them.
+    prefetchSharedAssets();
+    const bool logoFirst = firstSceneIsLogo();
+    std::vector<std::string> wanted(std::begin(kAtlases),
+                                    logoFirst ? std::begin(kAtlases) + 1 : std::end(kAtlases));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(wanted);
     for (const char* effect : kEffects)
         AudioEngine::getInstance()->preloadEffect(effect);
     for (const char* effect : sounds::kPreloaded)
@@ -126,7 +137,14 @@ void GameApplication::loadSharedAssets() {
     MenuItem::setPressSound(sounds::kClick);
 }
 
+bool GameApplication::firstSceneIsLogo() const {
+    return !(playVehicle_ >= 1 && playVehicle_ <= 7) && !skipIntro_;
+}
+
 Scene* GameApplication::firstScene() {
+    // A watched run takes its vehicle from the recording, not the settings.
+    if (watching_)
+        return HelloWorld::scene();
     if (playVehicle_ >= 1 && playVehicle_ <= 7) {
         Settings::getInstance().setIntegerForKey("number", playVehicle_);
         Settings::getInstance().flush();

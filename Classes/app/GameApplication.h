@@ -23,10 +23,15 @@ class GameApplication : public engine::Application {
     bool isPlayingFrame() const override;
     /// Vehicle 1 to 7: start with a run of it instead of the front end; 0: the front end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
+    /// True: start with a run that plays HelloWorld's watched recording.
+    void setWatching(bool watching) { watching_ = watching; }
     /// True: the built-in driver plays every run, from --play or the menus.
     void setAutopilot(bool on);
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
+    /// Starts decoding the atlases on worker threads, so that they decode while
+    /// the window and renderer are made; call it before the backend starts.
+    static void prefetchSharedAssets();
     /// The promotion endpoint for this run instead of the setting ("" for none).
     void setPromotionUrl(std::optional<std::string> url) { promotionUrl_ = std::move(url); }
 
@@ -38,7 +43,8 @@ class GameApplication : public engine::Application {
 
     /// Largest promotion picture the title screen accepts.
     static constexpr std::size_t kMaxPromotionPictureBytes = 2u << 20;
-    /// Atlases in the order they are loaded.
+    /// Atlases in the order they are loaded. The logo screen shows its first
+    /// frame once the first is in; the others arrive while it runs.
     static constexpr const char* kAtlases[] = {"Buttons.plist", "Scene-1.plist", "Scene.plist",
                                                "platforms.plist"};
     /// Sound effects in the order they are preloaded.
@@ -56,9 +62,11 @@ class GameApplication : public engine::Application {
     /// The player hears of a settings file that could not be used.
     void tellAboutSettingsFile();
     void loadSharedAssets();
+    bool firstSceneIsLogo() const;
     engine::Scene* firstScene();
 
     int playVehicle_ = 0;
+    bool watching_ = false;
     bool skipIntro_ = false;
     std::optional<std::string> promotionUrl_;
 };

@@ -56,6 +56,17 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--mute", [&] { return o.mute = true; }},
         {"--fullscreen", [&] { return o.fullscreen = true; }},
         {"--skip-intro", [&] { return o.skipIntro = true; }},
+        {"--verify", [&] { return o.verify = true; }},
+        {"--no-vsync",
+         [&] {
+             o.vsync = false;
+             return true;
+         }},
+        {"--uncapped",
+         [&] {
+             o.vsync = o.paced = false;
+             return true;
+         }},
         {"--version", [&] { return o.version = true; }},
         {"--help", [&] { return o.help = true; }},
         {"-h", [&] { return o.help = true; }},
@@ -94,6 +105,9 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
         {"--assets", [&](const std::string& v) { return !(o.assets = v).empty(); }},
         {"--dump-level", [&](const std::string& v) { return !(o.dumpLevel = v).empty(); }},
         {"--level", [&](const std::string& v) { return !(o.level = v).empty(); }},
+        {"--replay", [&](const std::string& v) { return !(o.replay = v).empty(); }},
+        {"--benchmark", [&](const std::string& v) { return !(o.benchmark = v).empty(); }},
+        {"--record-draws", [&](const std::string& v) { return !(o.recordDraws = v).empty(); }},
         {"--promotion-url",
          [&](const std::string& v) {
              o.promotionUrl = v;
@@ -120,6 +134,14 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
             return false;
         }
     }
+    if (o.verify && o.replay.empty()) {
+        error = "--verify needs --replay FILE";
+        return false;
+    }
+    if (!o.replay.empty() && !o.benchmark.empty()) {
+        error = "--replay and --benchmark each play a recording: give one of them";
+        return false;
+    }
     return true;
 }
 
@@ -141,11 +163,21 @@ const char* launchUsage() {
   --autopilot             the built-in driver plays the run
   --soak                  replay every ended run; report memory and bad positions
                           in the summary (with --autopilot, for long test runs)
-  --seed N                seed the game's random numbers, so a run can be repeated
+  --seed N                the first run's ground (and the runs after it) from seed N,
+                          so a run can be repeated; the menus' colours are not touched
+  --replay FILE.vrun      watch a recorded run (in a window, or with --headless), with
+                          the HUD and sounds of the run; it banks and stores nothing
+  --verify                with --replay: play it headless as fast as possible; exit 1
+                          when a figure differs from the recording's, 0 when all agree
+  --benchmark FILE.vrun   play a recorded run in a window, vsync and pacing off, as fast
+                          as it goes; print frames, seconds, fps and CPU ms per frame
   --skip-intro            start at the main menu, without the logo screens
   --level FILE.svg        play with another level file (F5 reads it again)
   --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
   --promotion-url HOST/PATH  the promotion configuration's address for this run ("" for none)
+  --no-vsync              pace frames with the game's own timer, not the display
+  --uncapped              no vsync and no pacing: frames as fast as they go (benchmarks)
+  --record-draws FILE     write every frame's drawing calls to FILE (tools/bench --window)
   --version               print the version and exit
   --help                  this text
 
@@ -158,6 +190,9 @@ Controls
                           d-pad left brake, A jump, B or X spin; d-pad and A in menus
   Escape, gamepad Start   pause or resume the run; back on the other screens
                           (gamepad B too)
+  G                       the ghost of the best run shown or hidden (also on the
+                          pause panel); "Race your best" on the result screen and
+                          the vehicle selection races it on its own ground
   F3                      physics debug view on or off
   F5                      read the --level file again into a new run
   F11                     fullscreen on or off

@@ -26,11 +26,17 @@ struct LaunchOptions {
     bool help = false;
     bool autopilot = false;  // the built-in driver plays
     bool soak = false;       // replay ended runs; watch memory and positions
-    bool seeded = false;     // --seed given: the C library's generator is seeded
+    bool seeded = false;     // --seed given: the first run's ground and those after it
     long seed = 0;
+    std::string replay;     // a recording watched instead of a run of the player's
+    bool verify = false;    // with replay: headless, and the figures checked against it
+    std::string benchmark;  // a recording played in a window as fast as it goes
     std::string dumpLevel;  // an SVG level whose bodies are printed as JSON instead of playing
     std::string level;      // an SVG level played instead of the game's own; F5 reads it again
     std::optional<std::string> promotionUrl;  // the promotion endpoint for this run; "" for none
+    bool vsync = true;        // --no-vsync: the game's own pacing, not the display's
+    bool paced = true;        // --uncapped: no vsync and no pacing, frames as fast as they go
+    std::string recordDraws;  // every frame's drawing calls written here (tools/bench --window)
 };
 
 /// Parses argv (without the program name). False with a message naming the

@@ -1,46 +1,38 @@
 #include "app/RunSummary.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 #include "engine/base/JsonText.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "hud/HUD.h"
+#include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
-#include "vehicles/VehicleRig.h"
 
 using namespace engine;
 
 namespace {
 
+long peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 // The run's figures, when the running screen is the game.
 std::string runFigures(const Scene* scene) {
-    if (!scene)
-        return "";
-    const HelloWorld* game = scene->getChildOfType<HelloWorld>();
+    const HelloWorld* game = scene ? scene->getChildOfType<HelloWorld>() : nullptr;
     if (!game)
         return "";
-    int vehicle = 0;
-    for (std::size_t i = 0; i < kVehicleSpecs.size(); ++i) {
-        if (game->hero && std::string(game->hero->className()) == kVehicleSpecs[i].className)
-            vehicle = static_cast<int>(i) + 1;
-    }
-    // One distance unit per 100 pixels.
-    int distance = game->hero ? static_cast<int>(game->hero->getPosition().x * 0.01f) : 0;
-    int spins = game->hud ? game->hud->spinCount : 0;
-    const HUD::RunState state = game->hud ? game->hud->runState() : HUD::RunState::Playing;
-    // After game over the HUD has cleared its spins: report what was scored.
-    if (state == HUD::RunState::GameOver) {
-        distance = game->hud->resultDistance;
-        spins = game->hud->resultSpins;
-    }
+    const RunFigures f = figuresOf(*game);
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  ", \"vehicle\": %d, \"distance\": %d, \"spins\": %d, \"total\": %d, "
-                  "\"tokens\": %d, \"state\": \"%s\"",
-                  vehicle, distance, spins, distance + spins * 100, game->tokenBalance,
-                  HUD::runStateName(state));
+                  ", \"vehicle\": %d, \"seed\": %u, \"distance\": %d, \"spins\": %d, "
+                  "\"total\": %d, \"tokens\": %d, \"state\": \"%s\"",
+                  f.vehicle, game->runSeed, f.distance, f.spins, f.total, game->tokenBalance,
+                  f.state.c_str());
     return buf;
 }
 
@@ -58,11 +50,13 @@ std::string runSummaryJson(const Application& app, const std::string& extraField
                   "\"ms_per_frame\": %.3f, \"ms_per_frame_p99\": %.3f, "
                   "\"ms_per_frame_max\": %.3f, \"present_ms\": %.3f, "
                   "\"cpu_ms_per_frame\": %.3f, \"autopilot_ms_per_frame\": %.3f, "
+                  "\"frame_to_frame_ms\": %.3f, \"first_frame_s\": %.3f, \"peak_rss_kb\": %ld, "
                   "\"allocs_per_frame_median\": %g, \"frames_with_allocs\": %llu%s%s}",
                   static_cast<unsigned long long>(d->getTotalFrames()), d->getGameTime(),
                   jsonQuoted(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
                   stats.maxDrawCalls(), times.workMedianMs, times.workP99Ms, times.workMaxMs,
                   times.presentMedianMs, times.cpuMeanMs, times.apartMeanMs,
+                  times.frameToFrameMedianMs, stats.firstFrameSeconds, peakRssKb(),
                   stats.medianAllocations(),
                   static_cast<unsigned long long>(stats.framesWithAllocations),
                   runFigures(scene).c_str(), extraFields.c_str());

@@ -17,6 +17,7 @@
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuScene.h"
+#include "replay/RaceYourBest.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharing.h"
 
@@ -82,6 +83,13 @@ bool CharacterselectionScene::init() {
     buyMenu->setPosition(0, 0);
     addChild(buyMenu, kItemZ);
 
+    raceMenu = Menu::create(raceYourBestButton({240, 75}, [this](Ref*) {
+        prepareRaceYourBest(selectedVehicle);
+        nextscene(nullptr);
+    }));
+    raceMenu->setPosition(0, 0);
+    addChild(raceMenu, kItemZ);
+
     lockPicture = Sprite::createWithSpriteFrameName("locked.png");
     lockPicture->setPosition(240, 160);
     // See-through, so the locked vehicle's name and outline read behind it.
@@ -95,7 +103,7 @@ bool CharacterselectionScene::init() {
     selectedVehicle = 1;
     InstructionScreen(1);
 
-    addFrontEndInput(this, {menu, buyMenu}, playItem, [this] { previous(nullptr); });
+    addFrontEndInput(this, {menu, buyMenu, raceMenu}, playItem, [this] { previous(nullptr); });
     return true;
 }
 
@@ -113,6 +121,10 @@ void CharacterselectionScene::InstructionScreen(int i) {
     addChild(priceLabel, kItemZ);
 
     showLock(i != 1 && !isUnlocked(i));
+    // Only a vehicle that can be driven has a best run to race.
+    const bool race = (i == 1 || isUnlocked(i)) && canRaceYourBest(i);
+    raceMenu->setVisible(race);
+    raceMenu->setEnabled(race);
 
     Settings::getInstance().setIntegerForKey("number", i);
     Settings::getInstance().flush();

@@ -61,6 +61,8 @@ class CharacterselectionScene : public engine::Layer {
     engine::LabelBMFont* balanceLabel = nullptr;
     /// The Buy item's menu, shown (and enabled) only for a locked vehicle.
     engine::Menu* buyMenu = nullptr;
+    /// "Race your best", shown for a vehicle with a best run.
+    engine::Menu* raceMenu = nullptr;
 
   private:
     void showLock(bool locked);

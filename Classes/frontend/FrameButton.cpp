@@ -17,3 +17,20 @@ LabelBMFont* mainFontLabel(const std::string& text, Vec2 at) {
     label->setPosition(at);
     return label;
 }
+
+MenuItemSprite* textButton(const std::string& text, Vec2 at, float scale, Color3B colour,
+                           MenuItem::Callback action) {
+    constexpr float kHeldScale = 1.1f;
+    LabelBMFont* normal = LabelBMFont::create(text, "MainFont.fnt");
+    LabelBMFont* held = LabelBMFont::create(text, "MainFont.fnt");
+    if (!normal || !held)
+        return nullptr;
+    normal->setScale(scale);
+    held->setScale(scale * kHeldScale);
+    normal->setColor(colour);
+    held->setColor(colour);
+    auto* item = MenuItemSprite::create(normal, held, std::move(action));
+    if (item)
+        item->setPosition(at);
+    return item;
+}

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/MenuItem.h"
@@ -14,6 +15,12 @@
 /// null when the frames are missing.
 engine::MenuItemSprite* frameButton(const std::string& name, engine::Vec2 at,
                                     engine::MenuItem::Callback action);
+
+/// A button that is its text in the main font, scaled by scale, tinted by
+/// colour and a little larger while held, at a design point; null when the
+/// font is missing.
+engine::MenuItemSprite* textButton(const std::string& text, engine::Vec2 at, float scale,
+                                   engine::Color3B colour, engine::MenuItem::Callback action);
 
 /// Text in the main font at a design point.
 engine::LabelBMFont* mainFontLabel(const std::string& text, engine::Vec2 at);

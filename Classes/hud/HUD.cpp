@@ -8,6 +8,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "replay/GhostRun.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "vehicles/Heromain.h"
@@ -236,6 +237,10 @@ void HUD::pauseForFocusLoss() {
 }
 
 bool HUD::keyPressed(engine::Key key, bool repeat) {
+    if (key == engine::Key::G && !repeat && !leaving) {
+        toggleGhost();
+        return true;
+    }
     if (key != engine::Key::Escape || repeat || leaving)
         return false;
     backPressed();
@@ -247,6 +252,15 @@ bool HUD::padPressed(engine::PadButton button) {
         return false;
     backPressed();
     return true;
+}
+
+void HUD::toggleGhost() {
+    const bool shown = !ghostShown();
+    setGhostShown(shown);
+    if (game && game->ghost)
+        game->ghost->setShown(shown);
+    if (ghostToggle)
+        ghostToggle->setSelectedIndex(shown ? 0 : 1);
 }
 
 const char* HUD::runStateName(RunState s) {

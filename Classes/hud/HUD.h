@@ -74,6 +74,11 @@ class HUD : public engine::Layer {
     void InstructionScreen(int page);
     /// A fresh run in a new game scene.
     void replay(engine::Ref* sender);
+    /// "Race your best": a fresh run on the best run's ground, with its ghost.
+    void raceYourBest(engine::Ref* sender);
+    /// Key G and the pause panel's switch: the ghost of the best run shown or
+    /// hidden, in this run and the next ones.
+    void toggleGhost();
     /// Leaves the run for the vehicle selection through a 1 s fade.
     void mainscreen(engine::Ref* sender);
     /// End-of-run sound: won or lost by the distance.
@@ -129,6 +134,8 @@ class HUD : public engine::Layer {
     int32_t resultSpins = 0;
     /// The pause screen's sound switch while it is shown.
     engine::MenuItemToggle* soundToggle = nullptr;
+    /// The pause screen's ghost switch while it is shown.
+    engine::MenuItemToggle* ghostToggle = nullptr;
     /// The game-over rows: distance, spin bonus, score, balance.
     std::array<engine::LabelBMFont*, 4> resultLabels{};
     /// Keys over the pause or game-over screen's buttons while one is shown.
@@ -156,6 +163,8 @@ class HUD : public engine::Layer {
     int32_t distanceUnits() const;
     /// True the first time: home and play again leave the scene once.
     bool startLeaving();
+    /// Replaces the run with a fresh one.
+    void startAgain();
 
     RunState state = RunState::Playing;
     bool leaving = false;

@@ -10,6 +10,9 @@
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/FrameButton.h"
 #include "hud/HUD.h"
+#include "replay/BestRuns.h"
+#include "replay/RaceYourBest.h"
+#include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharing.h"
 
@@ -27,6 +30,8 @@ constexpr float kResultLabelY[] = {220, 170, 115, 60};
 constexpr engine::Color4B kCoverColour{248, 109, 109, 255};
 constexpr int kSpinPoints = 100;
 constexpr float kHomeFadeSeconds = 1.0f;
+// Under Home and Repeat, on the result panel.
+constexpr Vec2 kRaceYourBestPosition{120, 26};
 
 }  // namespace
 
@@ -43,9 +48,16 @@ void HUD::gameover() {
     resultDistance = distanceUnits();
     resultSpins = spinCount;
     const int total = resultDistance + spinCount * kSpinPoints;
-    if (game)
-        game->increaseScore(total);
-    GameSharing::shared().SubmitScore(total, 0);
+    if (game && game->watched) {
+        // A watched run shows its score and banks, submits and stores nothing.
+        game->runScore = total;
+    } else {
+        if (game)
+            game->increaseScore(total);
+        GameSharing::shared().SubmitScore(total, 0);
+        if (game && game->tape)
+            BestRuns::offer(game->tape->finish(figuresOf(*game)));
+    }
     setControlsEnabled(false);
     engine::Director::getInstance()->pause();
     showResult();
@@ -67,6 +79,9 @@ void HUD::showResult() {
         frameButton("Home", {70, 60}, [this](engine::Ref* s) { mainscreen(s); }),
         frameButton("Repeat", {170, 60}, [this](engine::Ref* s) { replay(s); }));
     menu->setPosition({0, 0});
+    if (game && !game->watched && canRaceYourBest(game->vehicleNumber))
+        menu->addChild(
+            raceYourBestButton(kRaceYourBestPosition, [this](engine::Ref* s) { raceYourBest(s); }));
     resultPanel->addChild(menu, kResultMenuZ);
 
     const int rows[] = {resultDistance, spinCount * kSpinPoints, game ? game->runScore : 0,
@@ -98,8 +113,18 @@ bool HUD::startLeaving() {
 }
 
 void HUD::replay(engine::Ref*) {
-    if (!startLeaving())
+    if (startLeaving())
+        startAgain();
+}
+
+void HUD::raceYourBest(engine::Ref*) {
+    if (!game || !startLeaving())
         return;
+    prepareRaceYourBest(game->vehicleNumber);
+    startAgain();
+}
+
+void HUD::startAgain() {
     engine::Director* director = engine::Director::getInstance();
     director->resume();
     engine::AudioEngine::getInstance()->stopAllEffects();
@@ -112,6 +137,8 @@ void HUD::mainscreen(engine::Ref*) {
     engine::Director* director = engine::Director::getInstance();
     director->resume();
     engine::AudioEngine::getInstance()->stopAllEffects();
+    // Watching ends here: the runs from the vehicle selection are the player's.
+    HelloWorld::setWatchedRecording(nullptr);
     director->replaceScene(
         engine::TransitionFade::create(kHomeFadeSeconds, CharacterselectionScene::scene()));
 }

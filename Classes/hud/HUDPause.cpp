@@ -7,6 +7,7 @@
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "hud/HUD.h"
+#include "replay/GhostRun.h"
 
 using engine::Vec2;
 
@@ -18,6 +19,9 @@ constexpr int kHelpMenuZ = 10;
 constexpr int kHelpPageZ = 5;
 constexpr int kSoundOn = 0;
 constexpr int kSoundOff = 1;
+constexpr Vec2 kGhostSwitchPosition{240, 100};
+constexpr float kGhostSwitchScale = 0.6f;
+constexpr engine::Color3B kGhostSwitchColour{40, 44, 70};
 
 void setVolumes(float volume) {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
@@ -49,6 +53,15 @@ void HUD::pausescreen(engine::Ref*) {
         frameButton("Exit", {240, 40}, [this](engine::Ref* s) { remvoelayer(s); }),
         frameButton("Help", {300, 40}, [this](engine::Ref* s) { instructionlayer(s); }),
         frameButton("Repeat", {360, 40}, [this](engine::Ref* s) { replay(s); }));
+    ghostToggle = engine::MenuItemToggle::createWithCallback(
+        [this](engine::Ref*) { toggleGhost(); },
+        textButton("Ghost: shown", {0, 0}, kGhostSwitchScale, kGhostSwitchColour, nullptr),
+        textButton("Ghost: hidden", {0, 0}, kGhostSwitchScale, kGhostSwitchColour, nullptr));
+    if (ghostToggle) {
+        ghostToggle->setPosition(kGhostSwitchPosition);
+        ghostToggle->setSelectedIndex(ghostShown() ? 0 : 1);
+        menu->addChild(ghostToggle);
+    }
     menu->setPosition({0, 0});
     pausePanel->addChild(menu);
 
@@ -88,6 +101,7 @@ void HUD::remvoelayer(engine::Ref*) {
         pausePanel->removeFromParent();
     pausePanel = nullptr;
     soundToggle = nullptr;
+    ghostToggle = nullptr;
     helpPages.fill(nullptr);
 }
 
@@ -97,6 +111,7 @@ void HUD::instructionlayer(engine::Ref*) {
     state = RunState::Help;
     pausePanel->removeAllChildrenWithCleanup(true);
     soundToggle = nullptr;
+    ghostToggle = nullptr;
     helpPages.fill(nullptr);
     helpPage = 1;
     InstructionScreen(1);

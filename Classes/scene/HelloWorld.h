@@ -13,11 +13,15 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "scene/RunRandom.h"
 
 class BodyNode;
 class HUD;
 class MyContactListener;
 class MyDestructionListener;
+class GhostView;
+class RunTape;
+struct RunRecording;
 
 /// The game layer: owns the physics world, reads the level, keeps every body
 /// node's sprite on its body, scrolls with the vehicle and runs the frame loop.
@@ -47,6 +51,14 @@ class HelloWorld : public engine::Layer {
     /// the vehicle selection included), so a driver can join each run.
     using NewRunHook = std::function<void(engine::Scene*, HelloWorld*)>;
     static void setNewRunHook(NewRunHook hook) { newRunHook() = std::move(hook); }
+    /// A recording the next runs play instead of the player (null: the player
+    /// drives). A watched run banks nothing and writes no best run.
+    static void setWatchedRecording(std::shared_ptr<const RunRecording> recording) {
+        watchedRecording() = std::move(recording);
+    }
+    static const std::shared_ptr<const RunRecording>& getWatchedRecording() {
+        return watchedRecording();
+    }
     /// Appends to out the pieces of text between occurrences of delim, empty
     /// pieces included; text without delim gives one piece, the whole text.
     static void split(const std::string& text, const char* delim, std::vector<std::string>& out);
@@ -105,6 +117,23 @@ class HelloWorld : public engine::Layer {
         return removalCount + static_cast<std::uint32_t>(deferredRemovals.size());
     }
 
+    /// The vehicle number 1 to 7 this run drives.
+    int vehicleNumber = 1;
+    /// The seed of this run's generator; the ground draws only from random.
+    std::uint32_t runSeed = 0;
+    RunRandom random;
+    /// The recording played in this run, or null when the player drives.
+    std::shared_ptr<const RunRecording> watched;
+    /// Records this run's pad, or plays the watched recording into it; a
+    /// child of the HUD.
+    RunTape* tape = nullptr;
+
+    /// The best distance of this vehicle on this level, -1 without a best
+    /// run; its flag on the ground, and the best run's ghost on its ground.
+    int bestDistance = -1;
+    engine::Node* bestFlag = nullptr;
+    GhostView* ghost = nullptr;
+
     /// The player's vehicle node, or null.
     BodyNode* hero = nullptr;
     /// The HUD of the same scene; not owned (the scene holds it).
@@ -138,6 +167,10 @@ class HelloWorld : public engine::Layer {
     static std::string& levelFile() {
         static std::string name = "Velkaro1.svg";
         return name;
+    }
+    static std::shared_ptr<const RunRecording>& watchedRecording() {
+        static std::shared_ptr<const RunRecording> recording;
+        return recording;
     }
     static NewRunHook& newRunHook() {
         static NewRunHook hook;

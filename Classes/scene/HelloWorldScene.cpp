@@ -9,11 +9,15 @@
 #include "hud/HUD.h"
 #include "level/GB2ShapeCache-x.h"
 #include "level/SVGParser.h"
+#include "replay/GhostRun.h"
+#include "replay/RunRecording.h"
+#include "replay/RunTape.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "scene/MyContactListener.h"
 #include "scene/MyDestructionListener.h"
 #include "scene/ParallaxBackground.h"
+#include "vehicles/JoystickCar.h"
 #include "vehicles/Truck.h"
 
 using engine::Vec2;
@@ -25,8 +29,15 @@ engine::Scene* HelloWorld::scene() {
         return scene;
     layer->hud = HUD::HUDWithGameNode(layer);
     scene->addChild(layer, 0);
-    if (layer->hud)
-        scene->addChild(layer->hud, 10);
+    if (!layer->hud)
+        return scene;
+    scene->addChild(layer->hud, 10);
+    // Beside the pad it records or drives.
+    JoystickCar* pad = layer->hud->pad;
+    layer->tape = layer->watched ? RunTape::player(layer, pad) : RunTape::recorder(layer, pad);
+    if (layer->tape)
+        layer->hud->addChild(layer->tape);
+    attachBestRun(layer);
     if (newRunHook())
         newRunHook()(scene, layer);
     return scene;
@@ -52,6 +63,15 @@ bool HelloWorld::init() {
         return false;
     loadRampShapes();
     resetRun();
+    watched = watchedRecording();
+    vehicleNumber =
+        watched ? watched->vehicle : engine::Settings::getInstance().getIntegerForKey("number", 0);
+    // The frame step, the meters and the HUD all need a vehicle: an unknown
+    // number drives vehicle 1.
+    if (vehicleNumber < 1 || vehicleNumber > 7)
+        vehicleNumber = 1;
+    runSeed = watched ? watched->seed : RunSeeds::next();
+    random.reseed(runSeed);
     initPhysics();
     initGraphics();
     readLevel();
@@ -132,10 +152,7 @@ void HelloWorld::createVehicle() {
     b2BodyDef def;
     def.position.Set(3.75f, 3.0f);
     b2Body* body = world->CreateBody(&def);
-    const int number = engine::Settings::getInstance().getIntegerForKey("number", 0);
-    // The frame step, the meters and the HUD all need a vehicle: an unknown
-    // number drives vehicle 1.
-    switch (number) {
+    switch (vehicleNumber) {
         case 2:
             adoptVehicle(Truck1::actionWithBody(body, this));
             break;

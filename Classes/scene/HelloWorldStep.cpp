@@ -13,6 +13,18 @@ namespace {
 constexpr float kCameraLead = 100.0f;
 }  // namespace
 
+// One step of a run. The director runs the steps that have come due in a frame
+// (1/60 s each, at most four, FixedStep), and each step is, in this order:
+//   the scheduler's updates by priority: the backgrounds (0), the HUD's gauges
+//   (1), this layer (2: world step, removals, sprites, camera, ground, meters
+//   and the slow-vehicle latch), the ghost (3), the run's tape (9: the pad's
+//   buttons recorded, or played from a recording), the vehicle (10: pad to
+//   controls, pickups, fuel, smoke, grip, spins, springs, ground test) and the
+//   autopilot (11, whose presses the vehicle reads next step);
+//   then the interval callbacks (the countdown's 0.5 s steps);
+//   then the actions (pickups' touches, the 1.5 s before the result).
+// The same steps run headless and in a window, so the same inputs give the
+// same run at any display rate.
 void HelloWorld::update(float dt) {
     if (phase != 0)
         world->Step(dt, velocityIterations, positionIterations);

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <string>
 
 #include <box2d/box2d.h>
@@ -38,11 +37,6 @@ constexpr float kRampY = 85.0f;  // pixels
 constexpr int kExtraKinds = 4;
 constexpr int kRampZ = 1;
 
-// The next value of the process-wide generator, reduced to 0 … n − 1.
-long randomBelow(long n) {
-    return lrand48() % n;
-}
-
 b2Body* staticBodyAt(b2World* world, float x, float y) {
     b2BodyDef def;
     def.position.Set(x, y);
@@ -68,13 +62,13 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
     if (!withExtra)
         return;
 
-    const long kind = randomBelow(kExtraKinds);
+    const long kind = random.below(kExtraKinds);
     if (kind == kExtraKinds - 1) {
         addramp(index);
         return;
     }
     const float x = static_cast<float>(index) * kPieceWidth + kPickupLead +
-                    static_cast<float>(randomBelow(kPickupSpread));
+                    static_cast<float>(random.below(kPickupSpread));
     b2Body* pickupBody = staticBodyAt(world.get(), x / kPixelsPerMetre, kPickupY);
     BodyNode* pickup = nullptr;
     int tagOffset = 0;
@@ -102,9 +96,9 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
 }
 
 void HelloWorld::addramp(int index) {
-    const std::string name = rampNames[static_cast<std::size_t>(randomBelow(rampNames.size()))];
+    const std::string name = rampNames[static_cast<std::size_t>(random.below(rampNames.size()))];
     const float centre = static_cast<float>(index) * kPieceWidth + kPieceWidth / 2;
-    const float halfGap = kRampHalfGap + static_cast<float>(randomBelow(kRampGapSpread));
+    const float halfGap = kRampHalfGap + static_cast<float>(random.below(kRampGapSpread));
 
     struct Half {
         const char* suffix;

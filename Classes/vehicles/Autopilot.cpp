@@ -146,12 +146,15 @@ struct Outline {
     // The chassis is part 0, the wheels parts 1 and 2.
     std::array<int, kMaxOutline> part{};
     int count = 0;
+    // No point lies further from the centre, however the rig turns.
+    float reach = 0;
 
     void add(b2Vec2 point, int partIndex) {
         if (count == kMaxOutline)
             return;
         offset[count] = point;
         part[count] = partIndex;
+        reach = std::max(reach, point.Length() + 1e-3f);
         ++count;
     }
 };
@@ -204,6 +207,17 @@ class SolidsIn : public b2QueryCallback {
             found[count++] = fixture;
         return count < kMaxNearby;
     }
+    /// Those of others whose box overlaps box: what a query of box would
+    /// find, when others came from a query of a box holding it.
+    void keepFrom(const SolidsIn& others, const b2AABB& box) {
+        count = 0;
+        for (int i = 0; i < others.count; ++i) {
+            if (b2TestOverlap(others.found[i]->GetAABB(0), box))
+                found[count++] = others.found[i];
+        }
+    }
+    bool full() const { return count == kMaxNearby; }
+    bool empty() const { return count == 0; }
     bool holds(b2Vec2 point) const {
         if (point.y < kGroundTop)
             return true;
@@ -280,32 +294,75 @@ struct Touchdown {
 // omega, until a part of it meets something solid. Wheels that come down
 // tilted or turning fast still throw the vehicle over, and so does a body that
 // comes down soon after one wheel, before the other.
+// The rig's centre a flight's step in.
+b2Vec2 centreAt(const RigMotion& motion, int step) {
+    const float t = step * kFlightStep;
+    return motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * kGravity * t * t);
+}
+
+// Where the outline can be over a flight's steps, however it turns: from
+// firstStep to the step in which all of it is under the top of the ground
+// strip, where the flight has ended at the latest.
+b2AABB flightBox(const Outline& outline, const RigMotion& motion, int firstStep) {
+    const b2Vec2 reach(outline.reach, outline.reach);
+    b2AABB box{centreAt(motion, firstStep), centreAt(motion, firstStep)};
+    for (int step = firstStep; step <= kFlightSteps; ++step) {
+        const b2Vec2 centre = centreAt(motion, step);
+        box.lowerBound = b2Min(box.lowerBound, centre - reach);
+        box.upperBound = b2Max(box.upperBound, centre + reach);
+        if (centre.y + outline.reach < kGroundTop)
+            break;
+    }
+    box.lowerBound.y -= kLeavingGap;
+    return box;
+}
+
 Touchdown touchdown(const VehicleRig& vehicle, const Outline& outline, const RigMotion& motion,
                     float omega, int firstStep = 0) {
     std::array<b2Vec2, kMaxOutline> at;
     bool leaving[3] = {};
     int firstWheel = 0;
     int firstWheelStep = 0;
+    const int16_t group = vehicle.getSpec().collisionGroup;
+    // One query for the whole flight instead of one a step, when it holds few
+    // enough solids that every step's own query would have found the same.
+    SolidsIn flight(group);
+    vehicle.world->QueryAABB(&flight, flightBox(outline, motion, firstStep));
+    const bool oneQuery = !flight.full();
+    const b2Vec2 reach(outline.reach, outline.reach);
     for (int step = firstStep; step <= kFlightSteps; ++step) {
         const float t = step * kFlightStep;
-        const b2Vec2 centre =
-            motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * kGravity * t * t);
-        const b2Rot turn(omega * t);
-        b2AABB box{centre, centre};
-        for (int i = 0; i < outline.count; ++i) {
-            at[i] = centre + b2Mul(turn, outline.offset[i]);
-            box.lowerBound = b2Min(box.lowerBound, at[i]);
-            box.upperBound = b2Max(box.upperBound, at[i]);
-        }
-        box.lowerBound.y -= kLeavingGap;
-        SolidsIn solids(vehicle.getSpec().collisionGroup);
-        vehicle.world->QueryAABB(&solids, box);
+        const b2Vec2 centre = centreAt(motion, step);
         bool meets[3] = {};
         bool near[3] = {};
-        for (int i = 0; i < outline.count; ++i) {
-            meets[outline.part[i]] |= solids.holds(at[i]);
-            if (outline.part[i] != 0)
-                near[outline.part[i]] |= solids.holds(at[i] - b2Vec2(0, kLeavingGap));
+        SolidsIn solids(group);
+        // Clear of the ground strip and of every solid whatever the turn: no
+        // part meets anything, and the outline need not be placed.
+        b2AABB around{centre - reach, centre + reach};
+        around.lowerBound.y -= kLeavingGap;
+        if (oneQuery)
+            solids.keepFrom(flight, around);
+        const bool clear = oneQuery && solids.empty() && around.lowerBound.y >= kGroundTop;
+        if (!clear) {
+            const b2Rot turn(omega * t);
+            b2AABB box{centre, centre};
+            for (int i = 0; i < outline.count; ++i) {
+                at[i] = centre + b2Mul(turn, outline.offset[i]);
+                box.lowerBound = b2Min(box.lowerBound, at[i]);
+                box.upperBound = b2Max(box.upperBound, at[i]);
+            }
+            box.lowerBound.y -= kLeavingGap;
+            if (oneQuery) {
+                solids.keepFrom(flight, box);
+            } else {
+                solids = SolidsIn(group);
+                vehicle.world->QueryAABB(&solids, box);
+            }
+            for (int i = 0; i < outline.count; ++i) {
+                meets[outline.part[i]] |= solids.holds(at[i]);
+                if (outline.part[i] != 0)
+                    near[outline.part[i]] |= solids.holds(at[i] - b2Vec2(0, kLeavingGap));
+            }
         }
         if (step == firstStep && (meets[0] || meets[1] || meets[2]))
             return {};
@@ -452,9 +509,9 @@ void Autopilot::decideSpin(const VehicleRig& vehicle) {
     const Touchdown now = touchdown(vehicle, outline, motion, omega);
     if (now.landing == Landing::kNotSeen)
         return;
-    const Touchdown pushed = touchdown(vehicle, outline, motion, omega + push);
     if (now.landing == Landing::kOnWheels) {
         // A whole turn for the score, if it still comes down on the wheels.
+        const Touchdown pushed = touchdown(vehicle, outline, motion, omega + push);
         if (pushed.landing == Landing::kOnWheels && (omega + push) * pushed.seconds >= kTwoPi)
             press(kSpinFinger, JoystickCar::kSpin);
         return;
@@ -465,8 +522,7 @@ void Autopilot::decideSpin(const VehicleRig& vehicle) {
     // Coming down on the body: push if this push or a few more in the
     // following frames bring the wheels down first.
     for (int pushes = 1; pushes <= kMaxPushes; ++pushes) {
-        const Touchdown after =
-            pushes == 1 ? pushed : touchdown(vehicle, outline, motion, omega + pushes * push);
+        const Touchdown after = touchdown(vehicle, outline, motion, omega + pushes * push);
         if (after.landing == Landing::kOnWheels) {
             press(kSpinFinger, JoystickCar::kSpin);
             return;

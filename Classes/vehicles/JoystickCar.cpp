@@ -141,6 +141,27 @@ void JoystickCar::touchEnded(const engine::Touch& touch) {
     }
 }
 
+std::uint8_t JoystickCar::heldButtons() const {
+    std::uint8_t bits = 0;
+    for (unsigned i = 0; i < kButtonCount; ++i)
+        bits |= static_cast<std::uint8_t>(buttons[i].pressed ? 1u << i : 0u);
+    return bits;
+}
+
+void JoystickCar::holdButtons(std::uint8_t bits) {
+    setTouchEnabled(false);
+    for (unsigned i = 0; i < kButtonCount; ++i) {
+        PadButton& b = buttons[i];
+        const bool held = (bits >> i) & 1u;
+        if (b.pressed == held)
+            continue;
+        b.pressed = held;
+        b.touch = nullptr;
+        if (b.sprite)
+            b.sprite->setColor(held ? kHeldTint : kReleasedTint);
+    }
+}
+
 void JoystickCar::onEnter() {
     Layer::onEnter();
     if (!bindings)

@@ -5,6 +5,7 @@
 // controller buttons press the same buttons as fingers at their centres.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -75,6 +76,11 @@ class JoystickCar : public engine::Layer {
     void onExit() override;
 
     const PadButton& button(unsigned index) const { return buttons[index]; }
+    /// The held buttons as bits (bit i: button i), as a recording keeps them.
+    std::uint8_t heldButtons() const;
+    /// Holds exactly the buttons in bits, as a played recording drives the
+    /// pad; touches and keys no longer press it once this is called.
+    void holdButtons(std::uint8_t bits);
 
   private:
     void bindInput();

@@ -44,6 +44,9 @@ struct BackendConfig {
     int windowY = kWindowCentred;
     bool fullscreen = false;
     bool mute = false;
+    bool vsync = true;           // the present waits for the display where it can
+    bool paced = true;           // endFrame waits out the frame interval
+    std::string drawRecordPath;  // SDL: every frame's drawing calls are written here
     Size designSize{480, 320};
 };
 

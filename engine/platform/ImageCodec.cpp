@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -233,6 +234,35 @@ bool encodePng(SDL_Surface* surface, std::string& out) {
     return IMG_SavePNG_RW(surface, rw, 1) == 0;
 }
 
+// A PNG decoded by libpng straight into the buffer: one copy of the pixels
+// instead of a decoded surface, a converted one and the buffer, so decoding
+// the atlases side by side at start-up does not take twice their memory.
+bool decodePng(const void* data, std::size_t size, const ImageHeader& header, PixelBuffer& out,
+               std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = std::string("cannot decode picture: ") + image.message;
+        return false;
+    }
+    if (static_cast<int>(image.width) != header.width ||
+        static_cast<int>(image.height) != header.height) {
+        png_image_free(&image);
+        error = "decoded size differs from the header";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = header.width;
+    out.height = header.height;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        error = std::string("cannot decode picture: ") + image.message;
+        out = {};
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool readImageHeader(const void* data, std::size_t size, ImageHeader& out, std::string& error) {
@@ -266,14 +296,15 @@ bool decodeWithHeader(const void* data, std::size_t size, PixelBuffer& out, std:
         error = "picture data too large";
         return false;
     }
+    if (header.format == ImageFormat::Png)
+        return decodePng(data, size, header, out, error);
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();
         return false;
     }
-    SDL_Surface* decoded =
-        header.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* decoded = IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!decoded) {
         error = std::string("cannot decode picture: ") + IMG_GetError();

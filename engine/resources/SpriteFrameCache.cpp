@@ -1,5 +1,6 @@
 #include "engine/resources/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -40,12 +41,80 @@ bool insideTexture(const Rect& r, const Texture* t) {
 
 }  // namespace
 
+struct SpriteFrameCache::PendingAtlas {
+    std::string plist;
+    Value atlas;
+    std::string texture;
+};
+
+SpriteFrameCache::SpriteFrameCache() = default;
+SpriteFrameCache::~SpriteFrameCache() = default;
+
 SpriteFrameCache* SpriteFrameCache::getInstance() {
     static SpriteFrameCache* cache = new SpriteFrameCache();
     return cache;
 }
 
+void SpriteFrameCache::prefetch(const std::vector<std::string>& plistNames) {
+    std::vector<std::string> textures;
+    for (const std::string& name : plistNames) {
+        const bool pending = std::any_of(pending_.begin(), pending_.end(),
+                                         [&](const PendingAtlas& p) { return p.plist == name; });
+        if (pending)
+            continue;
+        Value atlas = readAtlas(name);
+        textures.push_back(textureNameFor(atlas, name));
+        pending_.push_back({name, std::move(atlas), textures.back()});
+    }
+    TextureCache* cache = TextureCache::getInstance();
+    cache->prefetch(textures, [](const std::string& texture) {
+        SpriteFrameCache::getInstance()->finishPrefetched(texture);
+    });
+    // A texture already in (or missing) has nothing to wait for.
+    for (const std::string& texture : textures) {
+        if (!cache->isPrefetching(texture))
+            finishPrefetched(texture);
+    }
+}
+
+void SpriteFrameCache::finishPrefetched(const std::string& textureName) {
+    for (const PendingAtlas& p : pending_) {
+        if (p.texture == textureName) {
+            finishPrefetchedAtlas(std::string(p.plist));
+            return;
+        }
+    }
+}
+
+void SpriteFrameCache::finishAllPrefetched() {
+    while (!pending_.empty())
+        finishPrefetchedAtlas(std::string(pending_.front().plist));
+}
+
+bool SpriteFrameCache::finishPrefetchedAtlas(const std::string& plistName) {
+    const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const PendingAtlas& p) { return p.plist == plistName; });
+    if (it == pending_.end())
+        return false;
+    const PendingAtlas atlas = std::move(*it);
+    pending_.erase(it);
+    if (!atlas.atlas.isDict() || !atlas.atlas["frames"].isDict()) {
+        log("atlas \"%s\" not loaded: no frames", atlas.plist.c_str());
+        return true;
+    }
+    Texture* texture = TextureCache::getInstance()->addImage(atlas.texture);
+    if (!texture) {
+        log("atlas \"%s\" not loaded: texture \"%s\" missing", atlas.plist.c_str(),
+            atlas.texture.c_str());
+        return true;
+    }
+    addFrames(atlas.atlas, atlas.plist, texture);
+    return true;
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+    if (finishPrefetchedAtlas(plistName))
+        return true;
     const Value atlas = readAtlas(plistName);
     if (!atlas.isDict() || !atlas["frames"].isDict()) {
         log("atlas \"%s\" not loaded: no frames", plistName.c_str());
@@ -64,23 +133,27 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
 void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plistNames) {
     std::vector<Value> atlases;
     std::vector<std::string> textures;
+    std::vector<std::string> names;
     for (const std::string& name : plistNames) {
+        if (finishPrefetchedAtlas(name))
+            continue;
+        names.push_back(name);
         atlases.push_back(readAtlas(name));
         textures.push_back(textureNameFor(atlases.back(), name));
     }
     TextureCache::getInstance()->addImages(textures);
-    for (std::size_t i = 0; i < plistNames.size(); ++i) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (!atlases[i].isDict() || !atlases[i]["frames"].isDict()) {
-            log("atlas \"%s\" not loaded: no frames", plistNames[i].c_str());
+            log("atlas \"%s\" not loaded: no frames", names[i].c_str());
             continue;
         }
         Texture* texture = TextureCache::getInstance()->textureForKey(textures[i]);
         if (!texture) {
-            log("atlas \"%s\" not loaded: texture \"%s\" missing", plistNames[i].c_str(),
+            log("atlas \"%s\" not loaded: texture \"%s\" missing", names[i].c_str(),
                 textures[i].c_str());
             continue;
         }
-        addFrames(atlases[i], plistNames[i], texture);
+        addFrames(atlases[i], names[i], texture);
     }
 }
 
@@ -117,6 +190,10 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
     if (it != frames_.end())
         return it->second.get();
+    if (!pending_.empty()) {
+        finishAllPrefetched();
+        return spriteFrameByName(name);
+    }
     if (!reportedMissing_[name]) {
         reportedMissing_[name] = true;
         log("sprite frame \"%s\" not found", name.c_str());
@@ -124,7 +201,8 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
     return nullptr;
 }
 
-std::vector<std::string> SpriteFrameCache::frameNames() const {
+std::vector<std::string> SpriteFrameCache::frameNames() {
+    finishAllPrefetched();
     std::vector<std::string> names;
     for (const auto& kv : frames_)
         names.push_back(kv.first);
@@ -132,6 +210,7 @@ std::vector<std::string> SpriteFrameCache::frameNames() const {
 }
 
 void SpriteFrameCache::removeAll() {
+    pending_.clear();
     frames_.clear();
     reportedMissing_.clear();
     placeholder_.reset();

@@ -11,6 +11,38 @@
 
 namespace engine {
 
+struct TextureCache::Prefetch {
+    std::string path, error;
+    PixelBuffer pixels;
+    ImageHeader header;
+    bool ok = false;
+    std::thread worker;
+};
+
+// Uploads a prefetched picture on the main thread, once the first frame is
+// on screen: uploading costs, and the first frame waits only for what it shows.
+struct TextureCache::UploadLater {
+    std::string name;
+    std::function<void(const std::string&)> whenUploaded;
+
+    void operator()() const {
+        Director* director = Director::getInstance();
+        if (director->getTotalFrames() == 0) {
+            director->runOnMainThread(*this);
+            return;
+        }
+        TextureCache* cache = TextureCache::getInstance();
+        if (cache->prefetching_.count(name) && cache->finishPrefetch(name) && whenUploaded)
+            whenUploaded(name);
+    }
+};
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    cancelPrefetches();
+}
+
 TextureCache* TextureCache::getInstance() {
     static TextureCache* cache = new TextureCache();
     return cache;
@@ -37,19 +69,62 @@ Texture* TextureCache::upload(const std::string& key, const std::string& path, P
     return texture;
 }
 
+void TextureCache::reportMissing(const std::string& filename, const std::string& why) {
+    if (reportedMissing_[filename])
+        return;
+    reportedMissing_[filename] = true;
+    log("texture \"%s\" not loaded: %s", filename.c_str(), why.c_str());
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& filenames,
+                            std::function<void(const std::string&)> whenUploaded) {
+    for (const std::string& name : filenames) {
+        if (textureForKey(name) || prefetching_.count(name))
+            continue;
+        auto job = std::make_unique<Prefetch>();
+        job->path = FileUtils::getInstance().fullPathForFilename(name);
+        if (job->path.empty())
+            continue;  // addImage reports it
+        Prefetch* raw = job.get();
+        raw->worker = std::thread([raw, name, whenUploaded] {
+            raw->ok = decodeImageFile(raw->path, raw->pixels, raw->error, &raw->header);
+            Director::getInstance()->runOnMainThread(UploadLater{name, whenUploaded});
+        });
+        prefetching_[name] = std::move(job);
+    }
+}
+
+Texture* TextureCache::finishPrefetch(const std::string& filename) {
+    const auto it = prefetching_.find(filename);
+    if (it == prefetching_.end())
+        return textureForKey(filename);
+    std::unique_ptr<Prefetch> job = std::move(it->second);
+    prefetching_.erase(it);
+    job->worker.join();
+    if (!job->ok) {
+        reportMissing(filename, job->error);
+        return nullptr;
+    }
+    return upload(filename, job->path, std::move(job->pixels), job->header);
+}
+
+void TextureCache::cancelPrefetches() {
+    for (auto& [name, job] : prefetching_)
+        job->worker.join();
+    prefetching_.clear();
+}
+
 Texture* TextureCache::addImage(const std::string& filename) {
     if (Texture* t = textureForKey(filename))
         return t;
+    if (prefetching_.count(filename))
+        return finishPrefetch(filename);
     const std::string path = FileUtils::getInstance().fullPathForFilename(filename);
     PixelBuffer px;
     ImageHeader header;
     std::string error;
     if (path.empty() || !decodeImageFile(path, px, error, &header)) {
-        if (!reportedMissing_[filename]) {
-            reportedMissing_[filename] = true;
-            log("texture \"%s\" not loaded: %s", filename.c_str(),
-                path.empty() ? "file not found" : error.c_str());
-        }
+        reportMissing(filename, path.empty() ? "file not found" : error);
         return nullptr;
     }
     return upload(filename, path, std::move(px), header);
@@ -64,6 +139,8 @@ void TextureCache::addImages(const std::vector<std::string>& filenames) {
     };
     std::vector<Job> jobs;
     for (const std::string& name : filenames) {
+        if (prefetching_.count(name))
+            finishPrefetch(name);
         if (textureForKey(name))
             continue;
         jobs.push_back(
@@ -81,10 +158,8 @@ void TextureCache::addImages(const std::vector<std::string>& filenames) {
     for (Job& job : jobs) {
         if (job.ok) {
             upload(job.name, job.path, std::move(job.pixels), job.header);
-        } else if (!reportedMissing_[job.name]) {
-            reportedMissing_[job.name] = true;
-            log("texture \"%s\" not loaded: %s", job.name.c_str(),
-                job.path.empty() ? "file not found" : job.error.c_str());
+        } else {
+            reportMissing(job.name, job.path.empty() ? "file not found" : job.error);
         }
     }
 }
@@ -94,6 +169,7 @@ void TextureCache::removeTexture(Texture* texture) {
 }
 
 void TextureCache::removeAllTextures() {
+    cancelPrefetches();
     textures_.clear();
     reportedMissing_.clear();
     placeholder_.reset();

@@ -1,10 +1,13 @@
 #pragma once
 
 // Textures by file name. Decoding runs off the main thread where several
-// pictures are wanted at once (start-up loads the atlases in parallel); the
-// upload to the render device is always on the main thread.
+// pictures are wanted at once (start-up loads the atlases in parallel, or
+// starts decoding them before the window exists); the upload to the render
+// device is always on the main thread.
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,17 @@ class TextureCache {
     /// Decodes the pictures in parallel and uploads them; afterwards addImage
     /// finds them at once.
     void addImages(const std::vector<std::string>& filenames);
+    /// Starts decoding the pictures on worker threads and returns at once.
+    /// Each is uploaded on the main thread once it is decoded (at the start of
+    /// a frame after the first), then whenUploaded runs with its name; addImage and
+    /// addImages wait for a picture still decoding instead of decoding it again.
+    void prefetch(const std::vector<std::string>& filenames,
+                  std::function<void(const std::string&)> whenUploaded = nullptr);
+    /// Pictures prefetched and not yet uploaded.
+    bool isPrefetching() const { return !prefetching_.empty(); }
+    bool isPrefetching(const std::string& filename) const {
+        return prefetching_.count(filename) > 0;
+    }
     Texture* textureForKey(const std::string& filename) const;
     void removeTexture(Texture* texture);
     void removeAllTextures();
@@ -34,11 +48,20 @@ class TextureCache {
     Texture* placeholder();
 
   private:
-    TextureCache() = default;
+    TextureCache();
+    ~TextureCache();
     // Takes the pixels: the backend keeps them, so they are never copied.
     Texture* upload(const std::string& key, const std::string& path, PixelBuffer px,
                     const ImageHeader& header);
 
+    struct Prefetch;
+    struct UploadLater;
+    /// Waits for a prefetched picture and uploads it; null when it failed.
+    Texture* finishPrefetch(const std::string& filename);
+    void cancelPrefetches();
+    void reportMissing(const std::string& filename, const std::string& why);
+
+    std::map<std::string, std::unique_ptr<Prefetch>> prefetching_;
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, bool> reportedMissing_;
     RefPtr<Texture> placeholder_;

@@ -9,6 +9,7 @@
 #include "engine/base/ApartTimer.h"
 #include "engine/platform/Backend.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FixedStep.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
@@ -19,6 +20,9 @@ namespace {
 Application* gApplication = nullptr;
 // An hour at 60 frames per second; later frames are not recorded.
 constexpr std::size_t kStatsCapacity = std::size_t{60} * 60 * 60;
+
+// As near the program's start as the engine can see: before main runs.
+const std::chrono::steady_clock::time_point gProgramStart = std::chrono::steady_clock::now();
 
 double processCpuSeconds() {
     timespec t{};
@@ -93,17 +97,24 @@ int Application::run(Backend& backend, const RunOptions& options) {
     // The CPU a frame costs is counted to the start of the next one, so its
     // present, its pacing and the renderer's threads are in it.
     double cpuMark = processCpuSeconds();
+    Clock::time_point wallMark = Clock::now();
     bool cpuPending = false;
     const auto closeCpu = [&] {
         const double now = processCpuSeconds();
-        if (cpuPending)
+        const Clock::time_point wall = Clock::now();
+        if (cpuPending) {
             stats_.cpuMs.back() = static_cast<float>((now - cpuMark) * 1000);
+            stats_.wallMs.back() =
+                std::chrono::duration<float, std::milli>(wall - wallMark).count();
+        }
         cpuMark = now;
+        wallMark = wall;
         cpuPending = false;
     };
     while (!director->hasEnded()) {
         const float interval = static_cast<float>(director->getAnimationInterval());
-        const float dt = backend.beginFrame(interval);
+        const float measured = backend.beginFrame(interval);
+        const float dt = options.stepEveryFrame ? FixedStep::kStep : measured;
         closeCpu();
         const bool animating = director->isAnimating();
         ApartTimer::take();
@@ -120,6 +131,7 @@ int Application::run(Backend& backend, const RunOptions& options) {
                 stats_.presentMs.push_back(static_cast<float>(present * 1000));
                 stats_.apartMs.push_back(static_cast<float>(apart * 1000));
                 stats_.cpuMs.push_back(0);
+                stats_.wallMs.push_back(0);
                 stats_.playing.push_back(isPlayingFrame() ? 1 : 0);
                 stats_.allocations.push_back(allocs);
                 stats_.drawCalls.push_back(
@@ -127,6 +139,10 @@ int Application::run(Backend& backend, const RunOptions& options) {
                 cpuPending = true;
             }
             stats_.framesWithAllocations += allocs > 0;
+            if (frame == 0) {
+                stats_.firstFrameSeconds =
+                    std::chrono::duration<double>(Clock::now() - gProgramStart).count();
+            }
             ++frame;
             if (options.afterFrame)
                 options.afterFrame(frame);

@@ -40,6 +40,9 @@ class Application {
         double maxSeconds = 0;        // game time; 0: no limit
         /// Called after every frame with the frame's number (from 1).
         std::function<void(std::uint64_t)> afterFrame;
+        /// Every frame runs exactly one step, whatever time it took: a
+        /// recording played as fast as the machine can (benchmarks).
+        bool stepEveryFrame = false;
     };
     /// Starts up and runs frames until the director ends or a limit is reached.
     /// Returns the process exit code.

@@ -171,18 +171,41 @@ void Director::dispatchInput() {
 void Director::mainLoop(float dt) {
     const LogFrame logFrame;
     dispatchInput();
-    if (!animating_)
+    stepsLastFrame_ = 0;
+    if (!animating_) {
+        fixedStep_.reset();
         return;
-    if (!paused_) {
-        scheduler_->update(dt);
-        actionManager_->update(dt);
-        gameTime_ += dt;
     }
+    runSteps(dt);
     if (nextScene_)
         setNextScene();
     drawScene();
     ++totalFrames_;
     AutoreleasePool::instance().drain();
+}
+
+void Director::runSteps(float dt) {
+    if (paused_) {
+        fixedStep_.reset();
+        return;
+    }
+    const int due = fixedStep_.advance(dt);
+    // Each step is the scheduler's updates in priority order, then its
+    // interval callbacks, then the actions, all by the same fixed step. A
+    // pause or a scene change asked for by a step ends the frame's steps: the
+    // time owed is dropped, so nothing runs on behind a pause or into the
+    // next scene.
+    for (int i = 0; i < due; ++i) {
+        scheduler_->update(FixedStep::kStep);
+        actionManager_->update(FixedStep::kStep);
+        gameTime_ += FixedStep::kStep;
+        ++totalSteps_;
+        ++stepsLastFrame_;
+        if (paused_ || nextScene_) {
+            fixedStep_.reset();
+            break;
+        }
+    }
 }
 
 void Director::drawScene() {
@@ -238,6 +261,9 @@ void Director::reset() {
     animating_ = true;
     sendCleanupToScene_ = false;
     totalFrames_ = 0;
+    totalSteps_ = 0;
+    stepsLastFrame_ = 0;
+    fixedStep_.reset();
     gameTime_ = 0;
     drawCallsLastFrame_ = 0;
 }

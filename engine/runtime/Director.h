@@ -1,10 +1,11 @@
 #pragma once
 
 // The director owns the scene stack and runs one frame at a time:
-//   deliver queued input and main-thread tasks; unless paused, run the
-//   scheduler (updates by priority, then interval callbacks) and the actions;
-//   switch to a requested scene; draw the running scene; drain the autorelease pool.
-// Pausing skips the scheduler and actions but still draws and takes input.
+//   deliver queued input and main-thread tasks; unless paused, run the steps
+//   that have come due (FixedStep), each of them the scheduler (updates by
+//   priority, then interval callbacks) and the actions; switch to a requested
+//   scene; draw the running scene; drain the autorelease pool.
+// Pausing skips the steps but still draws and takes input.
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/runtime/FixedStep.h"
 
 namespace engine {
 
@@ -65,9 +67,11 @@ class Director {
     void setDisplayStats(bool show) { displayStats_ = show; }
     bool isDisplayStats() const { return displayStats_; }
 
-    /// One frame of dt seconds: input, update, draw, drain. Input events are
-    /// taken from the backend and from queueEvent(). While the animation is
-    /// stopped only input is taken (so the app can be restored).
+    /// One frame that took dt seconds of real time: input, the steps due,
+    /// draw, drain. Input events are taken from the backend and from
+    /// queueEvent(). While the animation is stopped only input is taken (so
+    /// the app can be restored). A frame that runs no step draws the last
+    /// state again.
     void mainLoop(float dt);
     /// Adds an input event for the next frame (tests and bindings).
     void queueEvent(const InputEvent& event);
@@ -76,8 +80,12 @@ class Director {
     void runOnMainThread(std::function<void()> fn);
 
     std::uint64_t getTotalFrames() const { return totalFrames_; }
-    /// Game time: the sum of the dt of every unpaused frame.
+    /// Game time: one FixedStep::kStep for every step run.
     double getGameTime() const { return gameTime_; }
+    /// Steps run since the start (or the last reset).
+    std::uint64_t getTotalSteps() const { return totalSteps_; }
+    /// Steps the last frame ran, 0 to FixedStep::kMaxStepsPerFrame.
+    int getStepsLastFrame() const { return stepsLastFrame_; }
     int getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     const RenderQueue& getRenderQueue() const { return queue_; }
 
@@ -96,6 +104,15 @@ class Director {
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
     KeyDispatcher* getKeyDispatcher() const { return keyDispatcher_.get(); }
 
+    /// Swaps in another scheduler and action manager (and hands back the
+    /// director's): a run simulated ahead of time schedules and steps on
+    /// subsystems of its own, then they are swapped back.
+    void swapStepSubsystems(std::unique_ptr<Scheduler>& scheduler,
+                            std::unique_ptr<ActionManager>& actions) {
+        scheduler_.swap(scheduler);
+        actionManager_.swap(actions);
+    }
+
     /// Lifecycle events (focus, minimise, restore, quit) go here besides the
     /// director's own handling; the application installs it.
     void setLifecycleHandler(std::function<void(const InputEvent&)> handler) {
@@ -112,6 +129,7 @@ class Director {
 
     void setNextScene();
     void dispatchInput();
+    void runSteps(float dt);
     void drawScene();
 
     Backend* backend_ = nullptr;
@@ -125,6 +143,9 @@ class Director {
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60;
     std::uint64_t totalFrames_ = 0;
+    std::uint64_t totalSteps_ = 0;
+    int stepsLastFrame_ = 0;
+    FixedStep fixedStep_;
     double gameTime_ = 0;
     int drawCallsLastFrame_ = 0;
     Size designSize_{480, 320};

@@ -33,6 +33,7 @@ void FrameStats::reserve(std::size_t frames) {
     presentMs.reserve(frames);
     apartMs.reserve(frames);
     cpuMs.reserve(frames);
+    wallMs.reserve(frames);
     playing.reserve(frames);
     allocations.reserve(frames);
     drawCalls.reserve(frames);
@@ -43,15 +44,17 @@ void FrameStats::clear() {
     presentMs.clear();
     apartMs.clear();
     cpuMs.clear();
+    wallMs.clear();
     playing.clear();
     allocations.clear();
     drawCalls.clear();
     framesWithAllocations = 0;
+    firstFrameSeconds = 0;
 }
 
 FrameStats::Times FrameStats::times() const {
     const bool anyPlaying = std::find(playing.begin(), playing.end(), 1) != playing.end();
-    std::vector<float> work, present, apart, cpu;
+    std::vector<float> work, present, apart, cpu, wall;
     for (std::size_t i = 0; i < workMs.size(); ++i) {
         if (anyPlaying && !(i < playing.size() && playing[i]))
             continue;
@@ -60,6 +63,8 @@ FrameStats::Times FrameStats::times() const {
         apart.push_back(i < apartMs.size() ? apartMs[i] : 0);
         if (i < cpuMs.size())
             cpu.push_back(cpuMs[i]);
+        if (i < wallMs.size())
+            wall.push_back(wallMs[i]);
     }
     Times t;
     t.workMedianMs = quantileOf(work, 0.5);
@@ -68,6 +73,7 @@ FrameStats::Times FrameStats::times() const {
     t.presentMedianMs = quantileOf(present, 0.5);
     t.apartMeanMs = meanOf(apart);
     t.cpuMeanMs = meanOf(cpu);
+    t.frameToFrameMedianMs = quantileOf(wall, 0.5);
     return t;
 }
 

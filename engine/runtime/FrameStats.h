@@ -15,6 +15,7 @@ struct FrameStats {
     std::vector<float> presentMs;       // per frame: the wait in the present
     std::vector<float> apartMs;         // per frame: work timed apart
     std::vector<float> cpuMs;           // per frame: process CPU, all threads, to the next frame
+    std::vector<float> wallMs;          // per frame: wall time to the next frame
     std::vector<std::uint8_t> playing;  // per frame: 1 when a run was playing
     std::vector<std::uint32_t> allocations;  // per frame: heap allocations
     std::vector<std::uint16_t> drawCalls;    // per frame
@@ -29,7 +30,10 @@ struct FrameStats {
         double presentMedianMs = 0;
         double apartMeanMs = 0;
         double cpuMeanMs = 0;
+        double frameToFrameMedianMs = 0;
     };
+    /// Seconds from the program's start to the end of its first frame; 0 before it.
+    double firstFrameSeconds = 0;
 
     void reserve(std::size_t frames);
     void clear();

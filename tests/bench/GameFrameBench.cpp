@@ -18,6 +18,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AllocCounter.h"
+#include "engine/base/ApartTimer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/resources/FileUtils.h"
@@ -31,8 +32,12 @@
 #include "engine/services/AudioEngine.h"
 #include "level/Pickup.h"
 #include "level/circle.h"
+#include "replay/GhostRun.h"
+#include "replay/RunTape.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "scene/RunRandom.h"
+#include "vehicles/Autopilot.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
 
@@ -76,18 +81,22 @@ struct HeadlessGame {
         backend.shutdown();
     }
 
-    // A new run of the Race Car with Forward held, settled on the ground.
-    HelloWorld* startRun() {
+    // A new run of the Race Car with Forward held, or driven by the autopilot,
+    // settled on the ground.
+    HelloWorld* startRun(bool autopilot = false) {
         Director* director = Director::getInstance();
         TouchDispatcher* touches = director->getTouchDispatcher();
         touches->touchEnded(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
-        srand48(kSeed);
+        RunSeeds::seed(kSeed);
         Settings::getInstance().setIntegerForKey("number", 1);
         Scene* scene = HelloWorld::scene();
         director->replaceScene(scene);
         director->mainLoop(kFrame);
         auto* game = dynamic_cast<HelloWorld*>(scene->getChildren().front());
-        touches->touchBegan(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
+        if (autopilot)
+            scene->addChild(Autopilot::create(game), 0);
+        else
+            touches->touchBegan(kForwardFinger, JoystickCar::buttonCentre(JoystickCar::kForward));
         for (int i = 0; i < kSettleFrames; ++i)
             director->mainLoop(kFrame);
         return game;
@@ -113,10 +122,11 @@ bool touchesPickup(const HelloWorld* game) {
 // ground piece, removes no body and has the chassis touch no pickup before or after it; plain
 // frames allocate nothing.
 template <typename Frame>
-void driveFrames(benchmark::State& state, bool draws, Frame frame) {
+void driveFrames(benchmark::State& state, bool draws, Frame frame, bool autopilot = false) {
     HeadlessGame engine;
     Director* director = Director::getInstance();
-    HelloWorld* game = engine.startRun();
+    HelloWorld* game = engine.startRun(autopilot);
+    double autopilotSeconds = 0;
     int framesInRun = 0;
     double frameSeconds = 0;
     double stepMilliseconds = 0;
@@ -128,7 +138,7 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame) {
         if (framesInRun == kFramesPerRun || !game || !game->hero) {
             state.PauseTiming();
             distance += game && game->hero ? game->hero->getPosition().x : 0;
-            game = engine.startRun();
+            game = engine.startRun(autopilot);
             framesInRun = 0;
             state.ResumeTiming();
         }
@@ -137,9 +147,11 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame) {
         const int bodies = game->getWorld()->GetBodyCount();
         const bool touchedBefore = touchesPickup(game);
         const std::uint64_t allocationsBefore = allocationCount();
+        ApartTimer::take();
         const auto start = std::chrono::steady_clock::now();
         frame(director);
         const auto end = std::chrono::steady_clock::now();
+        autopilotSeconds += ApartTimer::take();
         const std::uint64_t made = allocationCount() - allocationsBefore;
         frameSeconds += std::chrono::duration<double>(end - start).count();
         stepMilliseconds += game->getWorld()->GetProfile().step;
@@ -156,6 +168,12 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame) {
     }
     const double stepSeconds = stepMilliseconds / 1000;
     state.counters["frame_us"] = 1e6 * frameSeconds / static_cast<double>(frames);
+    if (autopilot) {
+        // The driver's own time is inside the frame's; it is reported beside it.
+        state.counters["autopilot_us"] = 1e6 * autopilotSeconds / static_cast<double>(frames);
+        state.counters["autopilot_over_step"] =
+            stepMilliseconds > 0 ? autopilotSeconds * 1000 / stepMilliseconds : 0;
+    }
     state.counters["world_step_us"] = 1e6 * stepSeconds / static_cast<double>(frames);
     state.counters["frame_over_step"] = stepSeconds > 0 ? frameSeconds / stepSeconds : 0;
     state.counters["allocs_per_frame"] =
@@ -191,3 +209,99 @@ static void BM_GameFrameDrivingDrawn(benchmark::State& state) {
     driveFrames(state, true, [](Director* director) { director->mainLoop(kFrame); });
 }
 BENCHMARK(BM_GameFrameDrivingDrawn)->Iterations(6000);
+
+// The recorder's share of a step: the pad's buttons taken and run-length
+// coded, with Jump pressed or released every half second, more often than a
+// player does; the recording is reserved ahead, so a step allocates nothing.
+static void BM_RecorderStep(benchmark::State& state) {
+    constexpr int kStepsPerChange = 30;
+    HeadlessGame engine;
+    HelloWorld* game = engine.startRun();
+    RunTape* tape = game ? game->tape : nullptr;
+    if (!tape) {
+        state.SkipWithError("no tape in the run");
+        return;
+    }
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    const Vec2 jump = JoystickCar::buttonCentre(JoystickCar::kJump);
+    double seconds = 0;
+    std::uint64_t steps = 0, allocations = 0;
+    bool held = false;
+    for (auto _ : state) {
+        held = !held;
+        if (held)
+            touches->touchBegan(kForwardFinger + 1, jump);
+        else
+            touches->touchEnded(kForwardFinger + 1, jump);
+        const std::uint64_t before = allocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kStepsPerChange; ++i)
+            tape->update(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += allocationCount() - before;
+        steps += kStepsPerChange;
+    }
+    state.counters["recorder_us"] = 1e6 * seconds / static_cast<double>(steps);
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["steps_recorded"] = static_cast<double>(tape->recording().steps);
+}
+BENCHMARK(BM_RecorderStep)->Iterations(3000);
+
+// The ghost of a best run: getting it ready (the run driven again in a world
+// of its own, once before a race) and its share of a step in the race (three
+// sprites put where the track says), with its allocations per step.
+static void BM_GhostStep(benchmark::State& state) {
+    constexpr int kBestSteps = 60 * 60;
+    HeadlessGame engine;
+    HelloWorld* best = engine.startRun();
+    for (int i = 0; i < kBestSteps && best && best->hero; ++i)
+        Director::getInstance()->mainLoop(kFrame);
+    if (!best || !best->tape) {
+        state.SkipWithError("no best run");
+        return;
+    }
+    const RunRecording recording = best->tape->finish(figuresOf(*best));
+    std::string why;
+    const auto prepareStart = std::chrono::steady_clock::now();
+    const auto track = GhostTrack::drive(recording, why);
+    const double prepareSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - prepareStart).count();
+    HelloWorld* race = engine.startRun();
+    GhostView* ghost = race && track ? GhostView::create(race, track) : nullptr;
+    if (!ghost) {
+        state.SkipWithError(("no ghost: " + why).c_str());
+        return;
+    }
+    race->addChild(ghost);
+    double seconds = 0;
+    std::uint64_t steps = 0, allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = allocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        ghost->update(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += allocationCount() - before;
+        ++steps;
+    }
+    state.counters["ghost_us"] = 1e6 * seconds / static_cast<double>(steps);
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["prepare_ms"] = 1e3 * prepareSeconds;
+    state.counters["prepared_steps"] = static_cast<double>(track->frames.size());
+}
+BENCHMARK(BM_GhostStep)->Iterations(3000);
+
+// The same update work with the autopilot driving: its flight forecasts beside
+// the world step.
+static void BM_GameFrameAutopilot(benchmark::State& state) {
+    driveFrames(
+        state, false,
+        [](Director* director) {
+            director->getScheduler()->update(kFrame);
+            director->getActionManager()->update(kFrame);
+            AutoreleasePool::instance().drain();
+        },
+        true);
+}
+BENCHMARK(BM_GameFrameAutopilot)->Iterations(6000);

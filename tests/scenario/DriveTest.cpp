@@ -11,6 +11,7 @@
 #include "level/GB2ShapeCache-x.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "scene/RunRandom.h"
 #include "support/HeadlessGameFixture.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/JoystickCar.h"
@@ -144,7 +145,7 @@ class AutopilotFixture : public DriveFixture {
     static constexpr int kSeed = 7;
 
     HelloWorld* startDrivenRun(int number) {
-        srand48(kSeed);
+        RunSeeds::seed(kSeed);
         HelloWorld* game = startRun(number);
         if (game)
             game->getParent()->addChild(Autopilot::create(game), 0);

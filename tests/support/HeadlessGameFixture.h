@@ -13,6 +13,8 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
+#include "scene/HelloWorld.h"
+#include "scene/RunRandom.h"
 #include "support/EngineFixture.h"
 #include "unit/engine/TempDir.h"
 
@@ -30,6 +32,8 @@ class HeadlessGameFixture : public EngineTest {
         useScratchStorage();
     }
     void TearDown() override {
+        HelloWorld::setWatchedRecording(nullptr);
+        RunSeeds::reset();
         engine::HttpClient::getInstance()->shutdown();
         director()->reset();
         engine::AudioEngine::getInstance()->setDevice(nullptr);

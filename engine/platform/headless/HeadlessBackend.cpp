@@ -100,7 +100,16 @@ void HeadlessBackend::shutdown() {
 
 float HeadlessBackend::beginFrame(float frameInterval) {
     ++frames_;
-    return frameInterval;
+    if (frameTimes_.empty())
+        return frameInterval;
+    const float dt = frameTimes_[nextFrameTime_];
+    nextFrameTime_ = (nextFrameTime_ + 1) % frameTimes_.size();
+    return dt;
+}
+
+void HeadlessBackend::setFrameTimes(std::vector<float> seconds) {
+    frameTimes_ = std::move(seconds);
+    nextFrameTime_ = 0;
 }
 
 void HeadlessBackend::pollEvents(std::vector<InputEvent>& out) {

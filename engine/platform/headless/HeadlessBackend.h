@@ -87,8 +87,12 @@ class HeadlessBackend : public Backend {
     void shutdown() override;
     bool isInteractive() const override { return false; }
 
-    /// Returns frameInterval unchanged, so every run is repeatable.
+    /// Returns frameInterval unchanged, so every run is repeatable, or the
+    /// next of the frame times set, round and round.
     float beginFrame(float frameInterval) override;
+    /// Frames take these seconds in turn, as a display of another rate or a
+    /// stalling machine would; empty: the frame interval.
+    void setFrameTimes(std::vector<float> seconds);
     void pollEvents(std::vector<InputEvent>& out) override;
     void render(const RenderQueue& queue) override;
     void endFrame(float) override {}
@@ -142,6 +146,8 @@ class HeadlessBackend : public Backend {
     void releaseRasterTarget();
 
     BackendConfig config_;
+    std::vector<float> frameTimes_;
+    std::size_t nextFrameTime_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t rendered_ = 0;
     std::uint64_t rasterised_ = 0;

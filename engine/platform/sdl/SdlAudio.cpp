@@ -20,9 +20,7 @@ SdlAudio::~SdlAudio() {
     close();
 }
 
-bool SdlAudio::open() {
-    if (open_)
-        return true;
+bool SdlAudio::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no sound device (%s); running silent", SDL_GetError());
         return false;
@@ -33,13 +31,54 @@ bool SdlAudio::open() {
         return false;
     }
     Mix_AllocateChannels(kChannels);
-    open_ = true;
-    Mix_Volume(-1, mixerVolume(effectsVolume_));
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
     return true;
 }
 
+void SdlAudio::startUsing() {
+    open_ = true;
+    Mix_Volume(-1, mixerVolume(effectsVolume_));
+    Mix_VolumeMusic(mixerVolume(musicVolume_));
+}
+
+bool SdlAudio::open() {
+    if (open_ || opener_.joinable())
+        return open_;
+    if (!openDevice())
+        return false;
+    startUsing();
+    return true;
+}
+
+void SdlAudio::openInBackground() {
+    if (open_ || opener_.joinable())
+        return;
+    opened_ = 0;
+    opener_ = std::thread([this] { opened_ = openDevice() ? 1 : -1; });
+}
+
+void SdlAudio::poll() {
+    if (!opener_.joinable() || opened_ == 0)
+        return;
+    opener_.join();
+    if (opened_ == 1)
+        startUsing();
+    std::vector<Asked> asked;
+    asked.swap(asked_);
+    for (const Asked& a : asked) {
+        if (a.play)
+            play(a.path, a.loop);
+        else
+            preload(a.path);
+    }
+}
+
 void SdlAudio::close() {
+    if (opener_.joinable()) {
+        opener_.join();
+        asked_.clear();
+        if (opened_ == 1)
+            startUsing();
+    }
     if (!open_)
         return;
     stopMusic();
@@ -71,12 +110,17 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& fullPath) {
 }
 
 bool SdlAudio::preload(const std::string& fullPath) {
+    if (!open_ && opener_.joinable())
+        asked_.push_back({fullPath, false, false});
     if (!open_)
         return true;
     return chunkFor(fullPath) != nullptr;
 }
 
 int SdlAudio::play(const std::string& fullPath, bool loop) {
+    // Asked before the device is open: played as soon as it is.
+    if (!open_ && opener_.joinable())
+        asked_.push_back({fullPath, true, loop});
     if (!open_)
         return -1;
     Mix_Chunk* chunk = chunkFor(fullPath);
@@ -90,6 +134,7 @@ int SdlAudio::play(const std::string& fullPath, bool loop) {
 }
 
 void SdlAudio::stopAll() {
+    std::erase_if(asked_, [](const Asked& a) { return a.play; });
     if (open_)
         Mix_HaltChannel(-1);
 }

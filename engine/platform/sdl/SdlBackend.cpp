@@ -43,21 +43,21 @@ bool SdlBackend::init(const BackendConfig& config) {
         shutdown();
         return false;
     }
+    if (!config_.drawRecordPath.empty() && recorder_.open(config_.drawRecordPath))
+        textures_.setRecorder(&recorder_);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         input_.openControllers();
     } else {
         log("SDL: no game controllers: %s", SDL_GetError());
     }
-    if (!config_.mute)
-        audio_.open();
     frameStart_ = 0;
     updateMapping();
     return true;
 }
 
 bool SdlBackend::createRenderer() {
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer_) {
         log("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -78,6 +78,8 @@ void SdlBackend::shutdown() {
         return;
     started_ = false;
     textures_.attach(nullptr);
+    textures_.setRecorder(nullptr);
+    recorder_.close();
     input_.closeControllers();
     audio_.close();
     if (renderer_)
@@ -92,6 +94,7 @@ void SdlBackend::shutdown() {
 
 float SdlBackend::beginFrame(float frameInterval) {
     urls_.reap();
+    audio_.poll();
     const double now = pacer_.now();
     float dt = frameInterval;
     if (frameStart_ != 0)
@@ -103,7 +106,8 @@ float SdlBackend::beginFrame(float frameInterval) {
 }
 
 void SdlBackend::endFrame(float frameInterval) {
-    pacer_.waitForFrameEnd(frameStart_, frameInterval, vsync_);
+    if (config_.paced)
+        pacer_.waitForFrameEnd(frameStart_, frameInterval, vsync_);
 }
 
 void SdlBackend::updateMapping() {
@@ -142,6 +146,12 @@ void SdlBackend::render(const RenderQueue& queue) {
     const double before = pacer_.now();
     SDL_RenderPresent(renderer_);
     presentSeconds_ = pacer_.now() - before;
+    if (recorder_.isOpen())
+        recorder_.present();
+    // The sound device opens once the first picture is up, not before it.
+    if (!shownFirstFrame_ && !config_.mute)
+        audio_.openInBackground();
+    shownFirstFrame_ = true;
 }
 
 void SdlBackend::capture() {

@@ -13,6 +13,7 @@
 
 #include "engine/platform/Backend.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/sdl/DrawRecorder.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -35,7 +36,8 @@ class SdlBackend : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     /// Opens the window and renderer (accelerated, else software) and the
-    /// controllers; no sound device is not a failure. False with a log line
+    /// controllers; the sound device opens after the first frame is shown,
+    /// and no sound device is not a failure. False with a log line
     /// when there is no display.
     bool init(const BackendConfig& config) override;
     void shutdown() override;
@@ -86,6 +88,7 @@ class SdlBackend : public Backend {
     bool started_ = false;
     bool vsync_ = false;
     bool captureRequested_ = false;
+    bool shownFirstFrame_ = false;
     double frameStart_ = 0;  // seconds on the pacer's clock; 0 before the first frame
     double presentSeconds_ = 0;
     FramePacer pacer_;
@@ -95,6 +98,7 @@ class SdlBackend : public Backend {
     SdlAudio audio_;
     UrlLauncher urls_;
     PixelBuffer lastFrame_;
+    DrawRecorder recorder_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/ImageCodec.h"
+#include "engine/platform/sdl/DrawRecorder.h"
 
 namespace engine {
 
@@ -106,7 +107,19 @@ bool SdlRenderer::upload(TextureHandle handle, Entry& entry) {
     }
     SDL_UpdateTexture(entry.texture, nullptr, px->rgba.data(), px->width * 4);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    if (recorder_ && !entry.source.empty())
+        recorder_->texture(handle, px->width, px->height, entry.source);
+    else if (recorder_)
+        recorder_->pixels(handle, px->width, px->height, px->rgba.data());
     return true;
+}
+
+void SdlRenderer::fillRect(const SDL_Rect& r) {
+    SDL_RenderFillRect(renderer_, &r);
+    if (recorder_) {
+        recorder_->fillRect(static_cast<float>(r.x), static_cast<float>(r.y),
+                            static_cast<float>(r.w), static_cast<float>(r.h));
+    }
 }
 
 // On a renderer that fills pixels in software every pixel costs: a design
@@ -115,8 +128,15 @@ void SdlRenderer::clearOutside(const SDL_Rect& area, bool covered) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (recorder_) {
+        recorder_->clip(nullptr);
+        recorder_->drawBlend(SDL_BLENDMODE_NONE);
+        recorder_->drawColor(0, 0, 0, 255);
+    }
     if (!covered) {
         SDL_RenderClear(renderer_);
+        if (recorder_)
+            recorder_->clear();
         return;
     }
     int w = 0, h = 0;
@@ -127,7 +147,7 @@ void SdlRenderer::clearOutside(const SDL_Rect& area, bool covered) {
                               {area.x, area.y + area.h, area.w, h - area.y - area.h}};
     for (const SDL_Rect& bar : bars) {
         if (bar.w > 0 && bar.h > 0)
-            SDL_RenderFillRect(renderer_, &bar);
+            fillRect(bar);
     }
 }
 
@@ -142,9 +162,13 @@ void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport
     if (!queue.coversArea()) {
         const Color4B clear = queue.clearColor();
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderFillRect(renderer_, &area);
+        if (recorder_)
+            recorder_->drawColor(clear.r, clear.g, clear.b, clear.a);
+        fillRect(area);
     }
     SDL_RenderSetClipRect(renderer_, &area);
+    if (recorder_)
+        recorder_->clip(&area);
 
     const std::vector<Vertex>& source = queue.vertices();
     vertices_.resize(source.size());
@@ -161,6 +185,7 @@ void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport
             continue;  // under a later opaque cover
         const std::uint32_t from = std::max(batch.firstIndex, first);
         SDL_Texture* texture = textureFor(batch.texture);
+        drawing_ = texture ? batch.texture : 0;
         const SDL_BlendMode mode = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                                    : batch.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
                                                                       : SDL_BLENDMODE_BLEND;
@@ -169,6 +194,10 @@ void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         }
+        if (recorder_ && texture)
+            recorder_->textureBlend(drawing_, mode);
+        else if (recorder_)
+            recorder_->drawBlend(mode);
         drawBatch(texture, indices + from, static_cast<int>(end - from));
     }
 }
@@ -197,6 +226,8 @@ void SdlRenderer::drawTriangles(SDL_Texture* texture, const int* indices, int co
         return;
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices, count);
+    if (recorder_)
+        recorder_->geometry(drawing_, vertices_.data(), indices, count);
 }
 
 bool SdlRenderer::drawUprightQuad(SDL_Texture* texture, const int* q) {
@@ -226,6 +257,10 @@ bool SdlRenderer::drawUprightQuad(SDL_Texture* texture, const int* q) {
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (recorder_) {
+            recorder_->drawColor(c.r, c.g, c.b, c.a);
+            recorder_->fillRect(dst.x, dst.y, dst.w, dst.h);
+        }
         return true;
     }
     int w = 0, h = 0;
@@ -250,6 +285,10 @@ bool SdlRenderer::drawUprightQuad(SDL_Texture* texture, const int* q) {
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    if (recorder_) {
+        recorder_->textureMod(drawing_, c.r, c.g, c.b, c.a);
+        recorder_->copy(drawing_, src, dst, flip);
+    }
     return true;
 }
 

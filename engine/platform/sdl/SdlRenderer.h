@@ -21,6 +21,8 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class DrawRecorder;
+
 class SdlRenderer {
   public:
     SdlRenderer();
@@ -45,6 +47,9 @@ class SdlRenderer {
     /// Bytes of decoded pixels held in memory.
     std::size_t keptPixelBytes() const;
 
+    /// Every SDL drawing call is also written to recorder (not owned); null stops.
+    void setRecorder(DrawRecorder* recorder) { recorder_ = recorder; }
+
     /// The device lost its textures: destroy them, upload again on next use.
     void dropUploads();
 
@@ -67,6 +72,7 @@ class SdlRenderer {
     /// Clears the whole output, or only the bars around area when the queue
     /// covers it.
     void clearOutside(const SDL_Rect& area, bool covered);
+    void fillRect(const SDL_Rect& r);
     void drawBatch(SDL_Texture* texture, const int* indices, int count);
     void drawTriangles(SDL_Texture* texture, const int* indices, int count);
     /// Copies the quad at q as a rectangle when it is upright with upright
@@ -74,6 +80,8 @@ class SdlRenderer {
     bool drawUprightQuad(SDL_Texture* texture, const int* q);
 
     SDL_Renderer* renderer_ = nullptr;
+    DrawRecorder* recorder_ = nullptr;
+    TextureHandle drawing_ = 0;  // the batch being drawn, for the recorder
     std::unordered_map<TextureHandle, Entry> textures_;
     std::vector<SDL_Vertex> vertices_;
     TextureHandle nextHandle_ = 1;

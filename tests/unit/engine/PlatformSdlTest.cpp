@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <vector>
@@ -215,6 +216,20 @@ class SdlBackendTest : public ::testing::Test {
         return out;
     }
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    /// The render device lost its textures, as SDL reports it.
+    std::vector<InputEvent> resetDevice() {
+        SDL_Event reset{};
+        reset.type = SDL_RENDER_DEVICE_RESET;
+        push(reset);
+        return poll();
+    }
+    /// 8 x 8 opaque green.
+    static PixelBuffer green() {
+        PixelBuffer px{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
+        for (std::size_t i = 1; i < px.rgba.size(); i += 2)
+            px.rgba[i] = 255;  // G and A
+        return px;
+    }
 
     SdlBackend backend;
 };
@@ -234,10 +249,7 @@ std::array<int, 3> pixelAt(const PixelBuffer& px, int x, int y) {
 
 TEST_F(SdlBackendTest, DrawsAFrameAndKeepsTexturesOverADeviceReset) {
     EXPECT_EQ(backend.windowSize(), Size(960, 640));
-    PixelBuffer green{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
-    for (std::size_t i = 1; i < green.rgba.size(); i += 2)
-        green.rgba[i] = 255;  // G and A
-    const TextureHandle texture = backend.createTexture(green, "");
+    const TextureHandle texture = backend.createTexture(green(), "");
     RenderQueue queue;
     queue.setClearColor({0, 0, 90, 255});
     addRect(queue, 0, {0, 0, 100, 100}, {255, 0, 0, 255});
@@ -250,10 +262,7 @@ TEST_F(SdlBackendTest, DrawsAFrameAndKeepsTexturesOverADeviceReset) {
     EXPECT_EQ(pixelAt(backend.lastFrame(), 700, 150), (std::array<int, 3>{0, 255, 0}));
     EXPECT_EQ(pixelAt(backend.lastFrame(), 900, 600), (std::array<int, 3>{0, 0, 90}));
 
-    SDL_Event reset{};
-    reset.type = SDL_RENDER_DEVICE_RESET;
-    push(reset);
-    const auto out = poll();
+    const auto out = resetDevice();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].type, Type::RenderDeviceReset);
     EXPECT_EQ(backend.uploadedTextureCount(), 0u);
@@ -268,22 +277,17 @@ TEST_F(SdlBackendTest, DrawsAFrameAndKeepsTexturesOverADeviceReset) {
 TEST_F(SdlBackendTest, APictureFromAFileIsFreedOnceUploadedAndReadAgainAfterAReset) {
     test::TempDir dir;
     const std::string file = dir.path() + "/green.png";
-    PixelBuffer green{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0)};
-    for (std::size_t i = 1; i < green.rgba.size(); i += 2)
-        green.rgba[i] = 255;  // G and A
-    ASSERT_TRUE(savePng(green, file, true));
-    const TextureHandle fromFile = backend.createTexture(green, file);
+    const PixelBuffer picture = green();
+    ASSERT_TRUE(savePng(picture, file, true));
+    const TextureHandle fromFile = backend.createTexture(picture, file);
     EXPECT_EQ(backend.keptPixelBytes(), 0u) << "uploaded at once, and the copy freed";
-    const TextureHandle inMemory = backend.createTexture(green, "");
-    EXPECT_GE(backend.keptPixelBytes(), green.rgba.size()) << "no file to read it again from";
+    const TextureHandle inMemory = backend.createTexture(picture, "");
+    EXPECT_GE(backend.keptPixelBytes(), picture.rgba.size()) << "no file to read it again from";
 
     RenderQueue queue;
     addRect(queue, fromFile, {0, 0, 100, 100}, {255, 255, 255, 255});
     addRect(queue, inMemory, {300, 200, 100, 100}, {255, 255, 255, 255});
-    SDL_Event reset{};
-    reset.type = SDL_RENDER_DEVICE_RESET;
-    push(reset);
-    poll();
+    resetDevice();
     EXPECT_EQ(backend.uploadedTextureCount(), 0u);
     backend.requestRaster();
     backend.render(queue);
@@ -291,7 +295,7 @@ TEST_F(SdlBackendTest, APictureFromAFileIsFreedOnceUploadedAndReadAgainAfterARes
     EXPECT_EQ(pixelAt(backend.lastFrame(), 100, 540), (std::array<int, 3>{0, 255, 0}))
         << "read again from its file";
     EXPECT_EQ(pixelAt(backend.lastFrame(), 700, 150), (std::array<int, 3>{0, 255, 0}));
-    EXPECT_LT(backend.keptPixelBytes(), 2 * green.rgba.size()) << "the file's copy freed again";
+    EXPECT_LT(backend.keptPixelBytes(), 2 * picture.rgba.size()) << "the file's copy freed again";
 }
 
 TEST_F(SdlBackendTest, PushedMouseEventsArriveAsTouches) {
@@ -456,6 +460,25 @@ TEST_F(SdlBackendTest, TheWindowOpensWhereAskedAndKeepsItsPlaceThroughFullscreen
         EXPECT_EQ(full.x, place.x);
         backend.shutdown();
     }
+}
+
+TEST(SdlAudio, EffectsAskedForWhileTheDeviceOpensPlayOnceItIs) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::TempDir dir;
+    dir.write("beep.wav", shortWav());
+    SdlAudio audio;
+    audio.openInBackground();
+    audio.preload(dir.file("beep.wav"));
+    EXPECT_EQ(audio.play(dir.file("beep.wav"), true), -1) << "not yet: kept for later";
+    for (int i = 0; i < 1000 && !audio.isOpen(); ++i) {
+        audio.poll();
+        SDL_Delay(2);
+    }
+    if (!audio.isOpen())
+        GTEST_SKIP() << "no dummy audio driver";
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the looping effect asked for before plays now";
+    audio.stopAll();
+    audio.close();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -59,7 +61,7 @@ TEST_F(SchedulerTest, IntervalCallbacksFireOnTimeAndStopAfterTheirRepeats) {
     std::vector<int> tickFrames;
     for (int f = 1; f <= 120; ++f) {
         const std::size_t before = journal.size();
-        frames(1, 0.05f);
+        frames(3);  // 0.05 s in steps of 1/60 s
         for (std::size_t i = before; i < journal.size(); ++i) {
             if (journal[i] == "r.tick")
                 tickFrames.push_back(f);
@@ -81,18 +83,21 @@ TEST_F(SchedulerTest, ACoveredSceneIsPausedAndResumesWhereItWas) {
     r->schedule(&Recorder::tick, 1.0f);
     director()->runWithScene(below);
     frames(1, 0.0f);  // enters at the end of this frame
-    frames(1, 0.6f);
+    frames(53);
     director()->pushScene(Scene::create());
-    frames(1, 0.3f);  // the push happens at the end of this frame
+    frames(1);  // the push happens at the end of this frame: 0.9 s run in all
     journal.clear();
-    frames(10, 0.6f);
+    frames(60);
     EXPECT_TRUE(journal.empty());
     director()->popScene();
     frames(1, 0.0f);
     journal.clear();
-    // 0.6 + 0.3 seconds were run before the cover; 0.1 more fires the tick.
-    frames(1, 0.1f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r", "r.tick"}));
+    // 0.9 seconds were run before the cover; 0.1 more fires the tick (steps
+    // of 1/60 s add up in floats: the sixth or the seventh).
+    frames(5);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.tick"), 0);
+    frames(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.tick"), 1);
 }
 
 TEST_F(SchedulerTest, UpdatesMayScheduleAndUnscheduleDuringAPass) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/platform/ImageCodec.h"
@@ -243,4 +245,22 @@ TEST_F(SpriteTest, AFullQueueKeepsWhatFitsAndLogsOnceNamingTheElement) {
     EXPECT_TRUE(log.contains("while drawing Sprite (tag 7)")) << log.lines().front();
     q.clear();
     EXPECT_EQ(q.refusedItems(), 0u);
+}
+
+TEST_F(SpriteTest, PrefetchedAtlasesArriveByThemselvesOrWhenAskedFor) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->prefetch({"tiny.plist"});
+    // Asked for before its texture is in: the lookup waits for it.
+    ASSERT_NE(cache->spriteFrameByName("red.png"), nullptr);
+    EXPECT_FALSE(TextureCache::getInstance()->isPrefetching());
+
+    cache->removeAll();
+    TextureCache::getInstance()->removeAllTextures();
+    cache->prefetch({"tiny.plist"});
+    for (int i = 0; i < 500 && !cache->hasSpriteFrame("red.png"); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(cache->hasSpriteFrame("red.png")) << "registered at the start of a frame";
+    EXPECT_TRUE(cache->addSpriteFramesWithFile("tiny.plist"));
 }

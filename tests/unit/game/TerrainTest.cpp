@@ -89,7 +89,7 @@ TEST_F(TerrainTest, PiecesAreLaidAsTheVehiclePassesTheNewestLeftEdge) {
 }
 
 TEST_F(TerrainTest, OldPiecesGoWithTheirExtrasAndOnlyEvenPiecesHaveOne) {
-    srand48(11);
+    layer->random.reseed(11);
     for (float x = kStartX; x < 40 * 480; x += 37) {
         frameAt(x);
         const int newest = layer->lastGroundPiece;
@@ -176,11 +176,10 @@ const ExtraKind kExtraKinds[] = {
 
 TEST_F(TerrainTest, ExtrasSitWhereAndAsTheyShould) {
     std::set<std::string> seen;
-    for (long seed = 1; seed <= 60; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE(seed);
-        srand48(seed);
-        const ExtraKind& kind = kExtraKinds[lrand48() % 4];
-        srand48(seed);
+        const ExtraKind& kind = kExtraKinds[RunRandom(seed).below(4)];
+        layer->random.reseed(seed);
         constexpr int kPiece = 4;
         layer->dynamicSnakePathUpperNodes(kPiece, 87, 480, true);
         const auto nodes = generated();
@@ -240,11 +239,10 @@ TEST_F(TerrainTest, ExtrasSitWhereAndAsTheyShould) {
 }
 
 TEST_F(TerrainTest, AFuelCanOnPieceTwoLiesAhead) {
-    for (long seed = 1;; ++seed) {
-        srand48(seed);
-        if (lrand48() % 4 != 0)
+    for (std::uint32_t seed = 1;; ++seed) {
+        if (RunRandom(seed).below(4) != 0)
             continue;
-        srand48(seed);
+        layer->random.reseed(seed);
         layer->dynamicSnakePathUpperNodes(2, 87, 480, true);
         break;
     }

@@ -1,0 +1,81 @@
+#pragma once
+
+// A recorded run: everything needed to play it again (the vehicle, the seed of
+// its ground, the level file it was driven on and the pad's buttons at every
+// step, run-length coded) and the figures it ended with. The file is outside
+// input: reading it checks every field and refuses what is off with one line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What a run ended with, as the summary and the result screen show it.
+struct RunFigures {
+    int vehicle = 0;
+    int distance = 0;
+    int spins = 0;
+    int total = 0;
+    std::string state = "playing";
+
+    bool operator==(const RunFigures&) const = default;
+};
+
+/// The pad held the same buttons for steps steps.
+struct PadRun {
+    std::uint32_t steps = 0;
+    /// Bit i set: pad button i (JoystickCar::Button) held.
+    std::uint8_t buttons = 0;
+};
+
+struct RunRecording {
+    /// The layout of the file; another one is refused.
+    static constexpr std::uint32_t kFormatVersion = 1;
+    /// Raised whenever a change to the game makes the same inputs drive a
+    /// different run; a recording of another simulation keeps its figures
+    /// but its ghost is not shown.
+    static constexpr std::uint32_t kSimulation = 1;
+    /// Largest file read: over an hour of steps with a change every step.
+    static constexpr std::size_t kMaxBytes = 1u << 20;
+    /// An hour of steps.
+    static constexpr std::uint32_t kMaxSteps = 60 * 60 * 60;
+
+    std::uint32_t simulation = kSimulation;
+    std::string gameVersion;
+    int vehicle = 1;
+    std::uint32_t seed = 0;
+    /// The level file's name as the game was given it, and the digest of its bytes.
+    std::string levelName;
+    std::string levelDigest;
+    /// Steps recorded: the sum of the pad runs.
+    std::uint32_t steps = 0;
+    RunFigures figures;
+    std::vector<PadRun> pad;
+
+    /// Appends one step's buttons, extending the last run when they are the same.
+    void addStep(std::uint8_t buttons);
+};
+
+/// The file's bytes.
+std::string encodeRecording(const RunRecording& recording);
+/// Sets the length and checksum of a recording's bytes to match them (files
+/// made by hand in tests and fuzzing).
+void resealRecording(std::string& bytes);
+/// Reads bytes into out. False with a one-line reason in error ("truncated",
+/// "not a Velkaro recording", ...) when anything is off.
+bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& error);
+/// Reads the file at path; the reason names no path.
+bool readRecordingFile(const std::string& path, RunRecording& out, std::string& error);
+/// Why a recording cannot be played with this game on levelFile, or nothing
+/// when it can: a newer game, or another level file (naming the one it expects).
+std::optional<std::string> playableHere(const RunRecording& recording,
+                                        const std::string& levelFile);
+
+/// The version of this game, "0.1.0".
+const char* gameVersion();
+/// A digest of the level file's bytes (16 hex digits), looked up like the game
+/// reads it; "" when it cannot be read.
+std::string levelDigest(const std::string& levelFile);
+/// The last part of a path.
+std::string baseName(const std::string& path);

@@ -1,0 +1,23 @@
+#include "engine/runtime/FixedStep.h"
+
+#include <cmath>
+
+namespace engine {
+
+int FixedStep::advance(double dt) {
+    const double step = kStep;
+    if (!(dt > 0) || !std::isfinite(dt))
+        return 0;
+    if (std::fabs(dt - step) <= kSnap * step)
+        return 1;
+    owed_ += dt;
+    const double due = std::floor(owed_ / step);
+    if (due > kMaxStepsPerFrame) {
+        owed_ = 0;
+        return kMaxStepsPerFrame;
+    }
+    owed_ -= due * step;
+    return static_cast<int>(due);
+}
+
+}  // namespace engine

@@ -1,0 +1,332 @@
+// Recorded runs played again: at any display rate, for every vehicle, read
+// back from the best-run file, and the ground of a seeded run whatever the
+// menus did before it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/resources/AtomicFile.h"
+#include "engine/resources/Settings.h"
+#include "frontend/CharacterselectionScene.h"
+#include "frontend/MenuScene.h"
+#include "hud/HUD.h"
+#include "replay/BestRuns.h"
+#include "replay/GhostRun.h"
+#include "replay/RaceYourBest.h"
+#include "replay/RunTape.h"
+#include "scene/BodyNode.h"
+#include "scene/HelloWorld.h"
+#include "scene/RunRandom.h"
+#include "support/HeadlessGameFixture.h"
+#include "vehicles/Autopilot.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+// Longer than any run of the built-in driver.
+constexpr int kMaxFrames = 20 * 60 * 60;
+
+class ReplayScenario : public HeadlessGameFixture {
+  protected:
+    // Frames of dt until the running game is over or has gone past its
+    // recording's end; the game layer.
+    HelloWorld* runToTheEnd(const std::vector<float>& frameTimes = {kStep}) {
+        HelloWorld* game = nullptr;
+        for (int f = 0; f < kMaxFrames; ++f) {
+            director()->mainLoop(frameTimes[static_cast<std::size_t>(f) % frameTimes.size()]);
+            game = HelloWorld::ofRunningScene();
+            if (!game || !game->hud || !game->tape)
+                continue;
+            if (game->hud->runState() == HUD::RunState::GameOver)
+                break;
+            if (game->watched && game->tape->stepsDone() > game->watched->steps)
+                break;
+        }
+        return game;
+    }
+
+    // A run of vehicle driven by the built-in driver on seed's ground, to its end.
+    HelloWorld* driveRecorded(int vehicle, std::uint32_t seed) {
+        engine::Settings::getInstance().setIntegerForKey("number", vehicle);
+        RunSeeds::seed(seed);
+        engine::Scene* scene = HelloWorld::scene();
+        scene->addChild(Autopilot::create(scene->getChildOfType<HelloWorld>()), 0);
+        start(scene);
+        return runToTheEnd();
+    }
+
+    // Watches recording with frames of the given lengths; its figures at the end.
+    RunFigures watch(std::shared_ptr<const RunRecording> recording,
+                     const std::vector<float>& frameTimes = {kStep}) {
+        HelloWorld::setWatchedRecording(std::move(recording));
+        start(HelloWorld::scene());
+        HelloWorld* game = runToTheEnd(frameTimes);
+        return game ? figuresOf(*game) : RunFigures{};
+    }
+
+    void start(engine::Scene* scene) {
+        director()->resume();
+        director()->runWithScene(scene);
+    }
+};
+
+// The same recorded inputs give the same run whatever the display: 30, 60 and
+// 144 Hz, and a machine that stalls now and then.
+TEST_F(ReplayScenario, EveryDisplayRateDrivesTheSameRun) {
+    HelloWorld* recorded = driveRecorded(1, 7);
+    ASSERT_NE(recorded, nullptr);
+    const RunFigures figures = figuresOf(*recorded);
+    ASSERT_EQ(figures.state, "game_over");
+    auto recording = std::make_shared<RunRecording>(recorded->tape->finish(figures));
+
+    struct Display {
+        const char* name;
+        std::vector<float> frameTimes;
+    };
+    const Display displays[] = {
+        {"30 Hz", {1.0f / 30}},
+        {"60 Hz", {1.0f / 60}},
+        {"144 Hz", {1.0f / 144}},
+        {"stalls", {1.0f / 60, 0.004f, 0.25f, 1.0f / 50, 0.031f, 1.0f / 60, 0.5f, 0.0f, 0.012f}},
+    };
+    for (const Display& d : displays) {
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(watch(recording, d.frameTimes), figures);
+    }
+}
+
+class EveryVehicle : public ReplayScenario, public ::testing::WithParamInterface<int> {};
+
+// The run is written as the vehicle's best, read back from the file and
+// verified; watching it banks nothing and leaves the best as it was.
+TEST_P(EveryVehicle, ItsBestRunReadBackPlaysTheSameRun) {
+    const int vehicle = GetParam();
+    HelloWorld* recorded = driveRecorded(vehicle, 11);
+    ASSERT_NE(recorded, nullptr);
+    const RunFigures figures = figuresOf(*recorded);
+    ASSERT_EQ(figures.state, "game_over");
+    ASSERT_GT(figures.total, 0);
+
+    const std::string path = BestRuns::pathFor(vehicle);
+    EXPECT_EQ(path, scratch.file("replays/best-" + std::to_string(vehicle) + ".vrun"));
+    const auto best = BestRuns::load(vehicle);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->figures, figures);
+    EXPECT_EQ(best->seed, 11u);
+    const auto stored = BestRuns::best(vehicle);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->distance, figures.distance);
+    EXPECT_TRUE(stored->ghostable);
+
+    const int tokens = engine::Settings::getInstance().getIntegerForKey("Score", 0);
+    const std::string bytes = scratch.read("replays/best-" + std::to_string(vehicle) + ".vrun");
+    EXPECT_EQ(watch(best), figures);
+    EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("Score", 0), tokens);
+    EXPECT_EQ(scratch.read("replays/best-" + std::to_string(vehicle) + ".vrun"), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::Range(1, 8));
+
+TEST_F(ReplayScenario, OnlyABetterTotalReplacesTheBest) {
+    RunRecording r;
+    r.gameVersion = gameVersion();
+    r.vehicle = 2;
+    r.levelName = "Velkaro1.svg";
+    r.levelDigest = levelDigest("Velkaro1.svg");
+    r.addStep(1);
+    r.figures = {2, 100, 1, 200, "game_over"};
+    EXPECT_TRUE(BestRuns::offer(r));
+    r.figures.total = 200;
+    r.seed = 5;
+    EXPECT_FALSE(BestRuns::offer(r)) << "a tie keeps the old best";
+    r.figures.total = 150;
+    EXPECT_FALSE(BestRuns::offer(r));
+    EXPECT_EQ(BestRuns::best(2)->seed, 0u);
+    r.figures.total = 201;
+    EXPECT_TRUE(BestRuns::offer(r));
+    EXPECT_EQ(BestRuns::best(2)->seed, 5u);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.file("replays")))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"best-2.vrun"}) << "no temporary file is left";
+
+    // A damaged best is no best: the next run replaces it.
+    std::filesystem::resize_file(BestRuns::pathFor(2), 10);
+    EXPECT_FALSE(BestRuns::best(2));
+    r.figures.total = 1;
+    EXPECT_TRUE(BestRuns::offer(r));
+}
+
+// The tags and kinds of the extras on the first pieces of ground.
+std::map<int, std::string> extrasOf(HelloWorld* game) {
+    for (int piece = 2; piece <= 20; piece += 2)
+        game->dynamicSnakePathUpperNodes(piece, 87, 480, true);
+    std::map<int, std::string> extras;
+    for (b2Body* b = game->getWorld()->GetBodyList(); b; b = b->GetNext()) {
+        const BodyNode* node = BodyNode::fromBody(b);
+        if (node && node != game->hero && node->getTag() >= 2000)
+            extras[node->getTag()] = node->className();
+    }
+    return extras;
+}
+
+TEST_F(ReplayScenario, ASeededRunsGroundDoesNotDependOnTheTimeInTheMenus) {
+    RunSeeds::seed(7);
+    start(HelloWorld::scene());
+    frames(1);
+    const std::map<int, std::string> straight = extrasOf(HelloWorld::ofRunningScene());
+    ASSERT_GE(straight.size(), 10u);
+
+    RunSeeds::seed(7);
+    start(MenuScene::scene());
+    // The menu's colours change from the process-wide generator meanwhile.
+    seconds(20);
+    srand48(99);
+    start(HelloWorld::scene());
+    frames(1);
+    EXPECT_EQ(extrasOf(HelloWorld::ofRunningScene()), straight);
+}
+
+TEST_F(ReplayScenario, APausedRunRecordsNothing) {
+    engine::Settings::getInstance().setIntegerForKey("number", 1);
+    start(HelloWorld::scene());
+    frames(60);
+    HelloWorld* game = HelloWorld::ofRunningScene();
+    ASSERT_NE(game, nullptr);
+    const std::uint32_t before = game->tape->stepsDone();
+    EXPECT_EQ(before, 59u) << "the first frame's step ran before the switch to the run";
+    game->hud->pausescreen(nullptr);
+    frames(120);
+    EXPECT_EQ(game->tape->stepsDone(), before);
+    EXPECT_EQ(director()->getStepsLastFrame(), 0);
+    game->hud->remvoelayer(nullptr);
+    frames(10);
+    EXPECT_EQ(game->tape->stepsDone(), before + 10);
+}
+
+// Racing the best run: the ghost is the best run driven again, so the built-in
+// driver racing its own best drives exactly where its ghost does, step by step.
+TEST_F(ReplayScenario, TheGhostDrivesTheBestRunBesideTheRacer) {
+    HelloWorld* best = driveRecorded(1, 7);
+    ASSERT_NE(best, nullptr);
+    ASSERT_NE(best->hud, nullptr);
+    EXPECT_TRUE(canRaceYourBest(1));
+    best->hud->raceYourBest(nullptr);
+    frames(1);
+    HelloWorld* race = HelloWorld::ofRunningScene();
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race, best);
+    EXPECT_EQ(race->runSeed, 7u);
+    ASSERT_NE(race->ghost, nullptr);
+    ASSERT_NE(race->bestFlag, nullptr);
+    EXPECT_FLOAT_EQ(race->bestFlag->getPosition().x, static_cast<float>(race->bestDistance) * 100);
+    director()->getRunningScene()->addChild(Autopilot::create(race), 0);
+
+    const engine::Sprite* chassis = race->ghost->part(0);
+    ASSERT_NE(chassis, nullptr);
+    EXPECT_EQ(chassis->getParent(), race->getSceneBatch());
+    EXPECT_LT(chassis->getOpacity(), 255);
+    float furthest = 0;
+    for (int step = 0; step < 20 * 60 && race->hero; ++step) {
+        frames(1);
+        ASSERT_NEAR(chassis->getPosition().x, race->hero->getPosition().x, 1e-3) << step;
+        ASSERT_NEAR(chassis->getPosition().y, race->hero->getPosition().y, 1e-3) << step;
+        furthest = chassis->getPosition().x;
+    }
+    EXPECT_GT(furthest, 2000) << "the ghost went on its way";
+    EXPECT_TRUE(screenshot("ghost-race"));
+}
+
+TEST_F(ReplayScenario, GAndThePausePanelShowOrHideTheGhostAndTheChoiceIsKept) {
+    driveRecorded(1, 7);
+    ASSERT_TRUE(prepareRaceYourBest(1));
+    start(HelloWorld::scene());
+    frames(1);
+    HelloWorld* race = HelloWorld::ofRunningScene();
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(race->ghost, nullptr);
+    EXPECT_TRUE(race->ghost->isShown());
+    press(engine::Key::G);
+    EXPECT_FALSE(race->ghost->isShown());
+    EXPECT_FALSE(race->ghost->part(0)->isVisible());
+    EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("ghost_hidden", 0), 1);
+
+    race->hud->pausescreen(nullptr);
+    frames(1);
+    ASSERT_NE(race->hud->ghostToggle, nullptr);
+    EXPECT_EQ(race->hud->ghostToggle->getSelectedIndex(), 1u);
+    EXPECT_TRUE(screenshot("pause-ghost-switch"));
+    tap({240, 100});  // the switch; the panel fills the screen
+    EXPECT_TRUE(race->ghost->isShown());
+    EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("ghost_hidden", 0), 0);
+    press(engine::Key::G);
+    race->hud->remvoelayer(nullptr);
+
+    // The next race starts with the ghost as it was left.
+    ASSERT_TRUE(prepareRaceYourBest(1));
+    start(HelloWorld::scene());
+    frames(1);
+    ASSERT_NE(HelloWorld::ofRunningScene()->ghost, nullptr);
+    EXPECT_FALSE(HelloWorld::ofRunningScene()->ghost->isShown());
+}
+
+// A best run recorded by a game whose physics differ keeps its figures and
+// flag; its ghost is not shown.
+TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
+    driveRecorded(1, 7);
+    auto other = std::make_shared<RunRecording>(*BestRuns::load(1));
+    other->simulation = RunRecording::kSimulation + 1;
+    // Near the start, so the flag is in view.
+    other->figures.distance = 3;
+    ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1), encodeRecording(*other)));
+    EXPECT_FALSE(BestRuns::best(1)->ghostable);
+    ASSERT_TRUE(prepareRaceYourBest(1));
+    start(HelloWorld::scene());
+    frames(1);
+    HelloWorld* race = HelloWorld::ofRunningScene();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->runSeed, 7u);
+    EXPECT_EQ(race->ghost, nullptr);
+    EXPECT_EQ(race->bestDistance, 3);
+    ASSERT_NE(race->bestFlag, nullptr);
+    EXPECT_FLOAT_EQ(race->bestFlag->getPosition().x, 300);
+    EXPECT_TRUE(screenshot("best-flag"));
+
+    // Nor when the recording's inputs no longer drive to its distance.
+    other->simulation = RunRecording::kSimulation;
+    other->figures.distance += 7;
+    std::string why;
+    const std::size_t sounds = backend.playedSounds().size();
+    EXPECT_EQ(GhostTrack::drive(*other, why), nullptr);
+    EXPECT_EQ(backend.playedSounds().size(), sounds) << "a ghost is driven unheard";
+    EXPECT_NE(why.find("the physics have changed"), std::string::npos) << why;
+}
+
+TEST_F(ReplayScenario, TheVehicleSelectionOffersARaceOnlyWithABestRun) {
+    start(CharacterselectionScene::scene());
+    frames(2);
+    auto* selection = director()->getRunningScene()->getChildOfType<CharacterselectionScene>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_FALSE(selection->raceMenu->isVisible());
+
+    driveRecorded(1, 7);
+    start(CharacterselectionScene::scene());
+    frames(2);
+    selection = director()->getRunningScene()->getChildOfType<CharacterselectionScene>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->raceMenu->isVisible());
+    EXPECT_TRUE(screenshot("selection-race-your-best"));
+    tap({240, 75});
+    frames(1);
+    HelloWorld* race = HelloWorld::ofRunningScene();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->runSeed, 7u);
+    EXPECT_NE(race->ghost, nullptr);
+}
+
+}  // namespace

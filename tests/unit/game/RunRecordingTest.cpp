@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/resources/AtomicFile.h"
+#include "replay/RunRecording.h"
+#include "scene/RunRandom.h"
+#include "support/HeadlessGameFixture.h"
+
+namespace {
+
+RunRecording sample() {
+    RunRecording r;
+    r.gameVersion = gameVersion();
+    r.vehicle = 3;
+    r.seed = 123456789;
+    r.levelName = "Velkaro1.svg";
+    r.levelDigest = "0123456789abcdef";
+    for (int i = 0; i < 300; ++i)
+        r.addStep(i < 100 ? 1 : i < 250 ? 9 : 0);
+    r.figures = {3, 314, 5, 814, "game_over"};
+    return r;
+}
+
+TEST(RunRecording, AddStepCodesRunsOfEqualButtons) {
+    const RunRecording r = sample();
+    ASSERT_EQ(r.pad.size(), 3u);
+    EXPECT_EQ(r.pad[0].steps, 100u);
+    EXPECT_EQ(r.pad[1].buttons, 9);
+    EXPECT_EQ(r.pad[1].steps, 150u);
+    EXPECT_EQ(r.steps, 300u);
+}
+
+TEST(RunRecording, ReadsBackWhatWasWritten) {
+    const RunRecording r = sample();
+    RunRecording back;
+    std::string error;
+    ASSERT_TRUE(decodeRecording(encodeRecording(r), back, error)) << error;
+    EXPECT_EQ(back.gameVersion, r.gameVersion);
+    EXPECT_EQ(back.simulation, r.simulation);
+    EXPECT_EQ(back.vehicle, 3);
+    EXPECT_EQ(back.seed, r.seed);
+    EXPECT_EQ(back.levelName, r.levelName);
+    EXPECT_EQ(back.levelDigest, r.levelDigest);
+    EXPECT_EQ(back.steps, 300u);
+    EXPECT_EQ(back.figures, r.figures);
+    ASSERT_EQ(back.pad.size(), r.pad.size());
+    for (std::size_t i = 0; i < r.pad.size(); ++i) {
+        EXPECT_EQ(back.pad[i].steps, r.pad[i].steps);
+        EXPECT_EQ(back.pad[i].buttons, r.pad[i].buttons);
+    }
+}
+
+// A minute of steps with a button change every tenth of a second, far more
+// than a player presses, stays under 8 KiB.
+TEST(RunRecording, AMinuteOfBusyDrivingIsSmall) {
+    RunRecording r = sample();
+    for (int i = 0; i < 60 * 60; ++i)
+        r.addStep(static_cast<std::uint8_t>((i / 6) % 16));
+    EXPECT_LT(encodeRecording(r).size(), 8u * 1024);
+}
+
+struct Corruption {
+    const char* name;
+    // Changes the good file's bytes.
+    void (*apply)(std::string& bytes);
+    const char* error;  // the start of the reason given
+};
+
+class CorruptedRecording : public ::testing::TestWithParam<Corruption> {};
+
+TEST_P(CorruptedRecording, IsRefusedWithItsReason) {
+    std::string bytes = encodeRecording(sample());
+    GetParam().apply(bytes);
+    RunRecording out;
+    out.vehicle = 7;
+    std::string error;
+    EXPECT_FALSE(decodeRecording(bytes, out, error));
+    EXPECT_EQ(error.rfind(GetParam().error, 0), 0u) << error;
+    EXPECT_EQ(out.vehicle, 7) << "nothing of a refused file is taken";
+}
+
+void flip(std::string& b, std::size_t at) {
+    b[at] = static_cast<char>(b[at] ^ 0x10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptedRecording,
+    ::testing::Values(
+        Corruption{"Empty", [](std::string& b) { b.clear(); }, "truncated"},
+        Corruption{"HalfTheMagic", [](std::string& b) { b.resize(2); }, "truncated"},
+        Corruption{"OnlyTheMagic", [](std::string& b) { b.resize(4); }, "truncated"},
+        Corruption{"InTheHeader", [](std::string& b) { b.resize(20); }, "truncated"},
+        Corruption{"InThePadRuns", [](std::string& b) { b.resize(b.size() - 6); }, "truncated"},
+        Corruption{"WithoutItsChecksum", [](std::string& b) { b.resize(b.size() - 4); },
+                   "truncated"},
+        Corruption{"OneByteShort", [](std::string& b) { b.resize(b.size() - 1); }, "truncated"},
+        Corruption{"AByteTooMany", [](std::string& b) { b.push_back('x'); }, "damaged: its length"},
+        Corruption{"AnotherFile", [](std::string& b) { b[0] = '<'; }, "not a Velkaro recording"},
+        Corruption{"AnotherFormat", [](std::string& b) { b[4] = 2; }, "recording format 2"},
+        Corruption{"FlippedInTheVersion", [](std::string& b) { flip(b, 14); },
+                   "damaged: its checksum"},
+        Corruption{"FlippedInTheLevelName", [](std::string& b) { flip(b, 26); },
+                   "damaged: its checksum"},
+        Corruption{"FlippedInThePadRuns", [](std::string& b) { flip(b, b.size() - 6); },
+                   "damaged: its checksum"},
+        Corruption{"FlippedInTheLength", [](std::string& b) { flip(b, 9); }, "truncated"},
+        Corruption{"FlippedInTheChecksum", [](std::string& b) { flip(b, b.size() - 1); },
+                   "damaged: its checksum"},
+        Corruption{"Oversized", [](std::string& b) { b.resize(RunRecording::kMaxBytes + 1, '\0'); },
+                   "larger than a recording can be"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunRecording, FieldsOutOfRangeAreRefused) {
+    struct Case {
+        const char* name;
+        void (*change)(RunRecording&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"vehicle 0", [](RunRecording& r) { r.vehicle = 0; }, "damaged: vehicle 0"},
+        {"vehicle 8", [](RunRecording& r) { r.vehicle = 8; }, "damaged: vehicle 8"},
+        {"steps not adding up", [](RunRecording& r) { r.steps += 1; },
+         "damaged: the pad runs do not add up"},
+        {"a fifth button", [](RunRecording& r) { r.pad[0].buttons = 0x10; }, "damaged: pad run 0"},
+        {"an empty run",
+         [](RunRecording& r) {
+             r.pad.push_back({0, 1});
+         },
+         "damaged: pad run 3"},
+        {"over an hour", [](RunRecording& r) { r.steps = RunRecording::kMaxSteps + 1; },
+         "damaged: step count"},
+        {"a run longer than the recording",
+         [](RunRecording& r) {
+             r.pad[0].steps = r.steps + 1;
+             r.pad.resize(1);
+         },
+         "damaged: pad run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRecording r = sample();
+        c.change(r);
+        RunRecording out;
+        std::string error;
+        EXPECT_FALSE(decodeRecording(encodeRecording(r), out, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+class PlayableHere : public HeadlessGameFixture {};
+
+TEST_F(PlayableHere, ANewerGameOrAnotherLevelIsRefusedSayingWhich) {
+    RunRecording r = sample();
+    r.levelDigest = levelDigest("Velkaro1.svg");
+    ASSERT_EQ(r.levelDigest.size(), 16u);
+    EXPECT_FALSE(playableHere(r, "Velkaro1.svg"));
+
+    RunRecording newer = r;
+    newer.gameVersion = "99.0.0";
+    const auto whyNewer = playableHere(newer, "Velkaro1.svg");
+    ASSERT_TRUE(whyNewer);
+    EXPECT_EQ(*whyNewer, std::string("recorded by Velkaro 99.0.0, newer than this game (") +
+                             gameVersion() + ")");
+
+    RunRecording older = r;
+    older.gameVersion = "0.0.1";
+    EXPECT_FALSE(playableHere(older, "Velkaro1.svg"));
+
+    RunRecording elsewhere = r;
+    elsewhere.levelName = "mylevel.svg";
+    elsewhere.levelDigest = "00000000deadbeef";
+    const auto whyLevel = playableHere(elsewhere, "Velkaro1.svg");
+    ASSERT_TRUE(whyLevel);
+    EXPECT_EQ(*whyLevel,
+              "recorded on another level file: it expects mylevel.svg (digest 00000000deadbeef)");
+}
+
+TEST_F(PlayableHere, AFileIsReadWithItsSizeCappedFirst) {
+    const std::string path = scratch.file("big.vrun");
+    std::string bytes = encodeRecording(sample());
+    RunRecording out;
+    std::string error;
+    ASSERT_TRUE(engine::writeFileAtomically(path, bytes));
+    EXPECT_TRUE(readRecordingFile(path, out, error)) << error;
+    bytes.resize(RunRecording::kMaxBytes * 8);
+    ASSERT_TRUE(engine::writeFileAtomically(path, bytes));
+    EXPECT_FALSE(readRecordingFile(path, out, error));
+    EXPECT_EQ(error.rfind("larger than a recording can be", 0), 0u) << error;
+    EXPECT_FALSE(readRecordingFile(scratch.file("missing.vrun"), out, error));
+    EXPECT_EQ(error, "cannot be read");
+}
+
+// A seed lays the ground it laid when the ground drew from the C library.
+TEST(RunRandom, GivesTheNumbersOfTheCLibrarysGenerator) {
+    for (const std::uint32_t seed : {0u, 1u, 7u, 2024u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(seed);
+        srand48(static_cast<long>(seed));
+        RunRandom random(seed);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(random.next(), lrand48());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+"""tools/bench --window: the game in a window beside the bare SDL floor.
+
+Under xvfb-run (OpenGL on llvmpipe, what a machine without a GPU gets), on
+all cores and pinned to two (taskset), five runs of each, in one go:
+
+  * the game with vsync off and no pacing (--uncapped), driving with the
+    autopilot, and velkaro_bare_replay replaying the drawing calls the game
+    recorded for such a run: frame to frame and CPU per frame (all threads),
+    and their ratios;
+  * a fixed bare frame (three whole strips and 180 atlas quads, blended, over
+    a clear) as a second floor for the CPU per frame;
+  * the game with its own pacing at 60 Hz (--no-vsync) on two cores: the
+    frames per second it holds;
+  * the first frame of the logo and of --play 1 beside the bare program's
+    start-up, and peak memory in a window and headless.
+
+Medians of five runs. Other work on the machine moves the absolute figures;
+the ratios, taken from runs interleaved in one go, move much less.
+
+Usage: bench_window.py BUILD_DIR ASSETS_HD_DIR
+"""
+
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+RUNS = 5
+FRAMES = 300
+PACED_SECONDS = 10
+
+
+def run_json(cmd, pin):
+    """The last JSON line a program printed, run under xvfb-run, maybe pinned."""
+    full = ["xvfb-run", "-a"] + cmd
+    if pin:
+        full = ["taskset", "-c", pin] + full
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    out = subprocess.run(full, capture_output=True, text=True, env=env)
+    lines = [l for l in out.stdout.splitlines() if l.startswith("{")]
+    if out.returncode != 0 or not lines:
+        sys.exit("bench --window: %s failed (%d):\n%s" % (" ".join(cmd), out.returncode,
+                                                          out.stderr[-2000:]))
+    return json.loads(lines[-1])
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def main():
+    build, hd = sys.argv[1], sys.argv[2]
+    game = os.path.join(build, "velkaro")
+    bare = os.path.join(build, "velkaro_bare_replay")
+    work = tempfile.mkdtemp(prefix="velkaro-bench-window-")
+    data = lambda: tempfile.mkdtemp(dir=work)
+    drive = ["--play", "1", "--autopilot", "--seed", "7", "--mute"]
+    record = os.path.join(work, "draws.rec")
+    # The frames the bare program replays: a run like the measured ones.
+    run_json([game] + drive + ["--uncapped", "--frames", str(FRAMES), "--summary",
+                               "--record-draws", record, "--data-dir", data()], None)
+
+    cores = os.cpu_count() or 1
+    pins = [("all %d cores" % cores, None), ("2 cores", "0,1")]
+    results = {}
+    for label, pin in pins:
+        g, b, f = [], [], []
+        for _ in range(RUNS):
+            g.append(run_json([game] + drive + ["--uncapped", "--frames", str(FRAMES),
+                                                "--summary", "--data-dir", data()], pin))
+            b.append(run_json([bare, record], pin))
+            f.append(run_json([bare, "--fixed", hd, str(FRAMES)], pin))
+        results[label] = (g, b, f)
+
+    paced = [run_json([game] + drive + ["--no-vsync", "--seconds", str(PACED_SECONDS),
+                                        "--summary", "--data-dir", data()], "0,1")
+             for _ in range(RUNS)]
+    logo = [run_json([game, "--mute", "--frames", "2", "--summary", "--data-dir", data()], None)
+            for _ in range(RUNS)]
+    play = [run_json([game] + drive + ["--frames", "2", "--summary", "--data-dir", data()], None)
+            for _ in range(RUNS)]
+    headless = subprocess.run([game, "--headless"] + drive + ["--seconds", "60", "--summary",
+                                                              "--data-dir", data()],
+                              capture_output=True, text=True).stdout.splitlines()[-1]
+    headless = json.loads(headless)
+
+    rows = []
+    for label, (g, b, f) in results.items():
+        gf = median([r["frame_to_frame_ms"] for r in g])
+        bf = median([r["frame_to_frame_ms"] for r in b])
+        gc = median([r["cpu_ms_per_frame"] for r in g])
+        bc = median([r["cpu_ms_per_frame"] for r in b])
+        fc = median([r["cpu_ms_per_frame"] for r in f])
+        ff = median([r["frame_to_frame_ms"] for r in f])
+        rows += [
+            ("frame to frame, vsync off, " + label, "%.2f ms" % gf, "%.2f ms" % bf,
+             "%.2f" % (gf / bf), "<= 1.2"),
+            ("CPU per frame, all threads, " + label, "%.2f ms" % gc, "%.2f ms" % bc,
+             "%.2f" % (gc / bc), "<= 1.2"),
+            ("  against the fixed bare frame (%.2f ms frame to frame)" % ff, "%.2f ms" % gc,
+             "%.2f ms" % fc, "%.2f" % (gc / fc), "<= 1.2"),
+            ("  the game's own work / present, " + label,
+             "%.3f / %.2f ms" % (median([r["ms_per_frame"] for r in g]),
+                                 median([r["present_ms"] for r in g])), "", "", ""),
+        ]
+    fps = median([r["frames"] / r["seconds"] for r in paced])
+    rows.append(("frames per second, own pacing at 60 Hz, 2 cores", "%.1f" % fps, "", "",
+                 ">= 59.5"))
+    bare_start = median([r["first_frame_s"] for r in results[pins[0][0]][1]])
+    rows.append(("first frame of the logo", "%.3f s" % median([r["first_frame_s"] for r in logo]),
+                 "%.3f s" % bare_start, "", "<= 0.18 s"))
+    rows.append(("first frame of --play 1", "%.3f s" % median([r["first_frame_s"] for r in play]),
+                 "%.3f s" % bare_start, "", "<= 0.25 s"))
+    game_mem = max(r["peak_rss_kb"] for r in results[pins[0][0]][0]) / 1024
+    bare_mem = max(r["peak_rss_kb"] for r in results[pins[0][0]][1]) / 1024
+    rows.append(("peak memory in a window", "%.0f MB" % game_mem, "%.0f MB" % bare_mem,
+                 "+%.0f MB" % (game_mem - bare_mem), "<= bare + 30 MB"))
+    rows.append(("peak memory headless, 60 s run", "%.0f MB" % (headless["peak_rss_kb"] / 1024),
+                 "", "", "<= 60 MB"))
+
+    cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo")
+                if l.startswith("model name")), "unknown CPU")
+    load = open("/proc/loadavg").read().split()[0]
+    print("machine: %s, %d processors, load average %s at the end" % (cpu, cores, load))
+    print("median of %d runs of %d frames each, under xvfb-run (llvmpipe)" % (RUNS, FRAMES))
+    print()
+    head = ("figure", "game", "bare SDL", "ratio", "target")
+    widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]
+    for r in [head, tuple("-" * w for w in widths)] + rows:
+        print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+
+
+if __name__ == "__main__":
+    main()
