@@ -3,6 +3,7 @@
 #include "hud/HUD.h"
 #include "hud/VehicleMarker.h"
 #include "scene/BodyNode.h"
+#include "scene/HelloWorld.h"
 
 namespace {
 constexpr engine::Vec2 kDistancePosition{240, 248};
@@ -25,8 +26,7 @@ void HUD::addRunInfo() {
 }
 
 int32_t HUD::bestDistance() const {
-    // No best run is stored yet.
-    return -1;
+    return game ? game->bestDistance : -1;
 }
 
 void HUD::updateRunInfo() {

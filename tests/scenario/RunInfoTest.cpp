@@ -63,16 +63,25 @@ TEST_F(RunInfoScenario, TheDistanceLabelCountsTheResultScreensUnits) {
     ASSERT_TRUE(screenshot("run-distance"));
 }
 
+TEST_F(RunInfoScenario, TheBestDistanceOfTheVehicleStandsBesideTheDistance) {
+    game->bestDistance = 37;
+    shift(10, 0);  // a new distance, so the label is written again
+    frames(2);
+    const int units = static_cast<int>(vehicle->getPosition().x * 0.01f);
+    EXPECT_EQ(hud->distanceLabel->getString(), "Distance " + std::to_string(units) + "   Best 37");
+}
+
 TEST_F(RunInfoScenario, AMarkerOnTheTopEdgeFollowsAVehicleAboveTheScreen) {
     frames(2);
     ASSERT_NE(hud->vehicleMarker, nullptr);
     EXPECT_FALSE(hud->vehicleMarker->isVisible()) << "on the ground";
 
     shift(0, 12);  // 480 pixels up: well above the top
-    // The HUD steps before the game layer: it shows the frame before.
+    // The HUD steps before the game layer: it shows where the step before left
+    // the vehicle.
     frames(1);
-    director()->mainLoop(0);
     const Vec2 at = onScreen();
+    frames(1);
     ASSERT_GT(at.y, VehicleMarker::kScreenTop);
     EXPECT_TRUE(hud->vehicleMarker->isVisible());
     EXPECT_NEAR(hud->vehicleMarker->tipX(), at.x, 0.5f);
