@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
             return 2;
         HelloWorld::setWatchedRecording(played);
     }
+    if (options.headless && !options.recordDraws.empty())
+        std::fprintf(stderr,
+                     "velkaro: --record-draws records a window's drawing; headless "
+                     "nothing is recorded\n");
 
     // The atlases decode on worker threads while the window and renderer are made.
     GameApplication::prefetchSharedAssets();

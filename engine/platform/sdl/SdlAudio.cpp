@@ -41,7 +41,7 @@ void SdlAudio::startUsing() {
 }
 
 bool SdlAudio::open() {
-    if (open_ || opener_.joinable())
+    if (open_ || opener_)
         return open_;
     if (!openDevice())
         return false;
@@ -50,16 +50,24 @@ bool SdlAudio::open() {
 }
 
 void SdlAudio::openInBackground() {
-    if (open_ || opener_.joinable())
+    if (open_ || opener_)
         return;
     opened_ = 0;
-    opener_ = std::thread([this] { opened_ = openDevice() ? 1 : -1; });
+    opener_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<SdlAudio*>(self)->opened_ = openDevice() ? 1 : -1;
+            return 0;
+        },
+        "audio open", this);
+    if (!opener_)
+        open();
 }
 
 void SdlAudio::poll() {
-    if (!opener_.joinable() || opened_ == 0)
+    if (!opener_ || opened_ == 0)
         return;
-    opener_.join();
+    SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
     if (opened_ == 1)
         startUsing();
     std::vector<Asked> asked;
@@ -73,8 +81,9 @@ void SdlAudio::poll() {
 }
 
 void SdlAudio::close() {
-    if (opener_.joinable()) {
-        opener_.join();
+    if (opener_) {
+        SDL_WaitThread(opener_, nullptr);
+        opener_ = nullptr;
         asked_.clear();
         if (opened_ == 1)
             startUsing();
@@ -110,7 +119,7 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& fullPath) {
 }
 
 bool SdlAudio::preload(const std::string& fullPath) {
-    if (!open_ && opener_.joinable())
+    if (!open_ && opener_)
         asked_.push_back({fullPath, false, false});
     if (!open_)
         return true;
@@ -119,7 +128,7 @@ bool SdlAudio::preload(const std::string& fullPath) {
 
 int SdlAudio::play(const std::string& fullPath, bool loop) {
     // Asked before the device is open: played as soon as it is.
-    if (!open_ && opener_.joinable())
+    if (!open_ && opener_)
         asked_.push_back({fullPath, true, loop});
     if (!open_)
         return -1;

@@ -5,13 +5,13 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Backend.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
@@ -61,7 +61,8 @@ class SdlAudio : public AudioDevice {
     };
 
     bool open_ = false;
-    std::thread opener_;
+    // An SDL thread, so SDL frees what it keeps for the thread when it ends.
+    SDL_Thread* opener_ = nullptr;
     std::atomic<int> opened_{0};  // set by the worker: 1 open, -1 no device
     std::vector<Asked> asked_;    // while the worker opens the device
     float effectsVolume_ = 1;
