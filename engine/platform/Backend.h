@@ -19,6 +19,13 @@ struct PixelBuffer {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+
+    /// A non-empty picture whose bytes are exactly width x height pixels.
+    bool isConsistent() const {
+        return width > 0 && height > 0 &&
+               rgba.size() ==
+                   static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    }
 };
 
 struct BackendConfig {
@@ -75,9 +82,11 @@ class Backend {
     virtual void requestRaster() = 0;
 
     /// Takes the picture (move it in to spare a copy) and returns its handle,
-    /// never 0 for a non-empty picture. The backend keeps the pixels, so after a
-    /// render-device reset it uploads them again by itself: handles stay valid
-    /// and the engine has nothing to reload.
+    /// never 0 for a non-empty picture. The SDL and headless backends keep the
+    /// pixels, so after a render-device reset they upload them again by
+    /// themselves: handles stay valid. The GLES backend frees them once
+    /// uploaded; after a lost context the engine decodes every picture again
+    /// (TextureCache::reloadAllTextures) under new handles.
     virtual TextureHandle createTexture(PixelBuffer pixels) = 0;
     /// Unknown handles and 0 are ignored.
     virtual void destroyTexture(TextureHandle handle) = 0;
