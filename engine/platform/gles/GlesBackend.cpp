@@ -43,9 +43,10 @@ void GlesBackend::surfaceChanged(int width, int height) {
 }
 
 float GlesBackend::beginFrame(float frameInterval) {
+    // The host's clock may start anywhere, below zero too (System.nanoTime).
     float dt = frameInterval;
-    if (lastFrameTime_ != 0)
-        dt = static_cast<float>(static_cast<double>(frameTime_ - lastFrameTime_) * 1e-9);
+    if (lastFrameTime_)
+        dt = static_cast<float>(static_cast<double>(frameTime_ - *lastFrameTime_) * 1e-9);
     lastFrameTime_ = frameTime_;
     if (!(dt > 0) || dt > kStallFrames * frameInterval)
         dt = frameInterval;

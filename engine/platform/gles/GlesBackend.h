@@ -10,6 +10,7 @@
 // the log. Message boxes and addresses are logged.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ class GlesBackend : public Backend {
     Size surface_;
     ShowAllViewport viewport_;
     std::int64_t frameTime_ = 0;
-    std::int64_t lastFrameTime_ = 0;
+    std::optional<std::int64_t> lastFrameTime_;  // none before the first frame
     bool captureRequested_ = false;
     std::vector<InputEvent> pending_;
     GlesRenderer renderer_;

@@ -164,6 +164,7 @@ std::size_t GlesRenderer::uploadedCount() const {
 void GlesRenderer::useBlend(BlendMode mode) {
     // Straight alpha, as the SDL backend blends: the colour weighted by the
     // source alpha; the additive mode leaves the destination's alpha alone.
+    glEnable(GL_BLEND);
     switch (mode) {
         case BlendMode::Alpha:
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -228,7 +229,6 @@ void GlesRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewpor
     glVertexAttribPointer(static_cast<GLuint>(uvAttrib_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           at(offsetof(Vertex, u)));
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
     for (const DrawBatch& batch : queue.batches()) {
         const auto it = textures_.find(batch.texture);
         // An unknown or not yet uploaded texture draws plain colour: visible, not fatal.
