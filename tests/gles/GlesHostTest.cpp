@@ -104,17 +104,24 @@ class GlesHost : public ::testing::Test {
     }
 
     /// The last frame as GL holds it, and its difference from the headless
-    /// picture of the same queue; both are written out when they differ.
-    PictureDifference compareLastFrame(const std::string& name) {
+    /// picture of the same queue. Both are written out when they are further
+    /// apart than farPixels allows, or always with VELKARO_KEEP_FRAMES set.
+    PictureDifference compareLastFrame(const std::string& name, HeadlessReference& headless,
+                                       double farPixels = kFarPixels) {
+        const Size size = backend()->windowSize();
+        const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
         PixelBuffer gles;
-        EXPECT_TRUE(backend()->renderer().readPixels(kWidth, kHeight, gles));
-        const PixelBuffer& headless = reference.draw(director()->getRenderQueue());
-        const PictureDifference d = compare(gles, headless);
-        if (d.farFraction > kFarPixels) {
+        EXPECT_TRUE(backend()->renderer().readPixels(w, h, gles));
+        const PixelBuffer& expected = headless.draw(director()->getRenderQueue());
+        const PictureDifference d = compare(gles, expected);
+        if (d.farFraction > farPixels || std::getenv("VELKARO_KEEP_FRAMES")) {
             savePng(gles, outputPath(name), false);
-            savePng(headless, outputPath(name + "-headless"), false);
+            savePng(expected, outputPath(name + "-headless"), false);
         }
         return d;
+    }
+    PictureDifference compareLastFrame(const std::string& name) {
+        return compareLastFrame(name, reference);
     }
 
     // Edges of sprites at fractional positions are filtered a little
@@ -283,7 +290,7 @@ TEST_F(GlesHost, TouchesAndPicturesFollowTheShowAllViewportOfAnySurface) {
     // 3:2, wider (bars left and right), square (bars above and below), a
     // long phone, a small one. Where the art is scaled, GL's filter and the
     // software renderer's differ along every edge: a few percent of the
-    // pixels; a misplaced design area would be most of them.
+    // pixels; a design area two pixels out is twice that and more.
     const Surface surfaces[] = {{960, 640, kFarPixels},
                                 {1280, 720, 0.05},
                                 {720, 720, 0.05},
@@ -295,18 +302,11 @@ TEST_F(GlesHost, TouchesAndPicturesFollowTheShowAllViewportOfAnySurface) {
         Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeResize(
             nullptr, nullptr, surface.width, surface.height);
         frames(1);
-        PixelBuffer gles;
-        ASSERT_TRUE(backend()->renderer().readPixels(surface.width, surface.height, gles));
         HeadlessReference headless(surface.width, surface.height);
-        const PixelBuffer& reference = headless.draw(director()->getRenderQueue());
-        const PictureDifference d = compare(gles, reference);
+        const std::string name =
+            "menu-" + std::to_string(surface.width) + "x" + std::to_string(surface.height);
+        const PictureDifference d = compareLastFrame(name, headless, surface.farPixels);
         EXPECT_LE(d.farFraction, surface.farPixels) << d.describe();
-        if (d.farFraction > surface.farPixels) {
-            const std::string name =
-                "menu-" + std::to_string(surface.width) + "x" + std::to_string(surface.height);
-            savePng(gles, outputPath(name), false);
-            savePng(reference, outputPath(name + "-headless"), false);
-        }
 
         // A finger on a bar, level with Play, misses it; one on Play hits it.
         const ShowAllViewport& vp = backend()->viewport();
