@@ -1,16 +1,20 @@
 package com.tolvanegames.velkarogame;
 
 /**
- * A plain Java host for the game library, without a GL context (nothing is drawn): loads it,
- * creates the surface, runs frames, pauses and resumes, loses and recreates the surface, changes
- * its size, presses the back key, and leaves the game through the menu's Exit button by touch
- * alone. Exits non-zero on any failure.
+ * A plain Java host for the game library: loads it, creates the surface, runs frames, pauses and
+ * resumes, loses and recreates the context, changes the surface's size, presses the back key, and
+ * leaves the game through the menu's Exit button by touch alone. With the EGL helper (the second
+ * argument) the frames are drawn into an off-screen GLES 2 context and read back; without it
+ * nothing is drawn. Exits non-zero on any failure.
  */
 public final class HostCheck {
+    private static final int WIDTH = 960;
+    private static final int HEIGHT = 640;
     private static final long FRAME_NANOS = 16_666_667L;
     private static final int KEYCODE_BACK = 4;
     private static long clock = 1_000_000_000L;
     private static int frames = 0;
+    private static boolean drawn = false;
 
     private HostCheck() {}
 
@@ -33,17 +37,45 @@ public final class HostCheck {
         System.exit(1);
     }
 
+    /** The menu's background beside its Play button, and the button's middle. */
+    private static int[] menuPixels() {
+        return new int[] {EglSurface.pixel(260, 320, HEIGHT), EglSurface.pixel(500, 320, HEIGHT)};
+    }
+
     public static void main(String[] args) {
+        if (args.length > 1) {
+            System.load(args[1]);
+            drawn = EglSurface.create(WIDTH, HEIGHT);
+            if (!drawn) {
+                fail("no off-screen GLES 2 context");
+            }
+        }
         System.load(args[0]);
-        VelkaroRenderer.nativeInit(960, 640);
-        VelkaroRenderer.nativeResize(960, 640);
+        VelkaroRenderer.nativeInit(WIDTH, HEIGHT);
+        VelkaroRenderer.nativeResize(WIDTH, HEIGHT);
         run(30);
         VelkaroRenderer.nativeOnPause();
         run(30);
         VelkaroRenderer.nativeOnResume();
-        VelkaroRenderer.nativeInit(960, 640);
         // The logo and the title screen, then the menu.
         run(800);
+        if (drawn) {
+            int[] before = menuPixels();
+            if (before[0] == before[1] || before[0] == 0) {
+                fail(String.format("the menu is not drawn: %06x %06x", before[0], before[1]));
+            }
+            EglSurface.destroy();
+            EglSurface.create(WIDTH, HEIGHT);
+            VelkaroRenderer.nativeInit(WIDTH, HEIGHT);
+            run(1);
+            int[] after = menuPixels();
+            if (after[0] != before[0] || after[1] != before[1]) {
+                fail(String.format("after a new context the menu reads %06x %06x, not %06x %06x",
+                        after[0], after[1], before[0], before[1]));
+            }
+        } else {
+            VelkaroRenderer.nativeInit(WIDTH, HEIGHT);
+        }
         VelkaroRenderer.nativeKeyDown(KEYCODE_BACK);
         VelkaroRenderer.nativeKeyUp(KEYCODE_BACK);
         run(2);
@@ -57,6 +89,7 @@ public final class HostCheck {
         if (frame()) {
             fail("Exit did not end the game");
         }
-        System.out.println("host ran " + frames + " frames and left through Exit");
+        System.out.println("host ran " + frames + " frames" + (drawn ? " drawn" : "")
+                + " and left through Exit");
     }
 }
