@@ -1,74 +1,23 @@
-// The library's entry points for the Android host: the load hook keeps the
-// Java VM, the renderer's surface callback starts the game or, when the
-// graphics context was lost, brings its textures back, and the renderer's
-// frame callback runs one frame. Outside Android the library draws with the
-// headless backend, so a plain Java program can host it.
+// The library's entry points for the Android host. The load hook keeps the
+// Java VM; the static methods of the renderer class forward the surface, the
+// frames, the touches, the back key and the activity's pause and resume to
+// the host, on the renderer's thread (the activity hands its touches and
+// lifecycle over with GLSurfaceView.queueEvent).
 
-#include <jni.h>
+#include "VelkaroJni.h"
 
-#include <memory>
-
-#include "app/GameApplication.h"
-#include "engine/platform/BackendFactory.h"
-#include "engine/resources/FileUtils.h"
-#include "engine/resources/Settings.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/NotificationCenter.h"
-#include "engine/services/AudioEngine.h"
+#include "AndroidHost.h"
 #include "engine/services/JniHelper.h"
 #include "services/CloudSyncService.h"
 #include "services/SocialProfileService.h"
 
-using namespace engine;
+using engine::InputEvent;
 
 namespace {
 
-// The host is a static, so it is torn down at exit, in the reverse order in
-// which statics were made. What its teardown reaches (the dispatchers the
-// application leaves, the audio engine it detaches) is made before it, so all
-// of it is still there when the host goes.
-struct Host {
-    Host() {
-        ProfileEventDispatcher::shared();
-        CoreEventDispatcher::shared();
-        AudioEngine::getInstance();
-        FileUtils::getInstance();
-        Settings::getInstance();
-    }
-    ~Host() {
-        if (application)
-            application->shutDown(*backend);
-    }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-
-    // The application goes before the backend it was attached to.
-    std::unique_ptr<Backend> backend;
-    std::unique_ptr<GameApplication> application;
-};
-
-Host& host() {
-    static Host instance;
+AndroidHost& host() {
+    static AndroidHost instance;
     return instance;
-}
-
-void startGame(int width, int height) {
-    Host& h = host();
-    h.backend = createHeadlessBackend();
-    BackendConfig config;
-    config.windowWidth = width;
-    config.windowHeight = height;
-    h.backend->init(config);
-    AudioEngine::getInstance()->setDevice(&h.backend->audio());
-    h.application = std::make_unique<GameApplication>();
-    h.application->attach(*h.backend);
-    h.application->applicationDidFinishLaunching();
-}
-
-void restoreGraphics() {
-    TextureCache::getInstance()->reloadAllTextures();
-    NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
 }
 
 }  // namespace
@@ -76,30 +25,78 @@ void restoreGraphics() {
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    JniHelper::setJavaVM(vm);
+    engine::JniHelper::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }
 
-/// The rendering surface exists (again) at width x height pixels.
+/// onSurfaceCreated: a surface with a new GL context, width x height pixels.
 JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeInit(JNIEnv*, jclass,
                                                                                     jint width,
                                                                                     jint height) {
-    if (!host().application)
-        startGame(width, height);
-    else
-        restoreGraphics();
+    host().surfaceCreated(width, height);
 }
 
-/// One frame of the game.
-JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeRender(JNIEnv*,
-                                                                                      jclass) {
-    Host& h = host();
-    if (!h.application)
-        return;
-    Director* director = Director::getInstance();
-    const float interval = static_cast<float>(director->getAnimationInterval());
-    director->mainLoop(h.backend->beginFrame(interval));
-    h.backend->endFrame(interval);
+/// onSurfaceChanged: the surface's new size in pixels.
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeResize(JNIEnv*,
+                                                                                      jclass,
+                                                                                      jint width,
+                                                                                      jint height) {
+    host().surfaceChanged(width, height);
+}
+
+/// onDrawFrame: one frame at System.nanoTime(); false once the game has ended.
+JNIEXPORT jboolean JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeRender(
+    JNIEnv*, jclass, jlong frameTimeNanos) {
+    return host().renderFrame(frameTimeNanos) ? JNI_TRUE : JNI_FALSE;
+}
+
+/// A pointer went down (ACTION_DOWN, ACTION_POINTER_DOWN), in surface pixels.
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeTouchBegan(
+    JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    host().touch(InputEvent::Type::TouchBegan, id, x, y);
+}
+
+/// A pointer moved (ACTION_MOVE, once per pointer).
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeTouchMoved(
+    JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    host().touch(InputEvent::Type::TouchMoved, id, x, y);
+}
+
+/// A pointer went up (ACTION_UP, ACTION_POINTER_UP).
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeTouchEnded(
+    JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    host().touch(InputEvent::Type::TouchEnded, id, x, y);
+}
+
+/// The gesture was taken away (ACTION_CANCEL, once per pointer).
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeTouchCancelled(
+    JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    host().touch(InputEvent::Type::TouchCancelled, id, x, y);
+}
+
+/// onKeyDown with Android's key code; only the back key reaches the game.
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeKeyDown(JNIEnv*,
+                                                                                       jclass,
+                                                                                       jint code) {
+    host().key(code, true);
+}
+
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeKeyUp(JNIEnv*,
+                                                                                     jclass,
+                                                                                     jint code) {
+    host().key(code, false);
+}
+
+/// The activity's onPause: the frame loop stops.
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeOnPause(JNIEnv*,
+                                                                                       jclass) {
+    host().pause();
+}
+
+/// The activity's onResume: the frame loop starts again.
+JNIEXPORT void JNICALL Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeOnResume(JNIEnv*,
+                                                                                        jclass) {
+    host().resume();
 }
 
 }  // extern "C"

@@ -68,6 +68,9 @@ enum class Key : std::uint16_t {
     F10,
     F11,
     F12,
+    /// The Android back key: its own key, which no screen handles (it is not
+    /// the desktop's Escape).
+    AndroidBack,
 };
 
 /// Game-controller buttons, named by position on the common layout.

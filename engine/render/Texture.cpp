@@ -5,6 +5,18 @@
 
 namespace engine {
 
+namespace {
+// Never destroyed: textures released during static destruction still reach it.
+std::vector<Texture*>& registry() {
+    static auto* live = new std::vector<Texture*>();
+    return *live;
+}
+}  // namespace
+
+const std::vector<Texture*>& Texture::liveTextures() {
+    return registry();
+}
+
 Texture* Texture::create(TextureHandle handle, int pixelsWide, int pixelsHigh,
                          std::string sourcePath) {
     auto* t = new Texture();
@@ -13,10 +25,12 @@ Texture* Texture::create(TextureHandle handle, int pixelsWide, int pixelsHigh,
     t->pixelsHigh_ = pixelsHigh;
     t->sourcePath_ = std::move(sourcePath);
     t->autorelease();
+    registry().push_back(t);
     return t;
 }
 
 Texture::~Texture() {
+    std::erase(registry(), this);
     Backend* backend = Director::getInstance()->getBackend();
     if (backend && handle_)
         backend->destroyTexture(handle_);

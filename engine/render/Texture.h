@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -45,6 +46,10 @@ class Texture : public Ref {
 
     /// Used when the render device was reset and the picture uploaded anew.
     void replaceHandle(TextureHandle handle) { handle_ = handle; }
+
+    /// Every texture alive, oldest first: a new graphics context needs all of
+    /// them again, cached or not (the promotion picture is not).
+    static const std::vector<Texture*>& liveTextures();
 
   private:
     Texture() = default;

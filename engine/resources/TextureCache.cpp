@@ -130,37 +130,70 @@ Texture* TextureCache::addImage(const std::string& filename) {
     return upload(filename, path, std::move(px), header);
 }
 
+namespace {
+
+struct Decoded {
+    PixelBuffer pixels;
+    ImageHeader header;
+    std::string error;
+    bool ok = false;
+};
+
+// Decodes every file on a thread of its own; an empty path fails as not found.
+std::vector<Decoded> decodeFiles(const std::vector<std::string>& paths) {
+    std::vector<Decoded> out(paths.size());
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].empty()) {
+            out[i].error = "file not found";
+            continue;
+        }
+        workers.emplace_back([&path = paths[i], &result = out[i]] {
+            result.ok = decodeImageFile(path, result.pixels, result.error, &result.header);
+        });
+    }
+    for (std::thread& w : workers)
+        w.join();
+    return out;
+}
+
+// Magenta and dark grey checks: impossible to mistake for real art.
+constexpr int kPlaceholderSide = 64;  // 32 points at the art's scale
+
+PixelBuffer placeholderPixels() {
+    constexpr int kSide = kPlaceholderSide;
+    PixelBuffer px{kSide, kSide, std::vector<std::uint8_t>(std::size_t{kSide} * kSide * 4)};
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool odd = ((x / 8) + (y / 8)) % 2;
+            std::uint8_t* p = &px.rgba[static_cast<std::size_t>(y * kSide + x) * 4];
+            p[0] = odd ? 255 : 40;
+            p[1] = odd ? 0 : 40;
+            p[2] = odd ? 255 : 40;
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+}  // namespace
+
 void TextureCache::addImages(const std::vector<std::string>& filenames) {
-    struct Job {
-        std::string name, path, error;
-        PixelBuffer pixels;
-        ImageHeader header;
-        bool ok = false;
-    };
-    std::vector<Job> jobs;
+    std::vector<std::string> names, paths;
     for (const std::string& name : filenames) {
         if (prefetching_.count(name))
             finishPrefetch(name);
         if (textureForKey(name))
             continue;
-        jobs.push_back(
-            {name, FileUtils::getInstance().fullPathForFilename(name), {}, {}, {}, false});
+        names.push_back(name);
+        paths.push_back(FileUtils::getInstance().fullPathForFilename(name));
     }
-    std::vector<std::thread> workers;
-    for (Job& job : jobs) {
-        if (job.path.empty())
-            continue;
-        workers.emplace_back(
-            [&job] { job.ok = decodeImageFile(job.path, job.pixels, job.error, &job.header); });
-    }
-    for (std::thread& w : workers)
-        w.join();
-    for (Job& job : jobs) {
-        if (job.ok) {
-            upload(job.name, job.path, std::move(job.pixels), job.header);
-        } else {
-            reportMissing(job.name, job.path.empty() ? "file not found" : job.error);
-        }
+    std::vector<Decoded> decoded = decodeFiles(paths);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (decoded[i].ok)
+            upload(names[i], paths[i], std::move(decoded[i].pixels), decoded[i].header);
+        else
+            reportMissing(names[i], decoded[i].error);
     }
 }
 
@@ -179,13 +212,29 @@ void TextureCache::reloadAllTextures() {
     Backend* backend = Director::getInstance()->getBackend();
     if (!backend)
         return;
-    for (auto& [key, texture] : textures_) {
-        PixelBuffer px;
-        std::string error;
-        if (decodeImageFile(texture->sourcePath(), px, error)) {
-            texture->replaceHandle(backend->createTexture(std::move(px), texture->sourcePath()));
-        } else {
-            log("texture \"%s\" not reloaded: %s", key.c_str(), error.c_str());
+    const std::vector<Texture*> live = Texture::liveTextures();
+    std::vector<std::string> paths;
+    for (const Texture* texture : live)
+        paths.push_back(texture == placeholder_.get() ? std::string() : texture->sourcePath());
+    std::vector<Decoded> decoded = decodeFiles(paths);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        Texture* texture = live[i];
+        Decoded& picture = decoded[i];
+        if (texture == placeholder_.get()) {
+            picture.pixels = placeholderPixels();
+            picture.ok = true;
+        } else if (picture.ok && (picture.pixels.width != texture->pixelsWide() ||
+                                  picture.pixels.height != texture->pixelsHigh())) {
+            picture.ok = false;
+            picture.error = "the file changed size";
+        }
+        // The old handle goes first: the device holds a picture only once.
+        backend->destroyTexture(texture->handle());
+        texture->replaceHandle(
+            picture.ok ? backend->createTexture(std::move(picture.pixels), paths[i]) : 0);
+        if (!picture.ok) {
+            log("texture \"%s\" not reloaded: %s", texture->sourcePath().c_str(),
+                picture.error.c_str());
         }
     }
 }
@@ -193,22 +242,9 @@ void TextureCache::reloadAllTextures() {
 Texture* TextureCache::placeholder() {
     if (placeholder_)
         return placeholder_.get();
-    // Magenta and dark grey checks: impossible to mistake for real art.
-    constexpr int kSide = 64;  // 32 points at the art's scale
-    PixelBuffer px{kSide, kSide, std::vector<std::uint8_t>(std::size_t{kSide} * kSide * 4)};
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const bool odd = ((x / 8) + (y / 8)) % 2;
-            std::uint8_t* p = &px.rgba[static_cast<std::size_t>(y * kSide + x) * 4];
-            p[0] = odd ? 255 : 40;
-            p[1] = odd ? 0 : 40;
-            p[2] = odd ? 255 : 40;
-            p[3] = 255;
-        }
-    }
     Backend* backend = Director::getInstance()->getBackend();
-    placeholder_ = Texture::create(backend ? backend->createTexture(std::move(px), "") : 0, kSide,
-                                   kSide, "placeholder");
+    placeholder_ = Texture::create(backend ? backend->createTexture(placeholderPixels(), "") : 0,
+                                   kPlaceholderSide, kPlaceholderSide, "placeholder");
     return placeholder_.get();
 }
 

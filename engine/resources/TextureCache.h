@@ -42,7 +42,11 @@ class TextureCache {
     Texture* textureForKey(const std::string& filename) const;
     void removeTexture(Texture* texture);
     void removeAllTextures();
-    /// Uploads every cached picture anew (the render device was reset).
+    /// Decodes every live texture again from its file (the placeholder's
+    /// checks are made again) and uploads it under a new handle, the old one
+    /// destroyed: the graphics context that held them was lost. A file that
+    /// no longer decodes to the same size leaves its texture drawing plain
+    /// colour, logged.
     void reloadAllTextures();
     /// A small checkered texture shown in place of a missing picture.
     Texture* placeholder();

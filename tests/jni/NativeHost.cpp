@@ -16,10 +16,11 @@ namespace {
 // JNI environment, which the library must take as "no Java side".
 using OnLoad = int (*)(void* vm, void* reserved);
 using NativeInit = void (*)(void* env, void* cls, int width, int height);
-using NativeRender = void (*)(void* env, void* cls);
+using NativeRender = bool (*)(void* env, void* cls, long long frameTimeNanos);
 
 constexpr int kJniVersion14 = 0x00010004;
 constexpr int kFramesPerSurface = 30;
+constexpr long long kFrameNanos = 16666667;
 
 template <class F>
 F entry(void* library, const char* name) {
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     for (int surface = 0; surface < 2; ++surface) {
         init(nullptr, nullptr, 960, 640);
         for (int frame = 0; frame < kFramesPerSurface; ++frame)
-            render(nullptr, nullptr);
+            render(nullptr, nullptr, kFrameNanos * (surface * kFramesPerSurface + frame));
     }
     std::printf("native host ran %d frames\n", 2 * kFramesPerSurface);
     // The library stays loaded: its statics are torn down at exit, as in an app.

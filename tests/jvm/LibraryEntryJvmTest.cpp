@@ -1,19 +1,13 @@
-// The library's entry points as the host calls them: load, first surface,
-// lost and recreated surface, frames.
-
-#include <jni.h>
+// The library's entry points as the host calls them, with the test VM's
+// environment: load, first surface, frames, pause and resume, lost and
+// recreated surface. There is no GL context here: the game runs undrawn.
 
 #include "JvmTestFixture.h"
+#include "VelkaroJni.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/JniHelper.h"
-
-extern "C" {
-jint JNI_OnLoad(JavaVM* vm, void* reserved);
-void Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeInit(JNIEnv*, jclass, jint, jint);
-void Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeRender(JNIEnv*, jclass);
-}
 
 namespace {
 
@@ -23,9 +17,19 @@ TEST(LibraryEntry, LoadKeepsTheVmAndReportsVersion14) {
     EXPECT_EQ(engine::JniHelper::getJavaVM(), testJavaVM());
 }
 
-class LibrarySurface : public EngineTest {};
+class LibrarySurface : public EngineTest {
+  protected:
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock += 16'666'667;
+            EXPECT_TRUE(Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeRender(
+                testJavaEnv(), nullptr, clock));
+        }
+    }
+    jlong clock = 1'000'000'000;
+};
 
-TEST_F(LibrarySurface, FirstSurfaceStartsTheGameAndLaterOnesRestoreIt) {
+TEST_F(LibrarySurface, FirstSurfaceStartsTheGamePauseStopsItAndLaterSurfacesRestoreIt) {
     engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
     int foregrounds = 0;
     engine::NotificationCenter::getInstance()->addObserver(&foregrounds, "event_come_to_foreground",
@@ -35,16 +39,25 @@ TEST_F(LibrarySurface, FirstSurfaceStartsTheGameAndLaterOnesRestoreIt) {
     ASSERT_NE(director()->getBackend(), nullptr);
     EXPECT_EQ(director()->getBackend()->windowSize().width, 960);
     EXPECT_EQ(director()->getBackend()->windowSize().height, 640);
-    for (int i = 0; i < 3; ++i)
-        Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeRender(testJavaEnv(), nullptr);
+    frames(3);
     EXPECT_NE(director()->getRunningScene(), nullptr);
     EXPECT_EQ(director()->getTotalFrames(), 3u);
+
+    Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeResize(testJavaEnv(), nullptr, 1280,
+                                                                   720);
+    EXPECT_EQ(director()->getBackend()->windowSize().width, 1280);
+    Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeOnPause(testJavaEnv(), nullptr);
+    frames(3);
+    EXPECT_EQ(director()->getTotalFrames(), 3u);
+    Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeOnResume(testJavaEnv(), nullptr);
+    frames(1);
+    EXPECT_EQ(director()->getTotalFrames(), 4u);
     EXPECT_EQ(foregrounds, 0);
 
     // The context was lost: the same game goes on with its textures back.
     engine::Scene* running = director()->getRunningScene();
     Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeInit(testJavaEnv(), nullptr, 960, 640);
-    Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeRender(testJavaEnv(), nullptr);
+    frames(1);
     EXPECT_EQ(foregrounds, 1);
     EXPECT_EQ(director()->getRunningScene(), running);
 

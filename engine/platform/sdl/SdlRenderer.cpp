@@ -27,9 +27,7 @@ void SdlRenderer::attach(SDL_Renderer* renderer) {
 }
 
 TextureHandle SdlRenderer::createTexture(PixelBuffer pixels, const std::string& sourcePath) {
-    const std::int64_t count = std::int64_t{pixels.width} * pixels.height;
-    if (pixels.width <= 0 || pixels.height <= 0 ||
-        pixels.rgba.size() != static_cast<std::size_t>(count) * 4) {
+    if (!pixels.isConsistent()) {
         log("createTexture: bad pixel buffer %dx%d", pixels.width, pixels.height);
         return 0;
     }
