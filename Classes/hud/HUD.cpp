@@ -206,6 +206,10 @@ BodyNode* HUD::hero() const {
     return game ? game->hero : nullptr;
 }
 
+int32_t HUD::bestDistance() const {
+    return game ? game->bestDistance : -1;
+}
+
 int32_t HUD::distanceUnits() const {
     const BodyNode* vehicle = hero();
     return vehicle ? static_cast<int32_t>(vehicle->getPosition().x * 0.01f) : 0;

@@ -3,7 +3,6 @@
 #include "hud/HUD.h"
 #include "hud/VehicleMarker.h"
 #include "scene/BodyNode.h"
-#include "scene/HelloWorld.h"
 
 namespace {
 constexpr engine::Vec2 kDistancePosition{240, 248};
@@ -23,10 +22,6 @@ void HUD::addRunInfo() {
     vehicleMarker = VehicleMarker::create();
     if (vehicleMarker)
         addChild(vehicleMarker, kRunInfoZ);
-}
-
-int32_t HUD::bestDistance() const {
-    return game ? game->bestDistance : -1;
 }
 
 void HUD::updateRunInfo() {

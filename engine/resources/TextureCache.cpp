@@ -77,7 +77,7 @@ void TextureCache::reportMissing(const std::string& filename, const std::string&
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& filenames,
-                            std::function<void(const std::string&)> whenUploaded) {
+                            const std::function<void(const std::string&)>& whenUploaded) {
     for (const std::string& name : filenames) {
         if (textureForKey(name) || prefetching_.count(name))
             continue;
@@ -214,6 +214,7 @@ void TextureCache::reloadAllTextures() {
         return;
     const std::vector<Texture*> live = Texture::liveTextures();
     std::vector<std::string> paths;
+    paths.reserve(live.size());
     for (const Texture* texture : live)
         paths.push_back(texture == placeholder_.get() ? std::string() : texture->sourcePath());
     std::vector<Decoded> decoded = decodeFiles(paths);

@@ -33,7 +33,7 @@ class TextureCache {
     /// a frame after the first), then whenUploaded runs with its name; addImage and
     /// addImages wait for a picture still decoding instead of decoding it again.
     void prefetch(const std::vector<std::string>& filenames,
-                  std::function<void(const std::string&)> whenUploaded = nullptr);
+                  const std::function<void(const std::string&)>& whenUploaded = nullptr);
     /// Pictures prefetched and not yet uploaded.
     bool isPrefetching() const { return !prefetching_.empty(); }
     bool isPrefetching(const std::string& filename) const {

@@ -87,7 +87,7 @@ bool GlesBackend::saveScreenshot(const std::string& path) {
 
 TextureHandle GlesBackend::createTexture(PixelBuffer pixels, const std::string&) {
     // Pictures are freed once uploaded; a lost context has the engine decode them again.
-    return renderer_.createTexture(std::move(pixels));
+    return renderer_.createTexture(pixels);
 }
 
 void GlesBackend::destroyTexture(TextureHandle handle) {

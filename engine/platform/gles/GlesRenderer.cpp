@@ -135,7 +135,7 @@ bool GlesRenderer::buildProgram() {
     return true;
 }
 
-TextureHandle GlesRenderer::createTexture(PixelBuffer pixels) {
+TextureHandle GlesRenderer::createTexture(const PixelBuffer& pixels) {
     if (!pixels.isConsistent()) {
         log("createTexture: bad pixel buffer %dx%d", pixels.width, pixels.height);
         return 0;
@@ -225,6 +225,8 @@ void GlesRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewpor
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream_.size() * sizeof(Vertex)),
                  stream_.data(), GL_STREAM_DRAW);
+    // GL takes an offset into the bound buffer in a pointer's clothes.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttrib_));
     glEnableVertexAttribArray(static_cast<GLuint>(colorAttrib_));

@@ -30,7 +30,7 @@ class GlesRenderer {
 
     /// Uploads the picture and frees it; 0 for an empty or inconsistent one
     /// (logged). Without a context the handle is kept and draws plain colour.
-    TextureHandle createTexture(PixelBuffer pixels);
+    TextureHandle createTexture(const PixelBuffer& pixels);
     /// Deletes the texture when it belongs to the current context.
     void destroyTexture(TextureHandle handle);
     std::size_t textureCount() const { return textures_.size(); }

@@ -108,7 +108,7 @@ void DrawRecorder::geometry(std::uint32_t handle, const SDL_Vertex* vertices, co
     int highest = -1;
     for (int i = 0; i < count; ++i)
         highest = std::max(highest, indices[i]);
-    remap_.assign(static_cast<std::size_t>(highest + 1), -1);
+    remap_.assign(static_cast<std::size_t>(highest) + 1, -1);
     used_.clear();
     renumbered_.clear();
     for (int i = 0; i < count; ++i) {

@@ -12,7 +12,8 @@
 
 struct Mix_Chunk;
 struct SDL_Thread;
-typedef struct _Mix_Music Mix_Music;
+// SDL_mixer's own name for its music type.
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 
