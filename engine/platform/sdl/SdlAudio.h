@@ -9,7 +9,8 @@
 #include "engine/platform/Backend.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+// SDL_mixer's own name for the music type, declared as it does.
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 
