@@ -3,13 +3,16 @@
 // Sound effects through SDL_mixer. A machine without a sound device (or a
 // muted run) keeps an unopened device: every call is then a quiet no-op.
 
+#include <atomic>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/Backend.h"
 
 struct Mix_Chunk;
-// SDL_mixer's own name for the music type, declared as it does.
+struct SDL_Thread;
+// SDL_mixer's own name for its music type.
 typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
@@ -27,6 +30,12 @@ class SdlAudio : public AudioDevice {
     /// Opens the device (44.1 kHz stereo). False, after one log line, when
     /// there is none; the object is usable either way.
     bool open();
+    /// Opens the device on a worker thread, so the program need not wait for
+    /// it. Effects preloaded or played meanwhile are kept, and loaded and
+    /// played in order once it is open.
+    void openInBackground();
+    /// On the main thread, once a frame: takes over the device the worker opened.
+    void poll();
     void close();
     bool isOpen() const { return open_; }
 
@@ -43,8 +52,20 @@ class SdlAudio : public AudioDevice {
 
   private:
     Mix_Chunk* chunkFor(const std::string& fullPath);
+    static bool openDevice();
+    void startUsing();
+
+    struct Asked {
+        std::string path;
+        bool play = false;
+        bool loop = false;
+    };
 
     bool open_ = false;
+    // An SDL thread, so SDL frees what it keeps for the thread when it ends.
+    SDL_Thread* opener_ = nullptr;
+    std::atomic<int> opened_{0};  // set by the worker: 1 open, -1 no device
+    std::vector<Asked> asked_;    // while the worker opens the device
     float effectsVolume_ = 1;
     float musicVolume_ = 1;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
