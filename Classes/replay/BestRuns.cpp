@@ -15,10 +15,15 @@ constexpr const char* kOwnLevel = "Velkaro1.svg";
 
 std::string BestRuns::pathFor(int vehicle) {
     const std::string level = HelloWorld::SVGFileName();
-    std::string name = "best-" + std::to_string(vehicle);
-    if (level != kOwnLevel)
-        name += "-" + levelDigest(level);
-    return engine::FileUtils::getInstance().getWritablePath() + "replays/" + name + ".vrun";
+    std::string path = engine::FileUtils::getInstance().getWritablePath();
+    path += "replays/best-";
+    path += std::to_string(vehicle);
+    if (level != kOwnLevel) {
+        path += '-';
+        path += levelDigest(level);
+    }
+    path += ".vrun";
+    return path;
 }
 
 std::shared_ptr<const RunRecording> BestRuns::load(int vehicle) {
