@@ -10,6 +10,7 @@
 // before it cannot be seen (firstVisibleIndex), and the area needs no clear
 // (coversArea).
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,15 @@ class RenderQueue {
     int drawCalls() const;
     /// Indices before this one lie under a later opaque cover: not drawn.
     std::uint32_t firstVisibleIndex() const { return firstVisible_; }
+    /// The indices [from, end) of batch that are drawn; none (from == end)
+    /// when the cover hides the whole batch.
+    struct IndexRange {
+        std::uint32_t from, end;
+    };
+    IndexRange visibleIndices(const DrawBatch& batch) const {
+        const std::uint32_t end = batch.firstIndex + batch.indexCount;
+        return {std::min(std::max(batch.firstIndex, firstVisible_), end), end};
+    }
     /// Opaque quads cover the whole area given to finish(): no clear needed.
     bool coversArea() const { return covers_; }
     Color4B clearColor() const { return clearColor_; }

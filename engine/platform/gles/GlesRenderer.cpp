@@ -238,12 +238,10 @@ void GlesRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewpor
     glVertexAttribPointer(static_cast<GLuint>(uvAttrib_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           at(offsetof(Vertex, u)));
     glActiveTexture(GL_TEXTURE0);
-    const std::uint32_t first = queue.firstVisibleIndex();
     for (const DrawBatch& batch : queue.batches()) {
-        const std::uint32_t end = batch.firstIndex + batch.indexCount;
-        if (end <= first)
+        const auto [from, end] = queue.visibleIndices(batch);
+        if (from == end)
             continue;  // under a later opaque cover
-        const std::uint32_t from = std::max(batch.firstIndex, first);
         const auto it = textures_.find(batch.texture);
         // An unknown or not yet uploaded texture draws plain colour: visible, not fatal.
         const GLuint name = it != textures_.end() && it->second ? it->second : whiteTexture_;

@@ -176,12 +176,10 @@ void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport
         vertices_[i] = {{p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
     }
     const int* indices = queue.indices().data();
-    const std::uint32_t first = queue.firstVisibleIndex();
     for (const DrawBatch& batch : queue.batches()) {
-        const std::uint32_t end = batch.firstIndex + batch.indexCount;
-        if (end <= first)
+        const auto [from, end] = queue.visibleIndices(batch);
+        if (from == end)
             continue;  // under a later opaque cover
-        const std::uint32_t from = std::max(batch.firstIndex, first);
         SDL_Texture* texture = textureFor(batch.texture);
         drawing_ = texture ? batch.texture : 0;
         const SDL_BlendMode mode = batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
