@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/SettingsKeys.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kGhostHiddenKey = "ghost_hidden";
 // The flag: a pole from the top of the ground strip with a pennant, between
 // the ground (z 5) and the vehicles (z 10).
 constexpr float kGroundTop = 85.5f;
@@ -171,12 +171,12 @@ void GhostView::setShown(bool show) {
 }
 
 bool ghostShown() {
-    return engine::Settings::getInstance().getIntegerForKey(kGhostHiddenKey, 0) == 0;
+    return engine::Settings::getInstance().getIntegerForKey(settings_keys::kGhostHidden, 0) == 0;
 }
 
 void setGhostShown(bool shown) {
     engine::Settings& settings = engine::Settings::getInstance();
-    settings.setIntegerForKey(kGhostHiddenKey, shown ? 0 : 1);
+    settings.setIntegerForKey(settings_keys::kGhostHidden, shown ? 0 : 1);
     settings.flush();
 }
 

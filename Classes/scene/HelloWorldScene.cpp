@@ -1,6 +1,7 @@
 #include <box2d/box2d.h>
 
 #include "app/GameSounds.h"
+#include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
@@ -65,7 +66,8 @@ bool HelloWorld::init() {
     resetRun();
     watched = watchedRecording();
     vehicleNumber =
-        watched ? watched->vehicle : engine::Settings::getInstance().getIntegerForKey("number", 0);
+        watched ? watched->vehicle
+                : engine::Settings::getInstance().getIntegerForKey(settings_keys::kVehicle, 0);
     // The frame step, the meters and the HUD all need a vehicle: an unknown
     // number drives vehicle 1.
     if (vehicleNumber < 1 || vehicleNumber > 7)
@@ -193,7 +195,7 @@ void HelloWorld::onEnterTransitionDidFinish() {
     phase = 2;
     furthestX = hero ? hero->getPosition().x : 0.0f;
     lastAdvance = 0;
-    tokenBalance = engine::Settings::getInstance().getIntegerForKey("Score", 0);
+    tokenBalance = engine::Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
     engine::AudioEngine::getInstance()->playBackgroundMusic(sounds::kRunMusic);
 }
 
