@@ -18,6 +18,7 @@
 #include "scene/MyContactListener.h"
 #include "scene/MyDestructionListener.h"
 #include "scene/ParallaxBackground.h"
+#include "scene/WorldUnits.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/Truck.h"
 
@@ -100,7 +101,7 @@ void HelloWorld::resetRun() {
 }
 
 void HelloWorld::initPhysics() {
-    world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+    world = std::make_unique<b2World>(b2Vec2(0.0f, -kGravity));
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
     contactListener = std::make_unique<MyContactListener>();
@@ -144,7 +145,7 @@ void HelloWorld::readLevel() {
     settings.defaultFriction = 1.0f;
     settings.defaultDensity = 0.0f;
     settings.curveSamples = 15;
-    settings.gravity = b2Vec2(0.0f, -10.0f);
+    settings.gravity = world->GetGravity();
     settings.ptmRatio = kPixelsPerMetre;
     SVGParser::parserWithSVGFilename(SVGFileName(), world.get(), settings, this,
                                      &HelloWorld::physicsCallbackWithBody);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float kGravity = 10.0f;
 // A climb steep and fast enough to be a ramp's lip rather than a bump. The
 // Limo's wheels are 4.5 m apart: its front wheel leaves the lip before the
 // body has pitched up by much more than this.
@@ -109,6 +108,8 @@ struct RigMotion {
     float mass = 0;
     b2Vec2 centre = b2Vec2_zero;
     b2Vec2 velocity = b2Vec2_zero;
+    // The world's pull, metres per second squared downward.
+    float fall = 0;
     float inertia = 0;
     float angularMomentum = 0;
 };
@@ -117,6 +118,7 @@ RigMotion rigMotion(const VehicleRig& vehicle) {
     const b2Body* parts[] = {vehicle.chassisBody, vehicle.axleBody1, vehicle.axleBody2,
                              vehicle.wheelBody1, vehicle.wheelBody2};
     RigMotion motion;
+    motion.fall = -vehicle.world->GetGravity().y;
     float& mass = motion.mass;
     for (const b2Body* part : parts) {
         mass += part->GetMass();
@@ -297,7 +299,7 @@ struct Touchdown {
 // The rig's centre a flight's step in.
 b2Vec2 centreAt(const RigMotion& motion, int step) {
     const float t = step * kFlightStep;
-    return motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * kGravity * t * t);
+    return motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * motion.fall * t * t);
 }
 
 // Where the outline can be over a flight's steps, however it turns: from
