@@ -12,6 +12,7 @@
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
+#include "level/GroundStrip.h"
 #include "replay/BestRuns.h"
 #include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
@@ -20,9 +21,8 @@
 
 namespace {
 
-// The flag: a pole from the top of the ground strip with a pennant, between
+// The flag: a pole from the top of the ground strip (kGroundTop) with a pennant, between
 // the ground (z 5) and the vehicles (z 10).
-constexpr float kGroundTop = 85.5f;
 constexpr float kPoleWidth = 3, kPoleHeight = 56;
 constexpr float kPennantWidth = 26, kPennantHeight = 16;
 constexpr int kFlagZ = 7;
