@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GameSounds.h"
+#include "app/SettingsKeys.h"
 #include "app/StartupFiles.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -146,7 +147,7 @@ Scene* GameApplication::firstScene() {
     if (watching_)
         return HelloWorld::scene();
     if (playVehicle_ >= 1 && playVehicle_ <= 7) {
-        Settings::getInstance().setIntegerForKey("number", playVehicle_);
+        Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, playVehicle_);
         Settings::getInstance().flush();
         return HelloWorld::scene();
     }

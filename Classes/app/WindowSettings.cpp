@@ -1,6 +1,7 @@
 #include "app/WindowSettings.h"
 
 #include "app/LaunchOptions.h"
+#include "app/SettingsKeys.h"
 #include "engine/resources/Settings.h"
 
 namespace window_settings {
@@ -23,19 +24,19 @@ engine::BackendConfig windowFor(const LaunchOptions& options) {
     engine::BackendConfig config = fromCommandLine(options);
     engine::Settings& stored = engine::Settings::getInstance();
     if (!options.sizeGiven) {
-        const int width = stored.getIntegerForKey(kWidth, 0);
-        const int height = stored.getIntegerForKey(kHeight, 0);
+        const int width = stored.getIntegerForKey(settings_keys::kWindowWidth, 0);
+        const int height = stored.getIntegerForKey(settings_keys::kWindowHeight, 0);
         if (sane(width, height)) {
             config.windowWidth = width;
             config.windowHeight = height;
         }
-        if (stored.getIntegerForKey(kPlaced, 0) == 1) {
-            config.windowX = stored.getIntegerForKey(kX, 0);
-            config.windowY = stored.getIntegerForKey(kY, 0);
+        if (stored.getIntegerForKey(settings_keys::kWindowPlaced, 0) == 1) {
+            config.windowX = stored.getIntegerForKey(settings_keys::kWindowX, 0);
+            config.windowY = stored.getIntegerForKey(settings_keys::kWindowY, 0);
         }
     }
     if (!options.fullscreen)
-        config.fullscreen = stored.getIntegerForKey(kFullscreen, 0) == 1;
+        config.fullscreen = stored.getIntegerForKey(settings_keys::kWindowFullscreen, 0) == 1;
     return config;
 }
 
@@ -48,15 +49,15 @@ void remember(const engine::WindowPlace& place) {
         stored.setIntegerForKey(key, value);
         changed = true;
     };
-    store(kFullscreen, place.fullscreen ? 1 : 0);
+    store(settings_keys::kWindowFullscreen, place.fullscreen ? 1 : 0);
     if (sane(place.width, place.height)) {
-        store(kWidth, place.width);
-        store(kHeight, place.height);
+        store(settings_keys::kWindowWidth, place.width);
+        store(settings_keys::kWindowHeight, place.height);
     }
     if (place.x != engine::kWindowCentred && place.y != engine::kWindowCentred) {
-        store(kX, place.x);
-        store(kY, place.y);
-        store(kPlaced, 1);
+        store(settings_keys::kWindowX, place.x);
+        store(settings_keys::kWindowY, place.y);
+        store(settings_keys::kWindowPlaced, 1);
     }
     if (changed)
         stored.flush();

@@ -2,21 +2,13 @@
 
 // The desktop window's size, place and fullscreen, kept in the stored
 // settings between launches. The command line's --size and --fullscreen win
-// over what is stored.
+// over what is stored. The keys are in app/SettingsKeys.h.
 
 #include "engine/platform/Backend.h"
 
 struct LaunchOptions;
 
 namespace window_settings {
-
-inline constexpr const char* kX = "windowX";
-inline constexpr const char* kY = "windowY";
-inline constexpr const char* kWidth = "windowWidth";
-inline constexpr const char* kHeight = "windowHeight";
-inline constexpr const char* kFullscreen = "windowFullscreen";
-/// 1 once a place has been stored: 0 is a real x and y.
-inline constexpr const char* kPlaced = "windowPlaced";
 
 /// Sizes outside these are not taken from the settings (a hand-edited or
 /// damaged file must still give a usable window).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/GameSounds.h"
+#include "app/SettingsKeys.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/resources/Settings.h"
@@ -36,7 +37,7 @@ std::string formatted(const char* format, int value) {
 }
 
 bool isUnlocked(int i) {
-    return Settings::getInstance().getIntegerForKey(CharacterselectionScene::unlockKey(i), 0) == 1;
+    return Settings::getInstance().getIntegerForKey(settings_keys::unlockKey(i), 0) == 1;
 }
 
 }  // namespace
@@ -52,16 +53,12 @@ CharacterselectionScene* CharacterselectionScene::create() {
     return createAutoreleased<CharacterselectionScene>();
 }
 
-std::string CharacterselectionScene::unlockKey(int i) {
-    return "character" + std::to_string(i);
-}
-
 bool CharacterselectionScene::init() {
     if (!Layer::init())
         return false;
     // Twice the screen's height: the screen shows the lower, lighter half.
     addChild(LayerGradient::create({47, 119, 255, 255}, {153, 200, 255, 255}, 1920, 640), -10);
-    tokens = Settings::getInstance().getIntegerForKey("Score", 0);
+    tokens = Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
     AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
 
     auto act = [this](void (CharacterselectionScene::*fn)(Ref*)) {
@@ -126,7 +123,7 @@ void CharacterselectionScene::InstructionScreen(int i) {
     raceMenu->setVisible(race);
     raceMenu->setEnabled(race);
 
-    Settings::getInstance().setIntegerForKey("number", i);
+    Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, i);
     Settings::getInstance().flush();
 }
 
@@ -164,8 +161,8 @@ void CharacterselectionScene::buycounter(Ref*) {
     // The tokens paid and the vehicle bought go to disk in one write: a crash
     // can lose the purchase as a whole, never the tokens without the vehicle.
     Settings& settings = Settings::getInstance();
-    settings.setIntegerForKey("Score", tokens);
-    settings.setIntegerForKey(unlockKey(selectedVehicle), 1);
+    settings.setIntegerForKey(settings_keys::kScore, tokens);
+    settings.setIntegerForKey(settings_keys::unlockKey(selectedVehicle), 1);
     settings.flush();
     showLock(false);
     balanceLabel->setString(formatted("%02d", tokens));
@@ -173,7 +170,7 @@ void CharacterselectionScene::buycounter(Ref*) {
 
 void CharacterselectionScene::nextscene(Ref*) {
     if (!isUnlocked(selectedVehicle)) {
-        Settings::getInstance().setIntegerForKey("number", 1);
+        Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, 1);
         Settings::getInstance().flush();
     }
     Director::getInstance()->replaceScene(HelloWorld::scene());

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -47,9 +46,6 @@ class CharacterselectionScene : public engine::Layer {
     void nextscene(engine::Ref* sender);
     /// Back to a new main menu.
     void previous(engine::Ref* sender);
-
-    /// The stored settings key that holds 1 once vehicle i is unlocked.
-    static std::string unlockKey(int i);
 
     /// The token balance, in step with the stored "Score".
     std::int32_t tokens = 0;

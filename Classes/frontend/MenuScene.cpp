@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameSounds.h"
+#include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
@@ -54,7 +55,7 @@ bool MenuScene::init() {
         MenuItemToggle::createWithCallback(act(&MenuScene::mutemusic), soundOn, soundOff);
     soundToggle_->setPosition(150, 40);
 
-    const bool muted = Settings::getInstance().getIntegerForKey("mute", 0) != 0;
+    const bool muted = Settings::getInstance().getIntegerForKey(settings_keys::kMute, 0) != 0;
     applyVolume(muted);
     AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
     soundToggle_->setSelectedIndex(muted ? 1 : 0);
@@ -79,7 +80,7 @@ bool MenuScene::init() {
 
     char tokens[16];
     std::snprintf(tokens, sizeof tokens, "%04d",
-                  Settings::getInstance().getIntegerForKey("Score", 0));
+                  Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0));
     addChild(mainFontLabel("Tokens :", {185, 245}), 20);
     tokenLabel_ = mainFontLabel(tokens, {305, 245});
     addChild(tokenLabel_, 20);
@@ -102,7 +103,7 @@ void MenuScene::changecolor(float) {
 void MenuScene::mutemusic(Ref*) {
     const bool muted = soundToggle_->getSelectedIndex() == 1;
     applyVolume(muted);
-    Settings::getInstance().setIntegerForKey("mute", muted ? 1 : 0);
+    Settings::getInstance().setIntegerForKey(settings_keys::kMute, muted ? 1 : 0);
     Settings::getInstance().flush();
 }
 
@@ -136,10 +137,10 @@ void MenuScene::reset(Ref*) {
 
 void MenuScene::resetProgress() {
     Settings& settings = Settings::getInstance();
-    settings.setIntegerForKey("Score", 0);
-    settings.setIntegerForKey("number", 1);
+    settings.setIntegerForKey(settings_keys::kScore, 0);
+    settings.setIntegerForKey(settings_keys::kVehicle, 1);
     for (int i = 2; i <= 7; ++i)
-        settings.setIntegerForKey("character" + std::to_string(i), 0);
+        settings.setIntegerForKey(settings_keys::unlockKey(i), 0);
     settings.flush();
 }
 

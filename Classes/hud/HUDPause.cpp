@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/SettingsKeys.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
@@ -65,7 +66,7 @@ void HUD::pausescreen(engine::Ref*) {
     menu->setPosition({0, 0});
     pausePanel->addChild(menu);
 
-    if (engine::Settings::getInstance().getIntegerForKey("mute", 0) == 0) {
+    if (engine::Settings::getInstance().getIntegerForKey(settings_keys::kMute, 0) == 0) {
         setVolumes(1.0f);
         soundToggle->setSelectedIndex(kSoundOn);
     } else {
@@ -82,10 +83,10 @@ void HUD::mutemusic(engine::Ref* sender) {
     engine::Settings& settings = engine::Settings::getInstance();
     if (toggle->getSelectedIndex() == kSoundOff) {
         setVolumes(0.0f);
-        settings.setIntegerForKey("mute", 1);
+        settings.setIntegerForKey(settings_keys::kMute, 1);
     } else {
         setVolumes(1.0f);
-        settings.setIntegerForKey("mute", 0);
+        settings.setIntegerForKey(settings_keys::kMute, 0);
     }
     settings.flush();
 }

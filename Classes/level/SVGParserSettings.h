@@ -15,7 +15,7 @@ struct SVGParserSettings {
     /// Points a cubic curve is sampled into; each becomes one edge.
     unsigned int curveSamples = 15;
     /// The world's gravity in metres per second squared; carried along, not read by the reader.
-    b2Vec2 gravity{0.0f, -10.0f};
+    b2Vec2 gravity{0.0f, -kGravity};
     /// SVG pixels per world metre.
     float ptmRatio = kPixelsPerMetre;
 };

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/SettingsKeys.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
+#include "level/GroundStrip.h"
 #include "replay/BestRuns.h"
 #include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
@@ -19,10 +21,8 @@
 
 namespace {
 
-constexpr const char* kGhostHiddenKey = "ghost_hidden";
-// The flag: a pole from the top of the ground strip with a pennant, between
+// The flag: a pole from the top of the ground strip (kGroundTop) with a pennant, between
 // the ground (z 5) and the vehicles (z 10).
-constexpr float kGroundTop = 85.5f;
 constexpr float kPoleWidth = 3, kPoleHeight = 56;
 constexpr float kPennantWidth = 26, kPennantHeight = 16;
 constexpr int kFlagZ = 7;
@@ -171,12 +171,12 @@ void GhostView::setShown(bool show) {
 }
 
 bool ghostShown() {
-    return engine::Settings::getInstance().getIntegerForKey(kGhostHiddenKey, 0) == 0;
+    return engine::Settings::getInstance().getIntegerForKey(settings_keys::kGhostHidden, 0) == 0;
 }
 
 void setGhostShown(bool shown) {
     engine::Settings& settings = engine::Settings::getInstance();
-    settings.setIntegerForKey(kGhostHiddenKey, shown ? 0 : 1);
+    settings.setIntegerForKey(settings_keys::kGhostHidden, shown ? 0 : 1);
     settings.flush();
 }
 

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "app/SettingsKeys.h"
 #include "engine/resources/Settings.h"
 #include "hud/HUD.h"
 #include "scene/BodyNode.h"
@@ -104,6 +105,6 @@ void HelloWorld::increaseScore(int points) {
     runScore = saturate(std::int64_t{runScore} + points);
     tokenBalance = std::max(saturate(std::int64_t{tokenBalance} + runScore), 0);
     engine::Settings& settings = engine::Settings::getInstance();
-    settings.setIntegerForKey("Score", tokenBalance);
+    settings.setIntegerForKey(settings_keys::kScore, tokenBalance);
     settings.flush();
 }

@@ -1,6 +1,7 @@
 #include <box2d/box2d.h>
 
 #include "app/GameSounds.h"
+#include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
@@ -17,6 +18,7 @@
 #include "scene/MyContactListener.h"
 #include "scene/MyDestructionListener.h"
 #include "scene/ParallaxBackground.h"
+#include "scene/WorldUnits.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/Truck.h"
 
@@ -65,7 +67,8 @@ bool HelloWorld::init() {
     resetRun();
     watched = watchedRecording();
     vehicleNumber =
-        watched ? watched->vehicle : engine::Settings::getInstance().getIntegerForKey("number", 0);
+        watched ? watched->vehicle
+                : engine::Settings::getInstance().getIntegerForKey(settings_keys::kVehicle, 0);
     // The frame step, the meters and the HUD all need a vehicle: an unknown
     // number drives vehicle 1.
     if (vehicleNumber < 1 || vehicleNumber > 7)
@@ -98,7 +101,7 @@ void HelloWorld::resetRun() {
 }
 
 void HelloWorld::initPhysics() {
-    world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+    world = std::make_unique<b2World>(b2Vec2(0.0f, -kGravity));
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
     contactListener = std::make_unique<MyContactListener>();
@@ -142,7 +145,7 @@ void HelloWorld::readLevel() {
     settings.defaultFriction = 1.0f;
     settings.defaultDensity = 0.0f;
     settings.curveSamples = 15;
-    settings.gravity = b2Vec2(0.0f, -10.0f);
+    settings.gravity = world->GetGravity();
     settings.ptmRatio = kPixelsPerMetre;
     SVGParser::parserWithSVGFilename(SVGFileName(), world.get(), settings, this,
                                      &HelloWorld::physicsCallbackWithBody);
@@ -193,7 +196,7 @@ void HelloWorld::onEnterTransitionDidFinish() {
     phase = 2;
     furthestX = hero ? hero->getPosition().x : 0.0f;
     lastAdvance = 0;
-    tokenBalance = engine::Settings::getInstance().getIntegerForKey("Score", 0);
+    tokenBalance = engine::Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
     engine::AudioEngine::getInstance()->playBackgroundMusic(sounds::kRunMusic);
 }
 

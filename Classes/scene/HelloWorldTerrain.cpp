@@ -5,6 +5,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "level/GB2ShapeCache-x.h"
 #include "level/Gas.h"
+#include "level/GroundStrip.h"
 #include "level/Tyre.h"
 #include "level/Water.h"
 #include "level/rectangle1.h"
@@ -12,10 +13,8 @@
 #include "scene/HelloWorld.h"
 
 namespace {
-// Ground pieces are 480 × 87 pixels, centred 42 pixels up, laid edge to edge.
-constexpr float kPieceWidth = 480.0f;
-constexpr float kPieceHeight = 87.0f;
-constexpr float kPieceCentreY = 1.05f;  // metres
+// The pieces' bodies sit at their centre, in metres.
+constexpr float kPieceCentreY = kGroundPieceCentreY / kPixelsPerMetre;
 // Pieces behind the vehicle that stay; the one before them goes.
 constexpr int kPiecesKept = 6;
 // Tags of a piece's extras are the piece's index plus a multiple of this.
@@ -45,12 +44,13 @@ b2Body* staticBodyAt(b2World* world, float x, float y) {
 }  // namespace
 
 void HelloWorld::layFirstGroundPiece() {
-    dynamicSnakePathUpperNodes(lastGroundPiece, kPieceHeight, kPieceWidth, false);
+    dynamicSnakePathUpperNodes(lastGroundPiece, kGroundPieceHeight, kGroundPieceWidth, false);
 }
 
 void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width, bool withExtra) {
-    b2Body* body = staticBodyAt(
-        world.get(), static_cast<float>(index) * kPieceWidth / kPixelsPerMetre, kPieceCentreY);
+    b2Body* body =
+        staticBodyAt(world.get(), static_cast<float>(index) * kGroundPieceWidth / kPixelsPerMetre,
+                     kPieceCentreY);
     rectangle1* piece = rectangle1::actionWithBody(body, this, height, width, false);
     if (!piece) {
         world->DestroyBody(body);
@@ -67,7 +67,7 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
         addramp(index);
         return;
     }
-    const float x = static_cast<float>(index) * kPieceWidth + kPickupLead +
+    const float x = static_cast<float>(index) * kGroundPieceWidth + kPickupLead +
                     static_cast<float>(random.below(kPickupSpread));
     b2Body* pickupBody = staticBodyAt(world.get(), x / kPixelsPerMetre, kPickupY);
     BodyNode* pickup = nullptr;
@@ -97,7 +97,7 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
 
 void HelloWorld::addramp(int index) {
     const std::string name = rampNames[static_cast<std::size_t>(random.below(rampNames.size()))];
-    const float centre = static_cast<float>(index) * kPieceWidth + kPieceWidth / 2;
+    const float centre = static_cast<float>(index) * kGroundPieceWidth + kGroundPieceWidth / 2;
     const float halfGap = kRampHalfGap + static_cast<float>(random.below(kRampGapSpread));
 
     struct Half {
@@ -137,9 +137,9 @@ void HelloWorld::updateDynamicNode() {
         if (node == hero) {
             const int newest = lastGroundPiece;
             if (node->getPosition().x >
-                static_cast<float>(newest) * kPieceWidth - kPieceWidth / 2) {
+                static_cast<float>(newest) * kGroundPieceWidth - kGroundPieceWidth / 2) {
                 lastGroundPiece = newest + 1;
-                dynamicSnakePathUpperNodes(lastGroundPiece, kPieceHeight, kPieceWidth,
+                dynamicSnakePathUpperNodes(lastGroundPiece, kGroundPieceHeight, kGroundPieceWidth,
                                            lastGroundPiece % 2 == 0);
             }
             continue;

@@ -1,5 +1,6 @@
 #include "services/SocialSharingDetailScene.h"
 
+#include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -44,7 +45,7 @@ Scene* SocialSharingDetailScene::scene() {
 bool SocialSharingDetailScene::init() {
     if (!Layer::init())
         return false;
-    provider = providerOf(Settings::getInstance().getIntegerForKey("social", 0));
+    provider = providerOf(Settings::getInstance().getIntegerForKey(settings_keys::kSocial, 0));
     addChild(paletteBackground(kMenuPalette, 3), -10);
 
     loginItem = frameButton("Login", {240, 100}, [this](Ref*) { login(); });

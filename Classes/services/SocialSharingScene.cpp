@@ -1,5 +1,6 @@
 #include "services/SocialSharingScene.h"
 
+#include "app/SettingsKeys.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
@@ -34,7 +35,7 @@ bool SocialSharingScene::init() {
 }
 
 void SocialSharingScene::choose(int network) {
-    Settings::getInstance().setIntegerForKey("social", network);
+    Settings::getInstance().setIntegerForKey(settings_keys::kSocial, network);
     Settings::getInstance().flush();
     Director::getInstance()->pushScene(SocialSharingDetailScene::scene());
 }

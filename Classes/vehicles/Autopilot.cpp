@@ -9,6 +9,7 @@
 
 #include "engine/base/ApartTimer.h"
 #include "engine/runtime/Director.h"
+#include "level/GroundStrip.h"
 #include "scene/HelloWorld.h"
 #include "scene/WorldUnits.h"
 #include "vehicles/JoystickCar.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kGravity = 10.0f;
 // A climb steep and fast enough to be a ramp's lip rather than a bump. The
 // Limo's wheels are 4.5 m apart: its front wheel leaves the lip before the
 // body has pitched up by much more than this.
@@ -30,8 +30,8 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // A vehicle on its roof or side this still is stuck there.
 constexpr float kStuckSpeed = 0.5f;
 constexpr float kStuckTurnRate = 0.5f;
-// The top of the endless ground strip, in metres: nothing falls through it.
-constexpr float kGroundTop = 85.5f / kPixelsPerMetre;
+// The top of the ground strip, in metres.
+constexpr float kStripTop = kGroundTop / kPixelsPerMetre;
 // A flight is followed this far ahead, in steps of this many seconds.
 constexpr int kFlightSteps = 80;
 constexpr float kFlightStep = 1.0f / 20.0f;
@@ -109,6 +109,8 @@ struct RigMotion {
     float mass = 0;
     b2Vec2 centre = b2Vec2_zero;
     b2Vec2 velocity = b2Vec2_zero;
+    // The world's pull, metres per second squared downward.
+    float fall = 0;
     float inertia = 0;
     float angularMomentum = 0;
 };
@@ -117,6 +119,7 @@ RigMotion rigMotion(const VehicleRig& vehicle) {
     const b2Body* parts[] = {vehicle.chassisBody, vehicle.axleBody1, vehicle.axleBody2,
                              vehicle.wheelBody1, vehicle.wheelBody2};
     RigMotion motion;
+    motion.fall = -vehicle.world->GetGravity().y;
     float& mass = motion.mass;
     for (const b2Body* part : parts) {
         mass += part->GetMass();
@@ -219,7 +222,7 @@ class SolidsIn : public b2QueryCallback {
     bool full() const { return count == kMaxNearby; }
     bool empty() const { return count == 0; }
     bool holds(b2Vec2 point) const {
-        if (point.y < kGroundTop)
+        if (point.y < kStripTop)
             return true;
         for (int i = 0; i < count; ++i)
             if (found[i]->TestPoint(point))
@@ -247,8 +250,8 @@ class RaisedIn : public b2QueryCallback {
         if (!isStaticSolid(fixture, group))
             return true;
         const b2AABB& box = fixture->GetAABB(0);
-        if (box.upperBound.y < kGroundTop + kRaisedAbove ||
-            box.lowerBound.y > kGroundTop + kRaisedBand)
+        if (box.upperBound.y < kStripTop + kRaisedAbove ||
+            box.lowerBound.y > kStripTop + kRaisedBand)
             return true;
         spans[count++] = {box.lowerBound.x, box.upperBound.x};
         return count < kMaxRaised;
@@ -265,8 +268,8 @@ class RaisedIn : public b2QueryCallback {
 bool raisedAhead(const VehicleRig& vehicle, float x, Stretch& stretch) {
     RaisedIn raised(vehicle.getSpec().collisionGroup);
     b2AABB box;
-    box.lowerBound.Set(x, kGroundTop + kRaisedAbove);
-    box.upperBound.Set(x + kHopReach, kGroundTop + kRaisedBand);
+    box.lowerBound.Set(x, kStripTop + kRaisedAbove);
+    box.upperBound.Set(x + kHopReach, kStripTop + kRaisedBand);
     vehicle.world->QueryAABB(&raised, box);
     if (raised.count == 0)
         return false;
@@ -297,7 +300,7 @@ struct Touchdown {
 // The rig's centre a flight's step in.
 b2Vec2 centreAt(const RigMotion& motion, int step) {
     const float t = step * kFlightStep;
-    return motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * kGravity * t * t);
+    return motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * motion.fall * t * t);
 }
 
 // Where the outline can be over a flight's steps, however it turns: from
@@ -310,7 +313,7 @@ b2AABB flightBox(const Outline& outline, const RigMotion& motion, int firstStep)
         const b2Vec2 centre = centreAt(motion, step);
         box.lowerBound = b2Min(box.lowerBound, centre - reach);
         box.upperBound = b2Max(box.upperBound, centre + reach);
-        if (centre.y + outline.reach < kGroundTop)
+        if (centre.y + outline.reach < kStripTop)
             break;
     }
     box.lowerBound.y -= kLeavingGap;
@@ -342,7 +345,7 @@ Touchdown touchdown(const VehicleRig& vehicle, const Outline& outline, const Rig
         around.lowerBound.y -= kLeavingGap;
         if (oneQuery)
             solids.keepFrom(flight, around);
-        const bool clear = oneQuery && solids.empty() && around.lowerBound.y >= kGroundTop;
+        const bool clear = oneQuery && solids.empty() && around.lowerBound.y >= kStripTop;
         if (!clear) {
             const b2Rot turn(omega * t);
             b2AABB box{centre, centre};

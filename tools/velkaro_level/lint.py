@@ -9,6 +9,8 @@ from .document import MAX_GROUP_DEPTH, REFUSED_ELEMENTS, sodipodi, walk
 PHYSICS_KEYS = ("isSensor", "fixedRotation", "restitution", "density", "friction", "type")
 BODY_TYPES = ("static", "kinematic", "dynamic")
 OBJECT_CLASSES = ("Heromain", "circle", "Truck", "rectangle", "Ground", "Fruit")
+# The keys of a "game_data" attribute's first pair.
+GAME_DATA_KEYS = ("object", "objectparams")
 
 # A circle is drawn round enough when its two radii differ by less than this
 # many pixels.
@@ -126,7 +128,7 @@ def attribute_problems(node):
         if key == "object" and value not in OBJECT_CLASSES:
             problems.append('game_data class "%s" is unknown (known: %s)' % (
                 value, ", ".join(OBJECT_CLASSES)))
-        elif key not in ("object", "objectparams"):
+        elif key not in GAME_DATA_KEYS:
             problems.append('game_data key "%s" is not read: the first pair must be object=CLASS'
                             % key)
     return problems

@@ -29,7 +29,7 @@ class CharacterselectionTest : public FrontEndFixture {
     int unlockedCount() {
         int n = 0;
         for (int i = 1; i <= 7; ++i)
-            n += stored(CharacterselectionScene::unlockKey(i));
+            n += stored("character" + std::to_string(i));
         return n;
     }
 };

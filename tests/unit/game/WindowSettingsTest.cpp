@@ -5,6 +5,7 @@
 
 #include "GameSceneFixture.h"
 #include "app/LaunchOptions.h"
+#include "app/SettingsKeys.h"
 #include "app/WindowSettings.h"
 #include "engine/resources/Settings.h"
 
@@ -59,12 +60,12 @@ TEST_F(WindowSettingsTest, TheNextWindowOpensAsTheLastWasUnlessTheCommandLineSay
         engine::Settings::getInstance().reset();
         useScratchStorage();
         if (c.stored) {
-            store(ws::kWidth, c.width);
-            store(ws::kHeight, c.height);
-            store(ws::kFullscreen, c.fullscreen ? 1 : 0);
-            store(ws::kX, 50);
-            store(ws::kY, 0);
-            store(ws::kPlaced, 1);
+            store(settings_keys::kWindowWidth, c.width);
+            store(settings_keys::kWindowHeight, c.height);
+            store(settings_keys::kWindowFullscreen, c.fullscreen ? 1 : 0);
+            store(settings_keys::kWindowX, 50);
+            store(settings_keys::kWindowY, 0);
+            store(settings_keys::kWindowPlaced, 1);
         }
         const engine::BackendConfig config = ws::windowFor(launch(c.args));
         EXPECT_EQ(config.windowWidth, c.wantWidth);
