@@ -73,8 +73,14 @@ class Node : public Ref {
 
     // --- hierarchy -------------------------------------------------------
     virtual void addChild(Node* child, int zOrder, int tag);
-    void addChild(Node* child, int zOrder) { addChild(child, zOrder, child->getTag()); }
-    void addChild(Node* child) { addChild(child, child->getLocalZOrder(), child->getTag()); }
+    /// These two read the child's tag (and z) only once it is known not to be
+    /// null; the three-argument form refuses a null child.
+    void addChild(Node* child, int zOrder) {
+        addChild(child, zOrder, child ? child->getTag() : kInvalidTag);
+    }
+    void addChild(Node* child) {
+        addChild(child, child ? child->getLocalZOrder() : 0, child ? child->getTag() : kInvalidTag);
+    }
     /// cleanup stops the child's actions and schedules.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/SoftAssertWatch.h"
 
 using namespace engine;
 
@@ -150,6 +152,30 @@ TEST_F(SceneGraphTest, ChildrenAreHeldByTheirParent) {
     EXPECT_EQ(child->referenceCount(), 1u);
     EXPECT_EQ(child->getParent(), nullptr);
     EXPECT_EQ(parent->getChildByTag(7), nullptr);
+}
+
+// Every form of addChild refuses a null child with a soft assertion; the short
+// forms read the child's tag and z before they reach the checking one.
+TEST_F(SceneGraphTest, AddingANullChildIsRefusedByEveryForm) {
+    RefPtr<Node> parent = Node::create();
+    const struct {
+        const char* form;
+        void (*add)(Node*);
+    } cases[] = {
+        {"child", [](Node* p) { p->addChild(nullptr); }},
+        {"child, z", [](Node* p) { p->addChild(nullptr, 3); }},
+        {"child, z, tag", [](Node* p) { p->addChild(nullptr, 3, 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        LogCapture log;
+        {
+            test::ExpectSoftAsserts expected;
+            c.add(parent.get());
+        }
+        EXPECT_TRUE(log.contains("addChild: child is null"));
+        EXPECT_TRUE(parent->getChildren().empty());
+    }
 }
 
 TEST_F(SceneGraphTest, AddingToARunningSceneEntersTheChild) {
