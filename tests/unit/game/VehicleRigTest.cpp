@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "scene/WorldUnits.h"
 #include "vehicles/Truck.h"
 #include "vehicles/WheelNode.h"
 
@@ -28,9 +29,6 @@ struct RigCase {
     float lower1, lower2;
     float radius1, radius2;
     b2Vec2 wheel1At, wheel2At;
-    // kg, worked out from the polygons, boxes and circles and their densities:
-    // a wrong density or vertex shows here.
-    float chassisMass, axleMass, wheel1Mass, wheel2Mass;
 };
 
 const RigCase kRigs[] = {
@@ -45,11 +43,7 @@ const RigCase kRigs[] = {
      0.4f,
      0.4f,
      {-1.1f, -0.6294229f},
-     {2.1f, -0.6294229f},
-     3.35f,
-     2.4f,
-     0.50265f,
-     0.50265f},
+     {2.1f, -0.6294229f}},
     {"Truck1",
      make<Truck1>,
      "WheelNode1",
@@ -61,11 +55,7 @@ const RigCase kRigs[] = {
      0.4f,
      0.4f,
      {-0.85f, -0.6294229f},
-     {0.85f, -0.6294229f},
-     1.8925f,
-     3.6f,
-     0.90478f,
-     0.90478f},
+     {0.85f, -0.6294229f}},
     {"Truck2",
      make<Truck2>,
      "WheelNode2",
@@ -77,11 +67,7 @@ const RigCase kRigs[] = {
      0.4f,
      0.4f,
      {-1.1f, -0.6294229f},
-     {1.1f, -0.6294229f},
-     2.73f,
-     1.44f,
-     2.51327f,
-     2.51327f},
+     {1.1f, -0.6294229f}},
     {"Truck3",
      make<Truck3>,
      "WheelNode3",
@@ -93,11 +79,7 @@ const RigCase kRigs[] = {
      0.35f,
      0.35f,
      {-1.1f, -0.6294229f},
-     {1.1f, -0.6294229f},
-     3.14868f,
-     3.6f,
-     0.69272f,
-     0.69272f},
+     {1.1f, -0.6294229f}},
     {"Truck4",
      make<Truck4>,
      "WheelNode4",
@@ -109,11 +91,7 @@ const RigCase kRigs[] = {
      0.4f,
      0.4f,
      {-0.95f, -0.7794229f},
-     {0.95f, -0.7794229f},
-     4.20828f,
-     3.6f,
-     0.90478f,
-     0.90478f},
+     {0.95f, -0.7794229f}},
     {"Truck5",
      make<Truck5>,
      "WheelNode5",
@@ -125,11 +103,7 @@ const RigCase kRigs[] = {
      0.3f,
      0.3f,
      {2.2f, -0.6294229f},
-     {-2.25f, -0.6294229f},
-     2.9973f,
-     3.6f,
-     0.50894f,
-     0.50894f},
+     {-2.25f, -0.6294229f}},
     {"Truck6",
      make<Truck6>,
      "WheelNode7",
@@ -141,11 +115,7 @@ const RigCase kRigs[] = {
      0.7f,
      0.5f,
      {-0.85f, -0.42942286f},
-     {0.85f, -0.6294229f},
-     2.17352f,
-     4.8f,
-     2.77088f,
-     1.41372f},
+     {0.85f, -0.6294229f}},
 };
 
 int fixtureCount(const b2Body* body) {
@@ -214,11 +184,51 @@ TEST_P(VehicleRigTest, BuildsItsRigFromItsRow) {
     EXPECT_NE(v->displayFrame(), nullptr);
     EXPECT_NE(v->wheelNode1->displayFrame(), nullptr);
     EXPECT_NE(v->wheelNode2->displayFrame(), nullptr);
-    EXPECT_NEAR(v->chassisBody->GetMass(), c.chassisMass, 1e-4f);
-    EXPECT_NEAR(v->axleBody1->GetMass(), c.axleMass, 1e-4f);
-    EXPECT_NEAR(v->axleBody2->GetMass(), c.axleMass, 1e-4f);
-    EXPECT_NEAR(v->wheelBody1->GetMass(), c.wheel1Mass, 1e-4f);
-    EXPECT_NEAR(v->wheelBody2->GetMass(), c.wheel2Mass, 1e-4f);
+}
+
+// A body's mass is its density times its area, summed over its pieces: worked
+// out here by the shoelace formula and the circle's area, apart from Box2D's
+// own sums, so a lost piece, a wrong density or a stray fixture shows.
+TEST_P(VehicleRigTest, EachPartWeighsItsAreaTimesItsDensity) {
+    VehicleRig* v = build(GetParam());
+    ASSERT_NE(v, nullptr);
+    const VehicleSpec& spec = v->getSpec();
+    double chassis = 0;
+    for (int p = 0; p < spec.chassisCount; ++p) {
+        const ChassisPolygon& piece = spec.chassis[p];
+        double twiceArea = 0;
+        for (int i = 0; i < piece.count; ++i) {
+            const b2Vec2 a = piece.vertices[i];
+            const b2Vec2 b = piece.vertices[(i + 1) % piece.count];
+            twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        }
+        chassis += piece.density * std::abs(twiceArea) / 2;
+    }
+    EXPECT_NEAR(v->chassisBody->GetMass(), chassis, 1e-4);
+    const double axle =
+        spec.axleDensity * (2 * VehicleRig::kAxleHalfWidth) * (2 * VehicleRig::kAxleHalfHeight);
+    EXPECT_NEAR(v->axleBody1->GetMass(), axle, 1e-4);
+    EXPECT_NEAR(v->axleBody2->GetMass(), axle, 1e-4);
+    const auto disc = [&](float r) { return spec.wheelDensity * M_PI * r * r; };
+    EXPECT_NEAR(v->wheelBody1->GetMass(), disc(spec.wheel1Radius), 1e-4);
+    EXPECT_NEAR(v->wheelBody2->GetMass(), disc(spec.wheel2Radius), 1e-4);
+}
+
+// Each wheel's circle fills its picture but for a two-pixel rim on every side,
+// so a radius changed without the picture (or the other way round) shows.
+TEST_P(VehicleRigTest, WheelCirclesMatchTheirPictures) {
+    VehicleRig* v = build(GetParam());
+    ASSERT_NE(v, nullptr);
+    const struct {
+        const b2Body* body;
+        const WheelRig* node;
+    } wheels[] = {{v->wheelBody1, v->wheelNode1}, {v->wheelBody2, v->wheelNode2}};
+    for (const auto& w : wheels) {
+        const float radius = w.body->GetFixtureList()->GetShape()->m_radius;
+        const engine::Size picture = w.node->getContentSize();
+        EXPECT_NEAR(picture.width, 2 * radius * kPixelsPerMetre + 4, 1e-3f);
+        EXPECT_NEAR(picture.height, 2 * radius * kPixelsPerMetre + 4, 1e-3f);
+    }
 }
 
 TEST_P(VehicleRigTest, PartsNeverCollideWithEachOther) {
@@ -235,19 +245,6 @@ INSTANTIATE_TEST_SUITE_P(Vehicles, VehicleRigTest, ::testing::ValuesIn(kRigs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using VehicleRigFacts = VehicleRigTest;
-
-TEST_F(VehicleRigFacts, RaceCarChassisWeighsItsArea) {
-    VehicleRig* v = build(kRigs[0]);
-    ASSERT_NE(v, nullptr);
-    float mass = 0;
-    for (const b2Fixture* f = v->chassisBody->GetFixtureList(); f; f = f->GetNext()) {
-        b2MassData m;
-        f->GetMassData(&m);
-        mass += m.mass;
-    }
-    EXPECT_NEAR(mass, 3.35f, 1e-4f);
-    EXPECT_NEAR(v->chassisBody->GetMass(), 3.35f, 1e-4f);
-}
 
 TEST_F(VehicleRigFacts, LimoDrivesItsFrontAxle) {
     VehicleRig* v = build(kRigs[5]);
