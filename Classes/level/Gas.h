@@ -9,6 +9,6 @@ class Gas : public Pickup {
     static Gas* actionWithBody(b2Body* body, HelloWorld* game);
     bool initWithBody(b2Body* body, HelloWorld* game) override;
     /// Collected by the vehicle: sound, removal and refill, the first time only.
-    void touchedByHero();
+    void touchedByHero() override;
     const char* className() const override { return "Gas"; }
 };

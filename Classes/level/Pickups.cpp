@@ -3,6 +3,8 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
@@ -24,9 +26,11 @@ constexpr int kFigureFrames = 3;
 constexpr float kFigureFrameSeconds = 0.2f;
 }  // namespace
 
-bool Pickup::initPickup(b2Body* b, HelloWorld* g, const char* picture, Fixture fixture) {
+bool Pickup::initPickup(b2Body* b, HelloWorld* g, const char* picture, Fixture fixture,
+                        Toucher who) {
     if (!BodyNode::initWithBody(b, g))
         return false;
+    collector = who;
     setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName(picture));
     contactMask = 0;
     parentKind = kSceneBatch;
@@ -47,6 +51,11 @@ bool Pickup::initPickup(b2Body* b, HelloWorld* g, const char* picture, Fixture f
     return true;
 }
 
+void Pickup::touchedBy(engine::Node* runner, Toucher who) {
+    if (who == collector)
+        runner->runAction(engine::CallFunc::create(this, &Pickup::touchedByHero));
+}
+
 void Pickup::collect(void (HelloWorld::*refill)(float)) {
     if (collected || !body || !game)
         return;
@@ -61,7 +70,7 @@ Gas* Gas::actionWithBody(b2Body* body, HelloWorld* game) {
 }
 
 bool Gas::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Gascylinder.png", kSensorFixture);
+    return initPickup(b, g, "Gascylinder.png", kSensorFixture, Toucher::Rig);
 }
 
 void Gas::touchedByHero() {
@@ -73,7 +82,7 @@ Tyre* Tyre::actionWithBody(b2Body* body, HelloWorld* game) {
 }
 
 bool Tyre::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Wheel.png", kSensorFixture);
+    return initPickup(b, g, "Wheel.png", kSensorFixture, Toucher::Rig);
 }
 
 void Tyre::touchedByHero() {
@@ -85,7 +94,7 @@ Water* Water::actionWithBody(b2Body* body, HelloWorld* game) {
 }
 
 bool Water::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Watercontainer.png", kSensorFixture);
+    return initPickup(b, g, "Watercontainer.png", kSensorFixture, Toucher::Rig);
 }
 
 void Water::touchedByHero() {
@@ -97,7 +106,7 @@ Fruit* Fruit::actionWithBody(b2Body* body, HelloWorld* game) {
 }
 
 bool Fruit::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Tyre.png", kSensorFixture);
+    return initPickup(b, g, "Tyre.png", kSensorFixture, Toucher::Heromain);
 }
 
 void Fruit::touchedByHero() {
@@ -109,7 +118,7 @@ circle* circle::actionWithBody(b2Body* body, HelloWorld* game) {
 }
 
 bool circle::initWithBody(b2Body* b, HelloWorld* g) {
-    if (!initPickup(b, g, "sapus_girl_01.png", kBallFixture))
+    if (!initPickup(b, g, "sapus_girl_01.png", kBallFixture, Toucher::Rig))
         return false;
     body->SetType(b2_dynamicBody);
 
@@ -136,4 +145,9 @@ void circle::touchedByHero() {
     lastTouchFrame = frame;
     if (!sameTouch)
         engine::AudioEngine::getInstance()->playEffect(kBallSound);
+}
+
+void circle::touchedBy(engine::Node* /*runner*/, Toucher /*who*/) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0), engine::CallFunc::create(this, &circle::touchedByHero)}));
 }
