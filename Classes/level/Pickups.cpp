@@ -65,52 +65,23 @@ void Pickup::collect(void (HelloWorld::*refill)(float)) {
     (game->*refill)(kRefill);
 }
 
-Gas* Gas::actionWithBody(b2Body* body, HelloWorld* game) {
-    return createWithBody<Gas>(body, game);
+const RefillRow& refillRow(RefillKind kind) {
+    using T = BodyNode::Toucher;
+    static constexpr RefillRow kRows[] = {
+        {"Gas", "Gascylinder.png", &HelloWorld::fuelbarplus, T::Rig},
+        {"Tyre", "Wheel.png", &HelloWorld::tyrebarplus, T::Rig},
+        {"Water", "Watercontainer.png", &HelloWorld::waterbarplus, T::Rig},
+        {"Fruit", "Tyre.png", &HelloWorld::fuelbarplus, T::Heromain},
+    };
+    return kRows[static_cast<int>(kind)];
 }
 
-bool Gas::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Gascylinder.png", kSensorFixture, Toucher::Rig);
+bool RefillPickup::initWithBody(b2Body* b, HelloWorld* g) {
+    return initPickup(b, g, row.picture, kSensorFixture, row.collector);
 }
 
-void Gas::touchedByHero() {
-    collect(&HelloWorld::fuelbarplus);
-}
-
-Tyre* Tyre::actionWithBody(b2Body* body, HelloWorld* game) {
-    return createWithBody<Tyre>(body, game);
-}
-
-bool Tyre::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Wheel.png", kSensorFixture, Toucher::Rig);
-}
-
-void Tyre::touchedByHero() {
-    collect(&HelloWorld::tyrebarplus);
-}
-
-Water* Water::actionWithBody(b2Body* body, HelloWorld* game) {
-    return createWithBody<Water>(body, game);
-}
-
-bool Water::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Watercontainer.png", kSensorFixture, Toucher::Rig);
-}
-
-void Water::touchedByHero() {
-    collect(&HelloWorld::waterbarplus);
-}
-
-Fruit* Fruit::actionWithBody(b2Body* body, HelloWorld* game) {
-    return createWithBody<Fruit>(body, game);
-}
-
-bool Fruit::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Tyre.png", kSensorFixture, Toucher::Heromain);
-}
-
-void Fruit::touchedByHero() {
-    collect(&HelloWorld::fuelbarplus);
+void RefillPickup::touchedByHero() {
+    collect(row.refill);
 }
 
 circle* circle::actionWithBody(b2Body* body, HelloWorld* game) {
