@@ -1,14 +1,7 @@
 #pragma once
 
-#include "level/Pickup.h"
+#include "level/RefillPickup.h"
 
-/// A fuel pickup placed in the level drawing; refills the fuel, once.
-class Fruit : public Pickup {
-  public:
-    /// Autoreleased; null on failure.
-    static Fruit* actionWithBody(b2Body* body, HelloWorld* game);
-    bool initWithBody(b2Body* body, HelloWorld* game) override;
-    /// Collected by the vehicle: sound, removal and refill, the first time only.
-    void touchedByHero();
-    const char* className() const override { return "Fruit"; }
-};
+/// A fuel pickup placed in the level drawing; only the plain vehicle collects it, and it refills
+/// the fuel.
+class Fruit : public NamedRefill<Fruit, RefillKind::Fruit> {};

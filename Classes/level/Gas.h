@@ -1,14 +1,6 @@
 #pragma once
 
-#include "level/Pickup.h"
+#include "level/RefillPickup.h"
 
-/// A fuel can, generated on the ground; refills the fuel, once.
-class Gas : public Pickup {
-  public:
-    /// Autoreleased; null on failure.
-    static Gas* actionWithBody(b2Body* body, HelloWorld* game);
-    bool initWithBody(b2Body* body, HelloWorld* game) override;
-    /// Collected by the vehicle: sound, removal and refill, the first time only.
-    void touchedByHero();
-    const char* className() const override { return "Gas"; }
-};
+/// A fuel can, generated on the ground; a rig collects it and refills the fuel.
+class Gas : public NamedRefill<Gas, RefillKind::Gas> {};

@@ -18,15 +18,23 @@ class Pickup : public BodyNode {
     /// Meter points a refilling pickup gives back.
     static constexpr float kRefill = 25.0f;
 
+    /// Queues touchedByHero on runner when who may collect this pickup; the
+    /// action keeps the pickup alive until it has run.
+    void touchedBy(engine::Node* runner, Toucher who) override;
+    /// What a touch does.
+    virtual void touchedByHero() = 0;
+
   protected:
     /// Base set-up, picture, scene atlas, no contact events, the body's
     /// fixtures replaced by one circle.
-    bool initPickup(b2Body* body, HelloWorld* game, const char* picture, Fixture fixture);
+    bool initPickup(b2Body* body, HelloWorld* game, const char* picture, Fixture fixture,
+                    Toucher collector);
     /// The first touch plays the pickup sound, queues the body for removal and
     /// refills the game's meter; a contact that lasts until the removal
     /// touches again, and those later touches do nothing.
     void collect(void (HelloWorld::*refill)(float));
 
   private:
+    Toucher collector = Toucher::Rig;
     bool collected = false;
 };

@@ -3,6 +3,8 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
@@ -24,9 +26,11 @@ constexpr int kFigureFrames = 3;
 constexpr float kFigureFrameSeconds = 0.2f;
 }  // namespace
 
-bool Pickup::initPickup(b2Body* b, HelloWorld* g, const char* picture, Fixture fixture) {
+bool Pickup::initPickup(b2Body* b, HelloWorld* g, const char* picture, Fixture fixture,
+                        Toucher who) {
     if (!BodyNode::initWithBody(b, g))
         return false;
+    collector = who;
     setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName(picture));
     contactMask = 0;
     parentKind = kSceneBatch;
@@ -47,6 +51,11 @@ bool Pickup::initPickup(b2Body* b, HelloWorld* g, const char* picture, Fixture f
     return true;
 }
 
+void Pickup::touchedBy(engine::Node* runner, Toucher who) {
+    if (who == collector)
+        runner->runAction(engine::CallFunc::create(this, &Pickup::touchedByHero));
+}
+
 void Pickup::collect(void (HelloWorld::*refill)(float)) {
     if (collected || !body || !game)
         return;
@@ -56,52 +65,23 @@ void Pickup::collect(void (HelloWorld::*refill)(float)) {
     (game->*refill)(kRefill);
 }
 
-Gas* Gas::actionWithBody(b2Body* body, HelloWorld* game) {
-    return createWithBody<Gas>(body, game);
+const RefillRow& refillRow(RefillKind kind) {
+    using T = BodyNode::Toucher;
+    static constexpr RefillRow kRows[] = {
+        {"Gas", "Gascylinder.png", &HelloWorld::fuelbarplus, T::Rig},
+        {"Tyre", "Wheel.png", &HelloWorld::tyrebarplus, T::Rig},
+        {"Water", "Watercontainer.png", &HelloWorld::waterbarplus, T::Rig},
+        {"Fruit", "Tyre.png", &HelloWorld::fuelbarplus, T::Heromain},
+    };
+    return kRows[static_cast<int>(kind)];
 }
 
-bool Gas::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Gascylinder.png", kSensorFixture);
+bool RefillPickup::initWithBody(b2Body* b, HelloWorld* g) {
+    return initPickup(b, g, row.picture, kSensorFixture, row.collector);
 }
 
-void Gas::touchedByHero() {
-    collect(&HelloWorld::fuelbarplus);
-}
-
-Tyre* Tyre::actionWithBody(b2Body* body, HelloWorld* game) {
-    return createWithBody<Tyre>(body, game);
-}
-
-bool Tyre::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Wheel.png", kSensorFixture);
-}
-
-void Tyre::touchedByHero() {
-    collect(&HelloWorld::tyrebarplus);
-}
-
-Water* Water::actionWithBody(b2Body* body, HelloWorld* game) {
-    return createWithBody<Water>(body, game);
-}
-
-bool Water::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Watercontainer.png", kSensorFixture);
-}
-
-void Water::touchedByHero() {
-    collect(&HelloWorld::waterbarplus);
-}
-
-Fruit* Fruit::actionWithBody(b2Body* body, HelloWorld* game) {
-    return createWithBody<Fruit>(body, game);
-}
-
-bool Fruit::initWithBody(b2Body* b, HelloWorld* g) {
-    return initPickup(b, g, "Tyre.png", kSensorFixture);
-}
-
-void Fruit::touchedByHero() {
-    collect(&HelloWorld::fuelbarplus);
+void RefillPickup::touchedByHero() {
+    collect(row.refill);
 }
 
 circle* circle::actionWithBody(b2Body* body, HelloWorld* game) {
@@ -109,7 +89,7 @@ circle* circle::actionWithBody(b2Body* body, HelloWorld* game) {
 }
 
 bool circle::initWithBody(b2Body* b, HelloWorld* g) {
-    if (!initPickup(b, g, "sapus_girl_01.png", kBallFixture))
+    if (!initPickup(b, g, "sapus_girl_01.png", kBallFixture, Toucher::Rig))
         return false;
     body->SetType(b2_dynamicBody);
 
@@ -136,4 +116,9 @@ void circle::touchedByHero() {
     lastTouchFrame = frame;
     if (!sameTouch)
         engine::AudioEngine::getInstance()->playEffect(kBallSound);
+}
+
+void circle::touchedBy(engine::Node* /*runner*/, Toucher /*who*/) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0), engine::CallFunc::create(this, &circle::touchedByHero)}));
 }

@@ -14,7 +14,10 @@ class circle : public Pickup {
     bool initWithBody(b2Body* body, HelloWorld* game) override;
     /// Plays "you_won.wav" when this is a new touch: one that does not follow
     /// a touch in the previous frame or this one.
-    void touchedByHero();
+    void touchedByHero() override;
+    /// Any vehicle part touches the ball, from the ball's own actions, so it
+    /// stays in charge of when.
+    void touchedBy(engine::Node* runner, Toucher who) override;
     const char* className() const override { return "circle"; }
 
   private:

@@ -40,6 +40,13 @@ class BodyNode : public engine::Sprite {
     virtual void preSolveContact(b2Contact* contact, const b2Manifold* oldManifold);
     virtual void postSolveContact(b2Contact* contact, const b2ContactImpulse* impulse);
 
+    /// Which vehicle part is touching: the plain vehicle or a rig's chassis.
+    enum class Toucher { Heromain, Rig };
+    /// A vehicle part found this node in its contact list. Level objects that
+    /// react queue their touch as an action (on runner, or their own), so it
+    /// runs after the physics step; other nodes ignore it.
+    virtual void touchedBy(engine::Node* /*runner*/, Toucher /*who*/) {}
+
     const char* className() const override { return "BodyNode"; }
 
     /// Null once the layer has destroyed the body.

@@ -1,5 +1,8 @@
 #include <box2d/box2d.h>
 
+#include <array>
+#include <tuple>
+
 #include "app/GameSounds.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
@@ -23,6 +26,21 @@
 #include "vehicles/Truck.h"
 
 using engine::Vec2;
+
+namespace {
+
+template <class T>
+VehicleRig* makeVehicle(b2Body* body, HelloWorld* game) {
+    return T::actionWithBody(body, game);
+}
+
+// The named vehicles in the table's order: vehicle number − 1 is the row.
+using VehicleMaker = VehicleRig* (*)(b2Body*, HelloWorld*);
+constexpr std::array<VehicleMaker, std::tuple_size_v<decltype(kVehicleSpecs)>> kVehicleMakers{
+    makeVehicle<Truck>,  makeVehicle<Truck1>, makeVehicle<Truck2>, makeVehicle<Truck3>,
+    makeVehicle<Truck4>, makeVehicle<Truck5>, makeVehicle<Truck6>};
+
+}  // namespace
 
 engine::Scene* HelloWorld::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -71,7 +89,7 @@ bool HelloWorld::init() {
                 : engine::Settings::getInstance().getIntegerForKey(settings_keys::kVehicle, 0);
     // The frame step, the meters and the HUD all need a vehicle: an unknown
     // number drives vehicle 1.
-    if (vehicleNumber < 1 || vehicleNumber > 7)
+    if (vehicleNumber < 1 || vehicleNumber > static_cast<int>(kVehicleMakers.size()))
         vehicleNumber = 1;
     runSeed = watched ? watched->seed : RunSeeds::next();
     random.reseed(runSeed);
@@ -155,29 +173,10 @@ void HelloWorld::createVehicle() {
     b2BodyDef def;
     def.position.Set(3.75f, 3.0f);
     b2Body* body = world->CreateBody(&def);
-    switch (vehicleNumber) {
-        case 2:
-            adoptVehicle(Truck1::actionWithBody(body, this));
-            break;
-        case 3:
-            adoptVehicle(Truck2::actionWithBody(body, this));
-            break;
-        case 4:
-            adoptVehicle(Truck3::actionWithBody(body, this));
-            break;
-        case 5:
-            adoptVehicle(Truck4::actionWithBody(body, this));
-            break;
-        case 6:
-            adoptVehicle(Truck5::actionWithBody(body, this));
-            break;
-        case 7:
-            adoptVehicle(Truck6::actionWithBody(body, this));
-            break;
-        default:
-            adoptVehicle(Truck::actionWithBody(body, this));
-            break;
-    }
+    // A number outside the table drives vehicle 1.
+    const bool known =
+        vehicleNumber >= 1 && vehicleNumber <= static_cast<int>(kVehicleMakers.size());
+    adoptVehicle(kVehicleMakers[known ? vehicleNumber - 1 : 0](body, this));
 }
 
 void HelloWorld::adoptVehicle(BodyNode* node) {

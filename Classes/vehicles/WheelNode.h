@@ -1,75 +1,52 @@
 #pragma once
 
 // The wheel nodes of the seven vehicles, named as the vehicles name them;
-// they differ only in their picture.
+// they are one wheel with a row each, differing only in their picture.
 
 #include "vehicles/VehicleRig.h"
 
-/// A wheel class with its own actionWithBody.
-template <class Self>
+/// What sets one wheel class apart from another.
+struct WheelRow {
+    const char* className;
+    /// Frame name in the scene atlas.
+    const char* picture;
+};
+
+/// One row per wheel class, in the order of the classes below.
+inline constexpr WheelRow kWheelRows[] = {
+    {"WheelNode", "Race Car Wheel.png"},   {"WheelNode1", "Car Wheel.png"},
+    {"WheelNode2", "Jeep Wheel.png"},      {"WheelNode3", "Taxi Wheel.png"},
+    {"WheelNode4", "Ambulance Wheel.png"}, {"WheelNode5", "Limo Wheel.png"},
+    {"WheelNode6", "Tractor Wheel2.png"},  {"WheelNode7", "Tractor Wheel1.png"},
+};
+
+/// A wheel class over kWheelRows[Row], with its own actionWithBody.
+template <class Self, int Row>
 class NamedWheel : public WheelRig {
   public:
     /// Autoreleased; null when initialisation fails.
     static Self* actionWithBody(b2Body* body, HelloWorld* game) {
         return createWithBody<Self>(body, game);
     }
+    const char* className() const override { return kWheelRows[Row].className; }
 
   protected:
-    using WheelRig::WheelRig;
+    NamedWheel() : WheelRig(kWheelRows[Row].picture) {}
 };
 
 /// Race Car.
-class WheelNode : public NamedWheel<WheelNode> {
-  public:
-    WheelNode() : NamedWheel("Race Car Wheel.png") {}
-    const char* className() const override { return "WheelNode"; }
-};
-
+class WheelNode : public NamedWheel<WheelNode, 0> {};
 /// Car.
-class WheelNode1 : public NamedWheel<WheelNode1> {
-  public:
-    WheelNode1() : NamedWheel("Car Wheel.png") {}
-    const char* className() const override { return "WheelNode1"; }
-};
-
+class WheelNode1 : public NamedWheel<WheelNode1, 1> {};
 /// Jeep.
-class WheelNode2 : public NamedWheel<WheelNode2> {
-  public:
-    WheelNode2() : NamedWheel("Jeep Wheel.png") {}
-    const char* className() const override { return "WheelNode2"; }
-};
-
+class WheelNode2 : public NamedWheel<WheelNode2, 2> {};
 /// Taxi.
-class WheelNode3 : public NamedWheel<WheelNode3> {
-  public:
-    WheelNode3() : NamedWheel("Taxi Wheel.png") {}
-    const char* className() const override { return "WheelNode3"; }
-};
-
+class WheelNode3 : public NamedWheel<WheelNode3, 3> {};
 /// Ambulance.
-class WheelNode4 : public NamedWheel<WheelNode4> {
-  public:
-    WheelNode4() : NamedWheel("Ambulance Wheel.png") {}
-    const char* className() const override { return "WheelNode4"; }
-};
-
+class WheelNode4 : public NamedWheel<WheelNode4, 4> {};
 /// Limo.
-class WheelNode5 : public NamedWheel<WheelNode5> {
-  public:
-    WheelNode5() : NamedWheel("Limo Wheel.png") {}
-    const char* className() const override { return "WheelNode5"; }
-};
-
+class WheelNode5 : public NamedWheel<WheelNode5, 5> {};
 /// Tractor, front wheel (wheel 2).
-class WheelNode6 : public NamedWheel<WheelNode6> {
-  public:
-    WheelNode6() : NamedWheel("Tractor Wheel2.png") {}
-    const char* className() const override { return "WheelNode6"; }
-};
-
+class WheelNode6 : public NamedWheel<WheelNode6, 6> {};
 /// Tractor, rear wheel (wheel 1).
-class WheelNode7 : public NamedWheel<WheelNode7> {
-  public:
-    WheelNode7() : NamedWheel("Tractor Wheel1.png") {}
-    const char* className() const override { return "WheelNode7"; }
-};
+class WheelNode7 : public NamedWheel<WheelNode7, 7> {};

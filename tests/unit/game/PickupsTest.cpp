@@ -183,6 +183,39 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"Fruit", make<Fruit>, touch<Fruit>, &HelloWorld::fuelUsed}),
     [](const auto& info) { return std::string(info.param.className); });
 
+// Only the plain vehicle collects the fruit; only a rig's chassis the ones on
+// the ground. A touch from the other part must queue nothing.
+struct CollectorCase {
+    const char* name;
+    Make makeNode;
+    BodyNode::Toucher who;
+    bool collects;
+};
+
+class PickupCollectorTest : public PickupsTest,
+                            public ::testing::WithParamInterface<CollectorCase> {};
+
+TEST_P(PickupCollectorTest, OnlyItsCollectorQueuesTheTouch) {
+    const CollectorCase& c = GetParam();
+    BodyNode* node = place(c.makeNode, drawnBody(b2_staticBody, {20, 5.5f}));
+    vehicleNode->stopAllActions();
+    node->touchedBy(vehicleNode, c.who);
+    EXPECT_EQ(vehicleNode->numberOfRunningActions(), c.collects ? 1u : 0u);
+}
+
+using Who = BodyNode::Toucher;
+INSTANTIATE_TEST_SUITE_P(
+    Parts, PickupCollectorTest,
+    ::testing::Values(CollectorCase{"GasByRig", make<Gas>, Who::Rig, true},
+                      CollectorCase{"GasByPlain", make<Gas>, Who::Heromain, false},
+                      CollectorCase{"TyreByRig", make<Tyre>, Who::Rig, true},
+                      CollectorCase{"TyreByPlain", make<Tyre>, Who::Heromain, false},
+                      CollectorCase{"WaterByRig", make<Water>, Who::Rig, true},
+                      CollectorCase{"WaterByPlain", make<Water>, Who::Heromain, false},
+                      CollectorCase{"FruitByRig", make<Fruit>, Who::Rig, false},
+                      CollectorCase{"FruitByPlain", make<Fruit>, Who::Heromain, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PickupsTest, TheBallStaysAndCheersOncePerTouch) {
     auto* ball = static_cast<circle*>(place(make<circle>, drawnBody(b2_staticBody, {20, 3})));
     const float fuel = layer->fuelUsed = 40;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "scene/WorldUnits.h"
 #include "vehicles/Truck.h"
 #include "vehicles/WheelNode.h"
@@ -269,6 +270,41 @@ TEST_F(VehicleRigFacts, DriveSpeedsAndJumpsPerVehicle) {
     for (int i = 0; i < 7; ++i) {
         EXPECT_DOUBLE_EQ(kVehicleSpecs[i].driveSpeedFactor, factors[i]) << i;
         EXPECT_EQ(kVehicleSpecs[i].jumpImpulse, impulses[i]) << i;
+    }
+}
+
+// Each wheel class shows its own vehicle's picture; a row out of place would
+// put one vehicle's wheels on another.
+template <class T>
+WheelRig* makeWheel(b2Body* body, HelloWorld* game) {
+    return T::actionWithBody(body, game);
+}
+
+TEST_F(VehicleRigFacts, EachWheelShowsItsPicture) {
+    using MakeWheel = WheelRig* (*)(b2Body*, HelloWorld*);
+    const struct {
+        MakeWheel makeWheel;
+        const char* className;
+        const char* picture;
+    } wheels[] = {
+        {makeWheel<WheelNode>, "WheelNode", "Race Car Wheel.png"},
+        {makeWheel<WheelNode1>, "WheelNode1", "Car Wheel.png"},
+        {makeWheel<WheelNode2>, "WheelNode2", "Jeep Wheel.png"},
+        {makeWheel<WheelNode3>, "WheelNode3", "Taxi Wheel.png"},
+        {makeWheel<WheelNode4>, "WheelNode4", "Ambulance Wheel.png"},
+        {makeWheel<WheelNode5>, "WheelNode5", "Limo Wheel.png"},
+        {makeWheel<WheelNode6>, "WheelNode6", "Tractor Wheel2.png"},
+        {makeWheel<WheelNode7>, "WheelNode7", "Tractor Wheel1.png"},
+    };
+    for (const auto& w : wheels) {
+        b2BodyDef def;
+        engine::RefPtr<WheelRig> wheel(
+            w.makeWheel(layer->getWorld()->CreateBody(&def), layer.get()));
+        ASSERT_NE(wheel, nullptr) << w.className;
+        EXPECT_STREQ(wheel->className(), w.className);
+        EXPECT_TRUE(wheel->isFrameDisplayed(
+            engine::SpriteFrameCache::getInstance()->spriteFrameByName(w.picture)))
+            << w.className;
     }
 }
 
