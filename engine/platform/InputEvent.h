@@ -118,6 +118,22 @@ struct InputEvent {
     Key key = Key::Unknown;
     PadButton button = PadButton::A;
     bool repeat = false;  // key auto-repeat
+
+    /// A touch of the given kind at a design point.
+    static InputEvent touch(Type type, int id, Vec2 at) {
+        InputEvent event;
+        event.type = type;
+        event.id = id;
+        event.location = at;
+        return event;
+    }
+    /// A key going down or up.
+    static InputEvent keyPress(Key key, bool down) {
+        InputEvent event;
+        event.type = down ? Type::KeyDown : Type::KeyUp;
+        event.key = key;
+        return event;
+    }
 };
 
 }  // namespace engine

@@ -104,18 +104,11 @@ bool GlesBackend::openUrl(const std::string& url) {
 }
 
 void GlesBackend::queueTouch(InputEvent::Type type, int id, Vec2 surfacePixel) {
-    InputEvent event;
-    event.type = type;
-    event.id = id;
-    event.location = windowToDesign(viewport_, surfacePixel);
-    pending_.push_back(event);
+    pending_.push_back(InputEvent::touch(type, id, windowToDesign(viewport_, surfacePixel)));
 }
 
 void GlesBackend::queueKey(Key key, bool down) {
-    InputEvent event;
-    event.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-    event.key = key;
-    pending_.push_back(event);
+    pending_.push_back(InputEvent::keyPress(key, down));
 }
 
 }  // namespace engine

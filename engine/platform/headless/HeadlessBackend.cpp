@@ -195,18 +195,11 @@ bool HeadlessBackend::openUrl(const std::string& url) {
 }
 
 void HeadlessBackend::queueTouch(InputEvent::Type type, int id, Vec2 designPoint) {
-    InputEvent event;
-    event.type = type;
-    event.id = id;
-    event.location = designPoint;
-    pending_.push_back(event);
+    pending_.push_back(InputEvent::touch(type, id, designPoint));
 }
 
 void HeadlessBackend::queueKey(Key key, bool down) {
-    InputEvent event;
-    event.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-    event.key = key;
-    pending_.push_back(event);
+    pending_.push_back(InputEvent::keyPress(key, down));
 }
 
 void HeadlessBackend::queuePad(PadButton button, bool down) {
