@@ -162,8 +162,10 @@ int main(int argc, char** argv) {
                      "velkaro: --record-draws records a window's drawing; headless "
                      "nothing is recorded\n");
 
-    // The atlases decode on worker threads while the window and renderer are made.
-    GameApplication::prefetchSharedAssets();
+    // The atlases decode on worker threads while the window and renderer are
+    // made, and for a window a run's backgrounds: headless, where time matters
+    // less than memory, they decode when the run needs them.
+    GameApplication::prefetchSharedAssets(!options.headless);
     std::unique_ptr<Backend> backend = makeBackend(options);
     // A window opens where the last one was; a headless run stays repeatable.
     BackendConfig config = options.headless ? window_settings::fromCommandLine(options)

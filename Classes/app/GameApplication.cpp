@@ -10,6 +10,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/services/AudioEngine.h"
@@ -19,6 +20,7 @@
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
+#include "scene/ParallaxBackground.h"
 #include "services/CloudSyncService.h"
 #include "services/Downloadurl.h"
 #include "services/InterstitialAdsBridge.h"
@@ -116,17 +118,21 @@ void GameApplication::tellAboutSettingsFile() {
         showMessageBox(problem, "Error");
 }
 
-void GameApplication::prefetchSharedAssets() {
+void GameApplication::prefetchSharedAssets(bool withRunBackgrounds) {
     FileUtils::getInstance().setSearchPaths({"hd"});
     SpriteFrameCache::getInstance()->prefetch(
         std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
+    // A run that comes first then finds its backgrounds decoded.
+    if (withRunBackgrounds)
+        TextureCache::getInstance()->prefetch(std::vector<std::string>(
+            std::begin(ParallaxStrip::kPictures), std::end(ParallaxStrip::kPictures)));
 }
 
 void GameApplication::loadSharedAssets() {
     // The logo needs only the first atlas: the others are still decoding on the
     // worker threads when its first frame is shown, and arrive during its ten
     // seconds. Any other first screen waits for all of them.
-    prefetchSharedAssets();
+    prefetchSharedAssets(false);
     const bool logoFirst = firstSceneIsLogo();
     std::vector<std::string> wanted(std::begin(kAtlases),
                                     logoFirst ? std::begin(kAtlases) + 1 : std::end(kAtlases));

@@ -29,9 +29,10 @@ class GameApplication : public engine::Application {
     void setAutopilot(bool on);
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
-    /// Starts decoding the atlases on worker threads, so that they decode while
-    /// the window and renderer are made; call it before the backend starts.
-    static void prefetchSharedAssets();
+    /// Starts decoding the atlases (and with withRunBackgrounds a run's
+    /// backgrounds) on worker threads, so that they decode while the window and
+    /// renderer are made; call it before the backend starts.
+    static void prefetchSharedAssets(bool withRunBackgrounds);
     /// The promotion endpoint for this run instead of the setting ("" for none).
     void setPromotionUrl(std::optional<std::string> url) { promotionUrl_ = std::move(url); }
 

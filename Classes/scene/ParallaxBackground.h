@@ -10,6 +10,9 @@ class ParallaxStrip : public engine::Node {
   public:
     /// Width of the strip's picture in pixels.
     static constexpr float kTileWidth = 640.0f;
+    /// The pictures of the nearest, middle and farthest strip.
+    static constexpr const char* kPictures[] = {"Distant City-1.png", "Distant City-2.png",
+                                                "Distant City-3.png"};
 
     using engine::Node::init;
     bool init(const char* picture);
@@ -28,7 +31,7 @@ class ParallaxBackground : public ParallaxStrip {
   public:
     /// Autoreleased; null when the strip cannot be made.
     static ParallaxBackground* actionWithBody();
-    bool initWithBody() { return init("Distant City-1.png"); }
+    bool initWithBody() { return init(kPictures[0]); }
 };
 
 /// The middle strip, "Distant City-2.png".
@@ -36,7 +39,7 @@ class ParallaxBackground1 : public ParallaxStrip {
   public:
     /// Autoreleased; null when the strip cannot be made.
     static ParallaxBackground1* actionWithBody();
-    bool initWithBody() { return init("Distant City-2.png"); }
+    bool initWithBody() { return init(kPictures[1]); }
 };
 
 /// The farthest strip, "Distant City-3.png".
@@ -44,5 +47,5 @@ class ParallaxBackground2 : public ParallaxStrip {
   public:
     /// Autoreleased; null when the strip cannot be made.
     static ParallaxBackground2* actionWithBody();
-    bool initWithBody() { return init("Distant City-3.png"); }
+    bool initWithBody() { return init(kPictures[2]); }
 };

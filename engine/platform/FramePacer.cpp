@@ -16,8 +16,12 @@ FramePacer::FramePacer()
               std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
           }) {}
 
-void FramePacer::waitForFrameEnd(double frameStart, double interval, bool vsync) const {
-    const double deadline = frameStart + interval - (vsync ? kVsyncSlackSeconds : 0);
+void FramePacer::waitForFrameEnd(double frameStart, double interval, bool vsync) {
+    double deadline = frameStart + interval - (vsync ? kVsyncSlackSeconds : 0);
+    const double beat = lastDeadline_ + interval;
+    if (!vsync && lastDeadline_ > 0 && frameStart < beat)
+        deadline = beat;
+    lastDeadline_ = vsync ? 0 : deadline;
     for (double left = deadline - now_(); left > 0; left = deadline - now_()) {
         if (left > kSpinSeconds)
             sleep_(left - kSpinSeconds);

@@ -2,8 +2,10 @@
 
 // Waits out the rest of a frame interval by sleeping on a high-resolution
 // timer, spinning only the last half millisecond, so a frame that is done
-// early costs no processor time while it waits. The clock and the sleep are
-// given, so the waiting can be checked without waiting.
+// early costs no processor time while it waits. Without vsync the frames keep
+// a beat one interval apart: a frame that ran or woke late is made up by the
+// next ones instead of being lost, so the rate holds on a busy machine. The
+// clock and the sleep are given, so the waiting can be checked without waiting.
 
 #include <functional>
 
@@ -27,13 +29,19 @@ class FramePacer {
     /// Steady clock and the thread's sleep.
     FramePacer();
 
-    /// Returns once frameStart + interval has come (less the slack with vsync).
-    void waitForFrameEnd(double frameStart, double interval, bool vsync) const;
+    /// Returns once the frame's deadline has come. With vsync that is
+    /// frameStart + interval less the slack. Without it the deadline is the
+    /// last one + interval, unless the frame started after that (it was more
+    /// than a whole frame behind): then the beat starts afresh at
+    /// frameStart + interval.
+    void waitForFrameEnd(double frameStart, double interval, bool vsync);
     double now() const { return now_(); }
 
   private:
     Clock now_;
     Sleep sleep_;
+    // The deadline of the frame waited for last without vsync; 0 before one.
+    double lastDeadline_ = 0;
 };
 
 }  // namespace engine

@@ -80,3 +80,33 @@ TEST(FramePacerTest, AnEarlyWakeSleepsAgainAndALateOneReturnsAtOnce) {
     EXPECT_LE(late.now - (begin + 0.016), 0.001 + 1e-5);
     EXPECT_LE(late.reads, 2) << "nothing is spun after a late wake";
 }
+
+TEST(FramePacerTest, ALateFrameIsMadeUpByTheNextUnlessAWholeFrameWasLost) {
+    constexpr double kInterval = 1.0 / 60;
+    struct Case {
+        const char* what;
+        double firstWork, secondWork;  // seconds of work in two frames in a row
+        bool vsync;
+        double secondEnds;  // seconds after the first frame's start
+    };
+    const Case cases[] = {
+        {"both on time", 0.010, 0.010, false, 2 * kInterval},
+        {"late, made up", 0.020, 0.011, false, 2 * kInterval},
+        {"late, and the next too slow to make it up", 0.020, 0.016, false, 0.036},
+        {"a whole frame behind: afresh", 0.040, 0.005, false, 0.040 + kInterval},
+        {"vsync: the display keeps the beat", 0.020, 0.011, true,
+         0.020 + kInterval - FramePacer::kVsyncSlackSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTime t;
+        FramePacer pacer = t.pacer();
+        const double first = t.now;
+        t.now += c.firstWork;
+        pacer.waitForFrameEnd(first, kInterval, c.vsync);
+        const double second = t.now;
+        t.now += c.secondWork;
+        pacer.waitForFrameEnd(second, kInterval, c.vsync);
+        EXPECT_NEAR(t.now - first, c.secondEnds, 1e-5);
+    }
+}
