@@ -136,11 +136,11 @@ void HUD::update(float) {
         return;
     // The game layer steps after the HUD: these are last frame's meters.
     if (tyreGauge)
-        tyreGauge->setPercentage(100 - game->tyreWear);
+        tyreGauge->setPercentage(100 - game->run.tyreWear);
     if (fuelGauge)
-        fuelGauge->setPercentage(100 - game->fuelUsed);
+        fuelGauge->setPercentage(100 - game->run.fuelUsed);
     if (waterGauge)
-        waterGauge->setPercentage(100 - game->waterUsed);
+        waterGauge->setPercentage(100 - game->run.waterUsed);
     updateRunInfo();
 }
 

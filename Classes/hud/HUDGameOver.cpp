@@ -50,7 +50,7 @@ void HUD::gameover() {
     const int total = resultDistance + spinCount * kSpinPoints;
     if (game && game->watched) {
         // A watched run shows its score and banks, submits and stores nothing.
-        game->runScore = total;
+        game->run.runScore = total;
     } else {
         if (game)
             game->increaseScore(total);
@@ -84,8 +84,8 @@ void HUD::showResult() {
             raceYourBestButton(kRaceYourBestPosition, [this](engine::Ref* s) { raceYourBest(s); }));
     resultPanel->addChild(menu, kResultMenuZ);
 
-    const int rows[] = {resultDistance, spinCount * kSpinPoints, game ? game->runScore : 0,
-                        game ? game->tokenBalance : 0};
+    const int rows[] = {resultDistance, spinCount * kSpinPoints, game ? game->run.runScore : 0,
+                        game ? game->run.tokenBalance : 0};
     for (std::size_t i = 0; i < resultLabels.size(); ++i) {
         char text[16];
         std::snprintf(text, sizeof text, "%4d", rows[i]);

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "scene/RunRandom.h"
+#include "scene/RunStatus.h"
 
 class BodyNode;
 class HUD;
@@ -83,17 +84,13 @@ class HelloWorld : public engine::Layer {
     /// The object factory for level bodies that carry game data.
     void physicsCallbackWithBody(b2Body* body, std::string gameData);
 
-    /// Drains a meter by amount; it stops at 100 (empty tank, dry radiator,
-    /// worn-out tyres).
-    void fuelbar(float amount);
-    void waterbar(float amount);
-    void tyrebar(float amount);
-    /// Refills a meter by amount; it stops at 0 (full).
-    void fuelbarplus(float amount);
-    void waterbarplus(float amount);
-    void tyrebarplus(float amount);
-    /// End-of-run bookkeeping: adds points to runScore, then runScore to the
-    /// token balance (never below 0), stored under "Score" and flushed.
+    /// Refills a meter of the run by amount; it stops at 0 (full).
+    void fuelbarplus(float amount) { run.fuelbarplus(amount); }
+    void waterbarplus(float amount) { run.waterbarplus(amount); }
+    void tyrebarplus(float amount) { run.tyrebarplus(amount); }
+    /// End-of-run bookkeeping: banks points into the run's score and token
+    /// balance (RunStatus::bankScore), stores the balance under "Score" and
+    /// flushes it.
     void increaseScore(int points);
 
     /// The six ramp kinds; each names two shape-library bodies and two
@@ -140,20 +137,9 @@ class HelloWorld : public engine::Layer {
     HUD* hud = nullptr;
     int32_t velocityIterations = 9;
     int32_t positionIterations = 1;
-    int32_t runScore = 0;
-    int32_t tokenBalance = 0;
     int32_t lastGroundPiece = 0;
-    /// Meters, 0 to 100.
-    float fuelUsed = 0, waterUsed = 0, tyreWear = 0;
-    bool fuelEmpty = false, waterEmpty = false;
-    bool tyreWearMild = false, tyreWearHeavy = false, tyreWornOut = false;
-    bool countdownArmed = false, countdownDisarmed = false;
-    /// 1 while the scene is being entered, 2 once it has been entered.
-    int32_t phase = 0;
-    /// Pixels the vehicle last advanced beyond furthestX.
-    float lastAdvance = 0;
-    /// Furthest vehicle x in pixels this run.
-    float furthestX = 0;
+    /// The meters, conditions, latches, score and phase of this run.
+    RunStatus run;
     engine::Node* farBackground = nullptr;
     engine::Node* midBackground = nullptr;
     engine::Node* distantBackground = nullptr;

@@ -443,7 +443,7 @@ void Autopilot::update(float) {
     // The driver is not the game: its cost is reported beside the frame's.
     const engine::ApartTimer timer;
     auto* vehicle = dynamic_cast<VehicleRig*>(game->hero);
-    if (!vehicle || !vehicle->body || game->phase != Heromain::kRunningPhase)
+    if (!vehicle || !vehicle->body || game->run.phase != Heromain::kRunningPhase)
         return;
     press(kForwardFinger, JoystickCar::kForward);
     decideJump(*vehicle);

@@ -72,7 +72,7 @@ void Heromain::readJoystick() {
 }
 
 void Heromain::update(float) {
-    if (game->phase != kRunningPhase)
+    if (game->run.phase != kRunningPhase)
         return;
     readJoystick();
     updateCollisions();

@@ -227,7 +227,7 @@ void VehicleRig::update(float) {
     // The vehicle's parts may outlive its world when the layer is torn down.
     if (!body)
         return;
-    if (game->phase == kRunningPhase)
+    if (game->run.phase == kRunningPhase)
         readJoystick();
     updateCollisions();
     cutFuel();
@@ -241,7 +241,7 @@ void VehicleRig::update(float) {
 
 void VehicleRig::cutFuel() {
     // After the pad and before the world step: Forward does nothing.
-    if (!game->fuelEmpty)
+    if (!game->run.fuelEmpty)
         return;
     wheelJoint1->EnableMotor(false);
     wheelJoint2->EnableMotor(false);
@@ -251,14 +251,14 @@ void VehicleRig::updateEngineSound() {
     // Only while the player drives: not once the run ends (a finger may still
     // hold Forward), and not with an empty tank.
     const JoystickCar* pad = getJoystick();
-    const bool driving = game->phase == kRunningPhase && pad &&
-                         pad->isButtonPressed(JoystickCar::kForward) && !game->fuelEmpty &&
+    const bool driving = game->run.phase == kRunningPhase && pad &&
+                         pad->isButtonPressed(JoystickCar::kForward) && !game->run.fuelEmpty &&
                          game->hud && game->hud->runState() == HUD::RunState::Playing;
     engineSound.update(driving, wheelBody1->GetAngularVelocity());
 }
 
 void VehicleRig::updateSmoke() {
-    if (game->waterEmpty && smokeArmed) {
+    if (game->run.waterEmpty && smokeArmed) {
         smokeArmed = false;
         smoke = engine::ParticleSmoke::create();
         if (smoke) {
@@ -268,21 +268,21 @@ void VehicleRig::updateSmoke() {
             smoke->setTexture(engine::TextureCache::getInstance()->addImage("fire.png"));
         }
     }
-    if (!game->waterEmpty && !smokeArmed && smoke) {
+    if (!game->run.waterEmpty && !smokeArmed && smoke) {
         smoke->stopSystem();
         smokeArmed = true;
     }
-    if (game->waterEmpty && smoke)
+    if (game->run.waterEmpty && smoke)
         smoke->setPosition(getPosition());
 }
 
 void VehicleRig::updateGrip() {
     float friction = 1.0f;
-    if (game->tyreWearMild)
+    if (game->run.tyreWearMild())
         friction = 0.6f;
-    else if (game->tyreWearHeavy)
+    else if (game->run.tyreWearHeavy())
         friction = 0.3f;
-    else if (game->tyreWornOut)
+    else if (game->run.tyreWornOut())
         friction = 0.0f;
     for (b2Body* wheel : {wheelBody1, wheelBody2}) {
         b2Fixture* tyre = wheel->GetFixtureList();

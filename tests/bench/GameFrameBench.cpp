@@ -142,7 +142,7 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame, bool autopilo
             framesInRun = 0;
             state.ResumeTiming();
         }
-        game->fuelUsed = game->waterUsed = game->tyreWear = 0;
+        game->run.fuelUsed = game->run.waterUsed = game->run.tyreWear = 0;
         const int piece = game->lastGroundPiece;
         const int bodies = game->getWorld()->GetBodyCount();
         const bool touchedBefore = touchesPickup(game);
