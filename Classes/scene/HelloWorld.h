@@ -13,8 +13,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "level/PickupRun.h"
 #include "scene/RunRandom.h"
 #include "scene/RunStatus.h"
+#include "vehicles/AutopilotRun.h"
+#include "vehicles/VehicleRun.h"
 
 class BodyNode;
 class HUD;
@@ -26,7 +29,9 @@ struct RunRecording;
 
 /// The game layer: owns the physics world, reads the level, keeps every body
 /// node's sprite on its body, scrolls with the vehicle and runs the frame loop.
-class HelloWorld : public engine::Layer {
+/// The pickups, the vehicle and the autopilot reach it through their own
+/// interfaces to the run.
+class HelloWorld : public engine::Layer, public PickupRun, public VehicleRun, public AutopilotRun {
   public:
     /// Capacity of the removal queue between two removal passes.
     static constexpr std::uint32_t kMaxNodesToBeRemoved = 10;
@@ -66,7 +71,7 @@ class HelloWorld : public engine::Layer {
 
     /// Attaches node to the batch its parentKind names, at z; logs and attaches
     /// nothing for any other kind.
-    void addBodyNode(BodyNode* node, int z);
+    void addBodyNode(BodyNode* node, int z) override;
     /// Takes the layer's reference on node, given up when its body is removed
     /// or the layer is destroyed.
     void keepBodyNode(BodyNode* node);
@@ -74,7 +79,7 @@ class HelloWorld : public engine::Layer {
     void adoptVehicle(BodyNode* node);
     /// Queues body for destruction after the next physics step. Safe inside
     /// contact callbacks; a body queued twice is destroyed once.
-    void removeB2Body(b2Body* body);
+    void removeB2Body(b2Body* body) override;
     /// Destroys the queued bodies and removes their nodes.
     void removeB2Bodies();
     /// Copies each followed body's position (× 40 pixels) and rotation to its node.
@@ -85,9 +90,9 @@ class HelloWorld : public engine::Layer {
     void physicsCallbackWithBody(b2Body* body, std::string gameData);
 
     /// Refills a meter of the run by amount; it stops at 0 (full).
-    void fuelbarplus(float amount) { run.fuelbarplus(amount); }
-    void waterbarplus(float amount) { run.waterbarplus(amount); }
-    void tyrebarplus(float amount) { run.tyrebarplus(amount); }
+    void fuelbarplus(float amount) override { run.fuelbarplus(amount); }
+    void waterbarplus(float amount) override { run.waterbarplus(amount); }
+    void tyrebarplus(float amount) override { run.tyrebarplus(amount); }
     /// End-of-run bookkeeping: banks points into the run's score and token
     /// balance (RunStatus::bankScore), stores the balance under "Score" and
     /// flushes it.
@@ -106,7 +111,15 @@ class HelloWorld : public engine::Layer {
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
 
-    b2World* getWorld() const { return world.get(); }
+    b2World* getWorld() const override { return world.get(); }
+    const RunStatus& runStatus() const override { return run; }
+    BodyNode* vehicle() const override { return hero; }
+    void setHero(BodyNode* node) override { hero = node; }
+    void addEffect(engine::Node* effect, int z) override { addChild(effect, z); }
+    /// The HUD's run is playing (not paused, ending or over).
+    bool isPlaying() const override;
+    /// Passed on to the HUD, if there is one.
+    void displayspin(int spins) override;
     engine::SpriteBatchNode* getSceneBatch() const { return sceneBatch; }
     engine::SpriteBatchNode* getPlatformBatch() const { return platformBatch; }
     /// Entries waiting for the next removal pass.

@@ -81,6 +81,8 @@ class Heromain : public BodyNode, public ContactList {
 
     /// beginContact's checks and recording, shared with the vehicles.
     void recordOwnContact(b2Contact* contact);
+    /// The run's phase and conditions the vehicle obeys.
+    const RunStatus& runStatus() const;
 
   private:
     JoystickCar* joystick = nullptr;
