@@ -1,13 +1,8 @@
 #include "replay/RunTape.h"
 
-#include "hud/HUD.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "vehicles/JoystickCar.h"
-
-namespace {
-constexpr int kSpinPoints = 100;
-}  // namespace
 
 RunTape* RunTape::recorder(HelloWorld* game, JoystickCar* pad) {
     auto* tape = new RunTape();
@@ -71,21 +66,4 @@ void RunTape::update(float) {
 const RunRecording& RunTape::finish(const RunFigures& figures) {
     recorded.figures = figures;
     return recorded;
-}
-
-RunFigures figuresOf(const HelloWorld& game) {
-    RunFigures f;
-    f.vehicle = game.vehicleNumber;
-    // One distance unit per 100 pixels.
-    f.distance = game.hero ? static_cast<int>(game.hero->getPosition().x * 0.01f) : 0;
-    f.spins = game.hud ? game.hud->spinCount : 0;
-    const HUD::RunState state = game.hud ? game.hud->runState() : HUD::RunState::Playing;
-    // After game over the HUD has cleared its spins: report what was scored.
-    if (state == HUD::RunState::GameOver) {
-        f.distance = game.hud->resultDistance;
-        f.spins = game.hud->resultSpins;
-    }
-    f.total = f.distance + f.spins * kSpinPoints;
-    f.state = HUD::runStateName(state);
-    return f;
 }

@@ -51,7 +51,3 @@ class RunTape : public engine::Node {
     std::uint32_t playedInRun = 0;
     std::uint32_t done = 0;
 };
-
-/// The run's figures now: the result after game over, the vehicle's standing
-/// before.
-RunFigures figuresOf(const HelloWorld& game);

@@ -13,7 +13,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "hud/HUDRun.h"
 #include "level/PickupRun.h"
+#include "replay/RunRecording.h"
 #include "scene/RunRandom.h"
 #include "scene/RunStatus.h"
 #include "vehicles/AutopilotRun.h"
@@ -25,13 +27,16 @@ class MyContactListener;
 class MyDestructionListener;
 class GhostView;
 class RunTape;
-struct RunRecording;
 
 /// The game layer: owns the physics world, reads the level, keeps every body
 /// node's sprite on its body, scrolls with the vehicle and runs the frame loop.
-/// The pickups, the vehicle and the autopilot reach it through their own
-/// interfaces to the run.
-class HelloWorld : public engine::Layer, public PickupRun, public VehicleRun, public AutopilotRun {
+/// The pickups, the vehicle, the autopilot and the HUD reach it through their
+/// own interfaces to the run.
+class HelloWorld : public engine::Layer,
+                   public PickupRun,
+                   public VehicleRun,
+                   public AutopilotRun,
+                   public HUDRun {
   public:
     /// Capacity of the removal queue between two removal passes.
     static constexpr std::uint32_t kMaxNodesToBeRemoved = 10;
@@ -96,7 +101,7 @@ class HelloWorld : public engine::Layer, public PickupRun, public VehicleRun, pu
     /// End-of-run bookkeeping: banks points into the run's score and token
     /// balance (RunStatus::bankScore), stores the balance under "Score" and
     /// flushes it.
-    void increaseScore(int points);
+    void increaseScore(int points) override;
 
     /// The six ramp kinds; each names two shape-library bodies and two
     /// pictures (the name followed by "-a"/"-b" and "-a.png"/"-b.png").
@@ -120,6 +125,15 @@ class HelloWorld : public engine::Layer, public PickupRun, public VehicleRun, pu
     bool isPlaying() const override;
     /// Passed on to the HUD, if there is one.
     void displayspin(int spins) override;
+    int drivenVehicle() const override { return vehicleNumber; }
+    int bestRunDistance() const override { return bestDistance; }
+    bool isWatched() const override { return watched != nullptr; }
+    void showGhost(bool shown) override;
+    void setRunScore(int total) override { run.runScore = total; }
+    void offerBestRun() override;
+    void hideGame() override { setVisible(false); }
+    engine::Scene* nextRunScene() const override { return scene(); }
+    void stopWatching() override { setWatchedRecording(nullptr); }
     engine::SpriteBatchNode* getSceneBatch() const { return sceneBatch; }
     engine::SpriteBatchNode* getPlatformBatch() const { return platformBatch; }
     /// Entries waiting for the next removal pass.
@@ -201,3 +215,7 @@ class HelloWorld : public engine::Layer, public PickupRun, public VehicleRun, pu
     // Nodes the layer holds a reference on.
     std::vector<BodyNode*> keptNodes;
 };
+
+/// The run's figures now: the result after game over, the vehicle's standing
+/// before.
+RunFigures figuresOf(const HelloWorld& game);

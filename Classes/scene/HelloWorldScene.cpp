@@ -209,15 +209,6 @@ void HelloWorld::addBodyNode(BodyNode* node, int z) {
     }
 }
 
-bool HelloWorld::isPlaying() const {
-    return hud && hud->runState() == HUD::RunState::Playing;
-}
-
-void HelloWorld::displayspin(int spins) {
-    if (hud)
-        hud->displayspin(spins);
-}
-
 void HelloWorld::keepBodyNode(BodyNode* node) {
     node->retain();
     keptNodes.push_back(node);
