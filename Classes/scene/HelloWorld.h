@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "hud/HUDRun.h"
+#include "level/LevelFile.h"
 #include "level/PickupRun.h"
 #include "replay/RunRecording.h"
 #include "scene/RunRandom.h"
@@ -25,6 +26,7 @@ class BodyNode;
 class HUD;
 class MyContactListener;
 class MyDestructionListener;
+struct GhostTrack;
 class GhostView;
 class RunTape;
 
@@ -56,8 +58,8 @@ class HelloWorld : public engine::Layer,
 
     /// The level file name: "Velkaro1.svg", or the designer's file given on
     /// the command line.
-    static const char* SVGFileName() { return levelFile().c_str(); }
-    static void setSVGFileName(std::string path) { levelFile() = std::move(path); }
+    static const char* SVGFileName() { return levelFileName().c_str(); }
+    static void setSVGFileName(std::string path) { setLevelFileName(std::move(path)); }
     /// Called with every game scene scene() makes (a replay and a start from
     /// the vehicle selection included), so a driver can join each run.
     using NewRunHook = std::function<void(engine::Scene*, HelloWorld*)>;
@@ -70,6 +72,12 @@ class HelloWorld : public engine::Layer,
     static const std::shared_ptr<const RunRecording>& getWatchedRecording() {
         return watchedRecording();
     }
+    /// Drives recording again in a run of its own, apart from the frame's and
+    /// unheard, and keeps its vehicle's places for a ghost. Null (with the
+    /// reason in why) when it cannot be driven or ends elsewhere than its
+    /// recorded distance: the simulation is not the one it was recorded with.
+    static std::shared_ptr<const GhostTrack> driveGhost(const RunRecording& recording,
+                                                        std::string& why);
     /// Appends to out the pieces of text between occurrences of delim, empty
     /// pieces included; text without delim gives one piece, the whole text.
     static void split(const std::string& text, const char* delim, std::vector<std::string>& out);
@@ -177,10 +185,6 @@ class HelloWorld : public engine::Layer,
     ~HelloWorld() override;
 
   private:
-    static std::string& levelFile() {
-        static std::string name = "Velkaro1.svg";
-        return name;
-    }
     static std::shared_ptr<const RunRecording>& watchedRecording() {
         static std::shared_ptr<const RunRecording> recording;
         return recording;
@@ -200,6 +204,9 @@ class HelloWorld : public engine::Layer,
     void updateDynamicNode();
     void truckconditions();
     void releaseKeptNode(BodyNode* node);
+    /// A flag at the vehicle's best distance and, on the best run's own
+    /// ground, its ghost; a best that cannot be raced is logged, once.
+    void attachBestRun();
 
     std::unique_ptr<b2World> world;
     b2Body* groundBody = nullptr;

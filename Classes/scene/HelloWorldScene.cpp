@@ -54,10 +54,11 @@ engine::Scene* HelloWorld::scene() {
     scene->addChild(layer->hud, 10);
     // Beside the pad it records or drives.
     JoystickCar* pad = layer->hud->pad;
-    layer->tape = layer->watched ? RunTape::player(layer, pad) : RunTape::recorder(layer, pad);
+    layer->tape = layer->watched ? RunTape::player(pad, layer->watched)
+                                 : RunTape::recorder(pad, layer->vehicleNumber, layer->runSeed);
     if (layer->tape)
         layer->hud->addChild(layer->tape);
-    attachBestRun(layer);
+    layer->attachBestRun();
     if (newRunHook())
         newRunHook()(scene, layer);
     return scene;
