@@ -124,7 +124,8 @@ class HelloWorld : public engine::Layer,
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
 
-    b2World* getWorld() const override { return world.get(); }
+    // The run as the vehicle, the autopilot and the HUD see it (VehicleRun,
+    // AutopilotRun, HUDRun).
     const RunStatus& runStatus() const override { return run; }
     BodyNode* vehicle() const override { return hero; }
     void setHero(BodyNode* node) override { hero = node; }
@@ -142,6 +143,8 @@ class HelloWorld : public engine::Layer,
     void hideGame() override { setVisible(false); }
     engine::Scene* nextRunScene() const override { return scene(); }
     void stopWatching() override { setWatchedRecording(nullptr); }
+
+    b2World* getWorld() const override { return world.get(); }
     engine::SpriteBatchNode* getSceneBatch() const { return sceneBatch; }
     engine::SpriteBatchNode* getPlatformBatch() const { return platformBatch; }
     /// Entries waiting for the next removal pass.

@@ -1,4 +1,5 @@
-// The game layer's side of what the vehicle, the HUD and the tape ask of the run.
+// The game layer's side of what the vehicle and the HUD ask of the run, and
+// the run's figures, which read both.
 
 #include "hud/HUD.h"
 #include "replay/BestRuns.h"
