@@ -135,12 +135,13 @@ void HUD::update(float) {
     if (!game)
         return;
     // The game layer steps after the HUD: these are last frame's meters.
+    const RunStatus& run = game->runStatus();
     if (tyreGauge)
-        tyreGauge->setPercentage(100 - game->runStatus().tyreWear);
+        tyreGauge->setPercentage(100 - run.tyreWear);
     if (fuelGauge)
-        fuelGauge->setPercentage(100 - game->runStatus().fuelUsed);
+        fuelGauge->setPercentage(100 - run.fuelUsed);
     if (waterGauge)
-        waterGauge->setPercentage(100 - game->runStatus().waterUsed);
+        waterGauge->setPercentage(100 - run.waterUsed);
     updateRunInfo();
 }
 

@@ -20,30 +20,25 @@ std::int32_t saturate(std::int64_t value) {
 }
 }  // namespace
 
-template <class Status>
-auto& RunStatus::meterOf(Status& status, Meter which) {
+float& RunStatus::meterOf(Meter which) {
     switch (which) {
         case Meter::Fuel:
-            return status.fuelUsed;
+            return fuelUsed;
         case Meter::Water:
-            return status.waterUsed;
+            return waterUsed;
         case Meter::Tyre:
             break;
     }
-    return status.tyreWear;
-}
-
-float RunStatus::meter(Meter which) const {
-    return meterOf(*this, which);
+    return tyreWear;
 }
 
 void RunStatus::drain(Meter which, float amount) {
-    float& m = meterOf(*this, which);
+    float& m = meterOf(which);
     m = std::min(m + amount, kMeterCeiling);
 }
 
 void RunStatus::refill(Meter which, float amount) {
-    float& m = meterOf(*this, which);
+    float& m = meterOf(which);
     m = std::max(m - amount, kMeterFloor);
 }
 

@@ -42,7 +42,6 @@ struct RunStatus {
     std::int32_t runScore = 0;
     std::int32_t tokenBalance = 0;
 
-    float meter(Meter which) const;
     /// Drains a meter by amount; it stops at 100 (empty tank, dry radiator,
     /// worn-out tyres).
     void drain(Meter which, float amount);
@@ -72,6 +71,5 @@ struct RunStatus {
     bool tyreWornOut() const { return tyreBand == TyreBand::WornOut; }
 
   private:
-    template <class Status>
-    static auto& meterOf(Status& status, Meter which);
+    float& meterOf(Meter which);
 };

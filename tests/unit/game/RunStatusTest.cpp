@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "scene/RunStatus.h"
@@ -9,10 +10,11 @@
 namespace {
 
 using MeterOp = void (RunStatus::*)(float);
+using MeterField = float RunStatus::*;
 
 struct ClampCase {
     const char* name;
-    Meter meter;
+    MeterField meter;
     MeterOp op;
     float before, amount, after;
 };
@@ -22,31 +24,34 @@ class MeterClampTest : public ::testing::TestWithParam<ClampCase> {};
 TEST_P(MeterClampTest, StaysBetweenFullAndEmpty) {
     const ClampCase& c = GetParam();
     RunStatus run;
-    run.drain(c.meter, c.before);
+    run.*c.meter = c.before;
     (run.*c.op)(c.amount);
-    EXPECT_FLOAT_EQ(run.meter(c.meter), c.after);
+    EXPECT_FLOAT_EQ(run.*c.meter, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Meters, MeterClampTest,
     ::testing::Values(
-        ClampCase{"FuelDrainPastEmpty", Meter::Fuel, &RunStatus::fuelbar, 90, 20, 100},
-        ClampCase{"FuelDrain", Meter::Fuel, &RunStatus::fuelbar, 10, 20, 30},
-        ClampCase{"FuelRefillPastFull", Meter::Fuel, &RunStatus::fuelbarplus, 10, 25, 0},
-        ClampCase{"FuelRefill", Meter::Fuel, &RunStatus::fuelbarplus, 60, 25, 35},
-        ClampCase{"WaterDrainPastEmpty", Meter::Water, &RunStatus::waterbar, 99, 5, 100},
-        ClampCase{"WaterRefillPastFull", Meter::Water, &RunStatus::waterbarplus, 3, 25, 0},
-        ClampCase{"TyreDrainPastEmpty", Meter::Tyre, &RunStatus::tyrebar, 100, 1, 100},
-        ClampCase{"TyreRefillPastFull", Meter::Tyre, &RunStatus::tyrebarplus, 24, 25, 0}),
+        ClampCase{"FuelDrainPastEmpty", &RunStatus::fuelUsed, &RunStatus::fuelbar, 90, 20, 100},
+        ClampCase{"FuelDrain", &RunStatus::fuelUsed, &RunStatus::fuelbar, 10, 20, 30},
+        ClampCase{"FuelRefillPastFull", &RunStatus::fuelUsed, &RunStatus::fuelbarplus, 10, 25, 0},
+        ClampCase{"FuelRefill", &RunStatus::fuelUsed, &RunStatus::fuelbarplus, 60, 25, 35},
+        ClampCase{"WaterDrainPastEmpty", &RunStatus::waterUsed, &RunStatus::waterbar, 99, 5, 100},
+        ClampCase{"WaterRefillPastFull", &RunStatus::waterUsed, &RunStatus::waterbarplus, 3, 25, 0},
+        ClampCase{"TyreDrainPastEmpty", &RunStatus::tyreWear, &RunStatus::tyrebar, 100, 1, 100},
+        ClampCase{"TyreRefillPastFull", &RunStatus::tyreWear, &RunStatus::tyrebarplus, 24, 25, 0}),
     [](const auto& info) { return info.param.name; });
 
-TEST(RunStatusTest, EachMeterMovesOnlyItself) {
-    for (Meter m : {Meter::Fuel, Meter::Water, Meter::Tyre}) {
+TEST(RunStatusTest, EachMeterMovesOnlyItsOwnField) {
+    const std::pair<Meter, MeterField> meters[] = {{Meter::Fuel, &RunStatus::fuelUsed},
+                                                   {Meter::Water, &RunStatus::waterUsed},
+                                                   {Meter::Tyre, &RunStatus::tyreWear}};
+    for (const auto& [meter, field] : meters) {
         RunStatus run;
-        run.drain(m, 40);
-        run.refill(m, 15);
-        for (Meter other : {Meter::Fuel, Meter::Water, Meter::Tyre})
-            EXPECT_FLOAT_EQ(run.meter(other), other == m ? 25.0f : 0.0f);
+        run.drain(meter, 40);
+        run.refill(meter, 15);
+        for (const auto& other : meters)
+            EXPECT_FLOAT_EQ(run.*other.second, other.second == field ? 25.0f : 0.0f);
     }
 }
 
