@@ -3,9 +3,9 @@
 // The ghost of a best run: the run is driven again from its recording before
 // the race starts, in a world of its own that nobody sees or hears, and the
 // places of its chassis and wheels are kept for every step (the game layer
-// drives it: HelloWorld::driveGhost). During the race
-// the ghost only puts three translucent sprites where the track says, so it
-// costs next to nothing per step and allocates nothing.
+// drives it: HelloWorld::driveGhost). During the race the ghost only puts
+// three translucent sprites where the track says, so it costs next to nothing
+// per step and allocates nothing.
 
 #include <array>
 #include <cstdint>
