@@ -31,7 +31,7 @@ std::string runFigures(const Scene* scene) {
     std::snprintf(buf, sizeof buf,
                   ", \"vehicle\": %d, \"seed\": %u, \"distance\": %d, \"spins\": %d, "
                   "\"total\": %d, \"tokens\": %d, \"state\": \"%s\"",
-                  f.vehicle, game->runSeed, f.distance, f.spins, f.total, game->tokenBalance,
+                  f.vehicle, game->runSeed, f.distance, f.spins, f.total, game->run.tokenBalance,
                   f.state.c_str());
     return buf;
 }

@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "replay/GhostRun.h"
 #include "scene/BodyNode.h"
-#include "scene/HelloWorld.h"
+#include "scene/RunStatus.h"
 #include "vehicles/Heromain.h"
 #include "vehicles/JoystickCar.h"
 
@@ -57,7 +57,7 @@ void showCount(engine::LabelBMFont* label, int value) {
 
 }  // namespace
 
-HUD* HUD::HUDWithGameNode(HelloWorld* gameLayer) {
+HUD* HUD::HUDWithGameNode(HUDRun* gameLayer) {
     auto* hud = new HUD();
     if (hud->initWithGameNode(gameLayer)) {
         hud->autorelease();
@@ -67,7 +67,7 @@ HUD* HUD::HUDWithGameNode(HelloWorld* gameLayer) {
     return nullptr;
 }
 
-bool HUD::initWithGameNode(HelloWorld* gameLayer) {
+bool HUD::initWithGameNode(HUDRun* gameLayer) {
     if (!Layer::init())
         return false;
     setTouchPriority(kTouchPriority);
@@ -135,12 +135,13 @@ void HUD::update(float) {
     if (!game)
         return;
     // The game layer steps after the HUD: these are last frame's meters.
+    const RunStatus& run = game->runStatus();
     if (tyreGauge)
-        tyreGauge->setPercentage(100 - game->tyreWear);
+        tyreGauge->setPercentage(100 - run.tyreWear);
     if (fuelGauge)
-        fuelGauge->setPercentage(100 - game->fuelUsed);
+        fuelGauge->setPercentage(100 - run.fuelUsed);
     if (waterGauge)
-        waterGauge->setPercentage(100 - game->waterUsed);
+        waterGauge->setPercentage(100 - run.waterUsed);
     updateRunInfo();
 }
 
@@ -203,11 +204,11 @@ void HUD::quietVehicle() {
 }
 
 BodyNode* HUD::hero() const {
-    return game ? game->hero : nullptr;
+    return game ? game->vehicle() : nullptr;
 }
 
 int32_t HUD::bestDistance() const {
-    return game ? game->bestDistance : -1;
+    return game ? game->bestRunDistance() : -1;
 }
 
 int32_t HUD::distanceUnits() const {
@@ -261,8 +262,8 @@ bool HUD::padPressed(engine::PadButton button) {
 void HUD::toggleGhost() {
     const bool shown = !ghostShown();
     setGhostShown(shown);
-    if (game && game->ghost)
-        game->ghost->setShown(shown);
+    if (game)
+        game->showGhost(shown);
     if (ghostToggle)
         ghostToggle->setSelectedIndex(shown ? 0 : 1);
 }

@@ -13,9 +13,9 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "hud/HUDRun.h"
 
 class BodyNode;
-class HelloWorld;
 class JoystickCar;
 class VehicleMarker;
 
@@ -38,10 +38,10 @@ class HUD : public engine::Layer {
     static constexpr int kWinningDistance = 50;
 
     /// Autoreleased; null when the layer cannot be initialised.
-    static HUD* HUDWithGameNode(HelloWorld* game);
+    static HUD* HUDWithGameNode(HUDRun* game);
     /// Builds the pad, the top bar, the timer and the gauges; false only when
     /// the layer cannot be initialised.
-    bool initWithGameNode(HelloWorld* game);
+    bool initWithGameNode(HUDRun* game);
     const char* className() const override { return "HUD"; }
     /// The HUD of the game scene the director is running, or null.
     static HUD* ofRunningScene();
@@ -99,11 +99,11 @@ class HUD : public engine::Layer {
     bool keyPressed(engine::Key key, bool repeat) override;
     bool padPressed(engine::PadButton button) override;
 
-    /// The game layer of the same scene; not owned.
-    HelloWorld* game = nullptr;
-    /// The game layer's vehicle, or null once it is gone. Read through the
-    /// game layer, which clears its pointer when the vehicle's body goes, so
-    /// the HUD never holds on to a vehicle that no longer exists.
+    /// The game layer of the same scene, as the HUD sees the run; not owned.
+    HUDRun* game = nullptr;
+    /// The run's vehicle, or null once it is gone. Read through the game
+    /// layer, which clears its pointer when the vehicle's body goes, so the
+    /// HUD never holds on to a vehicle that no longer exists.
     BodyNode* hero() const;
     engine::LabelBMFont* timerLabel = nullptr;
     engine::Sprite* timerIcon = nullptr;

@@ -10,10 +10,8 @@
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/FrameButton.h"
 #include "hud/HUD.h"
-#include "replay/BestRuns.h"
 #include "replay/RaceYourBest.h"
-#include "replay/RunTape.h"
-#include "scene/HelloWorld.h"
+#include "scene/RunStatus.h"
 #include "services/GameSharing.h"
 
 using engine::Vec2;
@@ -48,15 +46,15 @@ void HUD::gameover() {
     resultDistance = distanceUnits();
     resultSpins = spinCount;
     const int total = resultDistance + spinCount * kSpinPoints;
-    if (game && game->watched) {
+    if (game && game->isWatched()) {
         // A watched run shows its score and banks, submits and stores nothing.
-        game->runScore = total;
+        game->setRunScore(total);
     } else {
         if (game)
             game->increaseScore(total);
         GameSharing::shared().SubmitScore(total, 0);
-        if (game && game->tape)
-            BestRuns::offer(game->tape->finish(figuresOf(*game)));
+        if (game)
+            game->offerBestRun();
     }
     setControlsEnabled(false);
     engine::Director::getInstance()->pause();
@@ -73,19 +71,20 @@ void HUD::showResult() {
     // so the game layer under it need not be drawn at all.
     addChild(engine::LayerGradient::create(kCoverColour, kCoverColour), kCoverZ);
     if (game)
-        game->setVisible(false);
+        game->hideGame();
 
     engine::Menu* menu = engine::Menu::create(
         frameButton("Home", {70, 60}, [this](engine::Ref* s) { mainscreen(s); }),
         frameButton("Repeat", {170, 60}, [this](engine::Ref* s) { replay(s); }));
     menu->setPosition({0, 0});
-    if (game && !game->watched && canRaceYourBest(game->vehicleNumber))
+    if (game && !game->isWatched() && canRaceYourBest(game->drivenVehicle()))
         menu->addChild(
             raceYourBestButton(kRaceYourBestPosition, [this](engine::Ref* s) { raceYourBest(s); }));
     resultPanel->addChild(menu, kResultMenuZ);
 
-    const int rows[] = {resultDistance, spinCount * kSpinPoints, game ? game->runScore : 0,
-                        game ? game->tokenBalance : 0};
+    const int rows[] = {resultDistance, spinCount * kSpinPoints,
+                        game ? game->runStatus().runScore : 0,
+                        game ? game->runStatus().tokenBalance : 0};
     for (std::size_t i = 0; i < resultLabels.size(); ++i) {
         char text[16];
         std::snprintf(text, sizeof text, "%4d", rows[i]);
@@ -120,7 +119,7 @@ void HUD::replay(engine::Ref*) {
 void HUD::raceYourBest(engine::Ref*) {
     if (!game || !startLeaving())
         return;
-    prepareRaceYourBest(game->vehicleNumber);
+    prepareRaceYourBest(game->drivenVehicle());
     startAgain();
 }
 
@@ -128,7 +127,8 @@ void HUD::startAgain() {
     engine::Director* director = engine::Director::getInstance();
     director->resume();
     engine::AudioEngine::getInstance()->stopAllEffects();
-    director->replaceScene(HelloWorld::scene());
+    if (game)
+        director->replaceScene(game->nextRunScene());
 }
 
 void HUD::mainscreen(engine::Ref*) {
@@ -138,7 +138,8 @@ void HUD::mainscreen(engine::Ref*) {
     director->resume();
     engine::AudioEngine::getInstance()->stopAllEffects();
     // Watching ends here: the runs from the vehicle selection are the player's.
-    HelloWorld::setWatchedRecording(nullptr);
+    if (game)
+        game->stopWatching();
     director->replaceScene(
         engine::TransitionFade::create(kHomeFadeSeconds, CharacterselectionScene::scene()));
 }

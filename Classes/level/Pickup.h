@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/PickupRun.h"
 #include "scene/BodyNode.h"
 
 /// What the pickups share: one circle fixture in place of whatever the body
@@ -30,9 +31,9 @@ class Pickup : public BodyNode {
     bool initPickup(b2Body* body, HelloWorld* game, const char* picture, Fixture fixture,
                     Toucher collector);
     /// The first touch plays the pickup sound, queues the body for removal and
-    /// refills the game's meter; a contact that lasts until the removal
+    /// refills the run's meter; a contact that lasts until the removal
     /// touches again, and those later touches do nothing.
-    void collect(void (HelloWorld::*refill)(float));
+    void collect(void (PickupRun::*refill)(float));
 
   private:
     Toucher collector = Toucher::Rig;

@@ -14,7 +14,6 @@
 #include "level/Tyre.h"
 #include "level/Water.h"
 #include "level/circle.h"
-#include "scene/HelloWorld.h"
 
 namespace {
 constexpr const char* kPickupSound = "pickup_star.wav";
@@ -56,22 +55,23 @@ void Pickup::touchedBy(engine::Node* runner, Toucher who) {
         runner->runAction(engine::CallFunc::create(this, &Pickup::touchedByHero));
 }
 
-void Pickup::collect(void (HelloWorld::*refill)(float)) {
-    if (collected || !body || !game)
+void Pickup::collect(void (PickupRun::*refill)(float)) {
+    PickupRun* run = pickupRun();
+    if (collected || !body || !run)
         return;
     collected = true;
     engine::AudioEngine::getInstance()->playEffect(kPickupSound);
-    game->removeB2Body(body);
-    (game->*refill)(kRefill);
+    run->removeB2Body(body);
+    (run->*refill)(kRefill);
 }
 
 const RefillRow& refillRow(RefillKind kind) {
     using T = BodyNode::Toucher;
     static constexpr RefillRow kRows[] = {
-        {"Gas", "Gascylinder.png", &HelloWorld::fuelbarplus, T::Rig},
-        {"Tyre", "Wheel.png", &HelloWorld::tyrebarplus, T::Rig},
-        {"Water", "Watercontainer.png", &HelloWorld::waterbarplus, T::Rig},
-        {"Fruit", "Tyre.png", &HelloWorld::fuelbarplus, T::Heromain},
+        {"Gas", "Gascylinder.png", &PickupRun::fuelbarplus, T::Rig},
+        {"Tyre", "Wheel.png", &PickupRun::tyrebarplus, T::Rig},
+        {"Water", "Watercontainer.png", &PickupRun::waterbarplus, T::Rig},
+        {"Fruit", "Tyre.png", &PickupRun::fuelbarplus, T::Heromain},
     };
     return kRows[static_cast<int>(kind)];
 }

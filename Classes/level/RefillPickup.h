@@ -11,8 +11,8 @@ struct RefillRow {
     const char* className;
     /// Frame name in the scene atlas.
     const char* picture;
-    /// The game's meter the pickup refills.
-    void (HelloWorld::*refill)(float);
+    /// The run's meter the pickup refills.
+    void (PickupRun::*refill)(float);
     /// The only vehicle part that collects it.
     BodyNode::Toucher collector;
 };

@@ -5,20 +5,14 @@
 #include "engine/base/Log.h"
 #include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
-#include "scene/HelloWorld.h"
-
-namespace {
-
-constexpr const char* kOwnLevel = "Velkaro1.svg";
-
-}  // namespace
+#include "level/LevelFile.h"
 
 std::string BestRuns::pathFor(int vehicle) {
-    const std::string level = HelloWorld::SVGFileName();
+    const std::string& level = levelFileName();
     std::string path = engine::FileUtils::getInstance().getWritablePath();
     path += "replays/best-";
     path += std::to_string(vehicle);
-    if (level != kOwnLevel) {
+    if (level != kOwnLevelFile) {
         path += '-';
         path += levelDigest(level);
     }

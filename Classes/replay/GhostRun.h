@@ -2,9 +2,10 @@
 
 // The ghost of a best run: the run is driven again from its recording before
 // the race starts, in a world of its own that nobody sees or hears, and the
-// places of its chassis and wheels are kept for every step. During the race
-// the ghost only puts three translucent sprites where the track says, so it
-// costs next to nothing per step and allocates nothing.
+// places of its chassis and wheels are kept for every step (the game layer
+// drives it: HelloWorld::driveGhost). During the race the ghost only puts
+// three translucent sprites where the track says, so it costs next to nothing
+// per step and allocates nothing.
 
 #include <array>
 #include <cstdint>
@@ -15,9 +16,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
 #include "replay/RunRecording.h"
-
-class HelloWorld;
 
 /// Where the best run's vehicle was at every step, in the game layer's pixels
 /// and degrees.
@@ -31,11 +31,6 @@ struct GhostTrack {
     std::vector<Frame> frames;
     /// The three pictures.
     std::array<engine::RefPtr<engine::SpriteFrame>, 3> pictures;
-
-    /// Drives recording again and keeps its vehicle's places. Null (with the
-    /// reason in why) when it cannot be driven or ends elsewhere than its
-    /// recorded distance: the simulation is not the one it was recorded with.
-    static std::shared_ptr<const GhostTrack> drive(const RunRecording& recording, std::string& why);
 };
 
 /// The translucent vehicle of a track, drawn in the game layer's sprite batch
@@ -46,8 +41,10 @@ class GhostView : public engine::Node {
     static constexpr int kUpdatePriority = 3;
     static constexpr std::uint8_t kOpacity = 110;
 
-    /// Autoreleased; null without a track or a game.
-    static GhostView* create(HelloWorld* game, std::shared_ptr<const GhostTrack> track);
+    /// Its sprites go into batch, the game layer's scene batch. Autoreleased;
+    /// null without a track or a batch.
+    static GhostView* create(engine::SpriteBatchNode* batch,
+                             std::shared_ptr<const GhostTrack> track);
     const char* className() const override { return "GhostView"; }
     void update(float dt) override;
     /// Shown or hidden as the player chose (key G, the pause panel).
@@ -57,7 +54,7 @@ class GhostView : public engine::Node {
     const engine::Sprite* part(std::size_t i) const { return parts[i].get(); }
 
   private:
-    bool initWith(HelloWorld* gameLayer, std::shared_ptr<const GhostTrack> ghostTrack);
+    bool initWith(engine::SpriteBatchNode* batch, std::shared_ptr<const GhostTrack> ghostTrack);
     void place(const GhostTrack::Frame& frame);
 
     std::shared_ptr<const GhostTrack> track;
@@ -70,7 +67,8 @@ class GhostView : public engine::Node {
 bool ghostShown();
 void setGhostShown(bool shown);
 
-/// What a run shows of its vehicle's best run: a flag on the ground at the
-/// best distance and, on the best run's own ground, its ghost. Called for
-/// every run scene() makes; a best that cannot be raced is logged, once.
-void attachBestRun(HelloWorld* game);
+/// The flag on the ground at the best distance, added to parent (the game
+/// layer); null when it cannot be made.
+engine::Node* addBestRunFlag(engine::Node* parent, int distance);
+/// Logs why a best run has no ghost, once per reason.
+void noteNoGhost(const std::string& why);

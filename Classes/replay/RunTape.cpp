@@ -1,17 +1,13 @@
 #include "replay/RunTape.h"
 
-#include "hud/HUD.h"
-#include "scene/BodyNode.h"
-#include "scene/HelloWorld.h"
+#include "level/LevelFile.h"
 #include "vehicles/JoystickCar.h"
 
-namespace {
-constexpr int kSpinPoints = 100;
-}  // namespace
-
-RunTape* RunTape::recorder(HelloWorld* game, JoystickCar* pad) {
+RunTape* RunTape::recorder(JoystickCar* pad, int vehicle, std::uint32_t seed) {
     auto* tape = new RunTape();
-    if (game && pad && tape->initFor(game, pad, nullptr)) {
+    if (pad && tape->initFor(pad, nullptr)) {
+        tape->recorded.vehicle = vehicle;
+        tape->recorded.seed = seed;
         tape->autorelease();
         return tape;
     }
@@ -19,9 +15,9 @@ RunTape* RunTape::recorder(HelloWorld* game, JoystickCar* pad) {
     return nullptr;
 }
 
-RunTape* RunTape::player(HelloWorld* game, JoystickCar* pad) {
+RunTape* RunTape::player(JoystickCar* pad, std::shared_ptr<const RunRecording> recording) {
     auto* tape = new RunTape();
-    if (game && pad && game->watched && tape->initFor(game, pad, game->watched)) {
+    if (pad && recording && tape->initFor(pad, std::move(recording))) {
         tape->autorelease();
         return tape;
     }
@@ -29,19 +25,15 @@ RunTape* RunTape::player(HelloWorld* game, JoystickCar* pad) {
     return nullptr;
 }
 
-bool RunTape::initFor(HelloWorld* gameLayer, JoystickCar* gamePad,
-                      std::shared_ptr<const RunRecording> play) {
+bool RunTape::initFor(JoystickCar* gamePad, std::shared_ptr<const RunRecording> play) {
     if (!init())
         return false;
-    game = gameLayer;
     pad = gamePad;
     playing = std::move(play);
     if (!playing) {
         recorded.gameVersion = gameVersion();
-        recorded.vehicle = game->vehicleNumber;
-        recorded.seed = game->runSeed;
-        recorded.levelName = baseName(HelloWorld::SVGFileName());
-        recorded.levelDigest = levelDigest(HelloWorld::SVGFileName());
+        recorded.levelName = baseName(levelFileName());
+        recorded.levelDigest = levelDigest(levelFileName());
         recorded.pad.reserve(kReservedRuns);
     }
     scheduleUpdateWithPriority(kUpdatePriority);
@@ -71,21 +63,4 @@ void RunTape::update(float) {
 const RunRecording& RunTape::finish(const RunFigures& figures) {
     recorded.figures = figures;
     return recorded;
-}
-
-RunFigures figuresOf(const HelloWorld& game) {
-    RunFigures f;
-    f.vehicle = game.vehicleNumber;
-    // One distance unit per 100 pixels.
-    f.distance = game.hero ? static_cast<int>(game.hero->getPosition().x * 0.01f) : 0;
-    f.spins = game.hud ? game.hud->spinCount : 0;
-    const HUD::RunState state = game.hud ? game.hud->runState() : HUD::RunState::Playing;
-    // After game over the HUD has cleared its spins: report what was scored.
-    if (state == HUD::RunState::GameOver) {
-        f.distance = game.hud->resultDistance;
-        f.spins = game.hud->resultSpins;
-    }
-    f.total = f.distance + f.spins * kSpinPoints;
-    f.state = HUD::runStateName(state);
-    return f;
 }

@@ -10,7 +10,6 @@
 #include "engine/scene/Node.h"
 #include "replay/RunRecording.h"
 
-class HelloWorld;
 class JoystickCar;
 
 class RunTape : public engine::Node {
@@ -20,11 +19,12 @@ class RunTape : public engine::Node {
     /// Pad runs reserved ahead: a long run never grows the recording in a step.
     static constexpr std::size_t kReservedRuns = 8192;
 
-    /// Records the buttons of pad in game's run; autoreleased, null without
-    /// a game or a pad.
-    static RunTape* recorder(HelloWorld* game, JoystickCar* pad);
-    /// Plays game->watched into pad; autoreleased, null without one.
-    static RunTape* player(HelloWorld* game, JoystickCar* pad);
+    /// Records the buttons of pad in a run of vehicle from seed on the level
+    /// being played; autoreleased, null without a pad.
+    static RunTape* recorder(JoystickCar* pad, int vehicle, std::uint32_t seed);
+    /// Plays recording into pad; autoreleased, null without a pad or a
+    /// recording.
+    static RunTape* player(JoystickCar* pad, std::shared_ptr<const RunRecording> recording);
     const char* className() const override { return "RunTape"; }
 
     void update(float dt) override;
@@ -40,10 +40,8 @@ class RunTape : public engine::Node {
     const RunRecording& finish(const RunFigures& figures);
 
   private:
-    bool initFor(HelloWorld* gameLayer, JoystickCar* gamePad,
-                 std::shared_ptr<const RunRecording> play);
+    bool initFor(JoystickCar* gamePad, std::shared_ptr<const RunRecording> play);
 
-    HelloWorld* game = nullptr;
     JoystickCar* pad = nullptr;
     RunRecording recorded;
     std::shared_ptr<const RunRecording> playing;
@@ -51,7 +49,3 @@ class RunTape : public engine::Node {
     std::uint32_t playedInRun = 0;
     std::uint32_t done = 0;
 };
-
-/// The run's figures now: the result after game over, the vehicle's standing
-/// before.
-RunFigures figuresOf(const HelloWorld& game);

@@ -1,5 +1,7 @@
 #include "scene/BodyNode.h"
 
+#include "scene/HelloWorld.h"
+
 BodyNode* BodyNode::actionWithBody(b2Body* body, HelloWorld* game) {
     return createWithBody<BodyNode>(body, game);
 }
@@ -42,3 +44,11 @@ void BodyNode::beginContact(b2Contact*) {}
 void BodyNode::endContact(b2Contact*) {}
 void BodyNode::preSolveContact(b2Contact*, const b2Manifold*) {}
 void BodyNode::postSolveContact(b2Contact*, const b2ContactImpulse*) {}
+
+PickupRun* BodyNode::pickupRun() const {
+    return game;
+}
+
+VehicleRun* BodyNode::vehicleRun() const {
+    return game;
+}

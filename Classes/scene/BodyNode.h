@@ -6,6 +6,8 @@
 #include "scene/WorldUnits.h"
 
 class HelloWorld;
+class PickupRun;
+class VehicleRun;
 
 /// A sprite tied to one Box2D body and to the game layer. The body's user data
 /// points back at the node; the layer moves the sprite with the body, destroys
@@ -56,6 +58,9 @@ class BodyNode : public engine::Sprite {
     int followsBody = kFollowsBody;
     /// Not owned.
     HelloWorld* game = nullptr;
+    /// The game layer as a pickup and as a vehicle see it; null without one.
+    PickupRun* pickupRun() const;
+    VehicleRun* vehicleRun() const;
 
   protected:
     /// Unlinks the body from a node that goes away before it, so nothing

@@ -13,19 +13,32 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "hud/HUDRun.h"
+#include "level/LevelFile.h"
+#include "level/PickupRun.h"
+#include "replay/RunRecording.h"
 #include "scene/RunRandom.h"
+#include "scene/RunStatus.h"
+#include "vehicles/AutopilotRun.h"
+#include "vehicles/VehicleRun.h"
 
 class BodyNode;
 class HUD;
 class MyContactListener;
 class MyDestructionListener;
+struct GhostTrack;
 class GhostView;
 class RunTape;
-struct RunRecording;
 
 /// The game layer: owns the physics world, reads the level, keeps every body
 /// node's sprite on its body, scrolls with the vehicle and runs the frame loop.
-class HelloWorld : public engine::Layer {
+/// The pickups, the vehicle, the autopilot and the HUD reach it through their
+/// own interfaces to the run.
+class HelloWorld : public engine::Layer,
+                   public PickupRun,
+                   public VehicleRun,
+                   public AutopilotRun,
+                   public HUDRun {
   public:
     /// Capacity of the removal queue between two removal passes.
     static constexpr std::uint32_t kMaxNodesToBeRemoved = 10;
@@ -45,8 +58,8 @@ class HelloWorld : public engine::Layer {
 
     /// The level file name: "Velkaro1.svg", or the designer's file given on
     /// the command line.
-    static const char* SVGFileName() { return levelFile().c_str(); }
-    static void setSVGFileName(std::string path) { levelFile() = std::move(path); }
+    static const char* SVGFileName() { return levelFileName().c_str(); }
+    static void setSVGFileName(std::string path) { setLevelFileName(std::move(path)); }
     /// Called with every game scene scene() makes (a replay and a start from
     /// the vehicle selection included), so a driver can join each run.
     using NewRunHook = std::function<void(engine::Scene*, HelloWorld*)>;
@@ -59,13 +72,19 @@ class HelloWorld : public engine::Layer {
     static const std::shared_ptr<const RunRecording>& getWatchedRecording() {
         return watchedRecording();
     }
+    /// Drives recording again in a run of its own, apart from the frame's and
+    /// unheard, and keeps its vehicle's places for a ghost. Null (with the
+    /// reason in why) when it cannot be driven or ends elsewhere than its
+    /// recorded distance: the simulation is not the one it was recorded with.
+    static std::shared_ptr<const GhostTrack> driveGhost(const RunRecording& recording,
+                                                        std::string& why);
     /// Appends to out the pieces of text between occurrences of delim, empty
     /// pieces included; text without delim gives one piece, the whole text.
     static void split(const std::string& text, const char* delim, std::vector<std::string>& out);
 
     /// Attaches node to the batch its parentKind names, at z; logs and attaches
     /// nothing for any other kind.
-    void addBodyNode(BodyNode* node, int z);
+    void addBodyNode(BodyNode* node, int z) override;
     /// Takes the layer's reference on node, given up when its body is removed
     /// or the layer is destroyed.
     void keepBodyNode(BodyNode* node);
@@ -73,7 +92,7 @@ class HelloWorld : public engine::Layer {
     void adoptVehicle(BodyNode* node);
     /// Queues body for destruction after the next physics step. Safe inside
     /// contact callbacks; a body queued twice is destroyed once.
-    void removeB2Body(b2Body* body);
+    void removeB2Body(b2Body* body) override;
     /// Destroys the queued bodies and removes their nodes.
     void removeB2Bodies();
     /// Copies each followed body's position (× 40 pixels) and rotation to its node.
@@ -83,18 +102,14 @@ class HelloWorld : public engine::Layer {
     /// The object factory for level bodies that carry game data.
     void physicsCallbackWithBody(b2Body* body, std::string gameData);
 
-    /// Drains a meter by amount; it stops at 100 (empty tank, dry radiator,
-    /// worn-out tyres).
-    void fuelbar(float amount);
-    void waterbar(float amount);
-    void tyrebar(float amount);
-    /// Refills a meter by amount; it stops at 0 (full).
-    void fuelbarplus(float amount);
-    void waterbarplus(float amount);
-    void tyrebarplus(float amount);
-    /// End-of-run bookkeeping: adds points to runScore, then runScore to the
-    /// token balance (never below 0), stored under "Score" and flushed.
-    void increaseScore(int points);
+    /// Refills a meter of the run by amount; it stops at 0 (full).
+    void fuelbarplus(float amount) override { run.fuelbarplus(amount); }
+    void waterbarplus(float amount) override { run.waterbarplus(amount); }
+    void tyrebarplus(float amount) override { run.tyrebarplus(amount); }
+    /// End-of-run bookkeeping: banks points into the run's score and token
+    /// balance (RunStatus::bankScore), stores the balance under "Score" and
+    /// flushes it.
+    void increaseScore(int points) override;
 
     /// The six ramp kinds; each names two shape-library bodies and two
     /// pictures (the name followed by "-a"/"-b" and "-a.png"/"-b.png").
@@ -109,7 +124,27 @@ class HelloWorld : public engine::Layer {
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
 
-    b2World* getWorld() const { return world.get(); }
+    // The run as the vehicle, the autopilot and the HUD see it (VehicleRun,
+    // AutopilotRun, HUDRun).
+    const RunStatus& runStatus() const override { return run; }
+    BodyNode* vehicle() const override { return hero; }
+    void setHero(BodyNode* node) override { hero = node; }
+    void addEffect(engine::Node* effect, int z) override { addChild(effect, z); }
+    /// The HUD's run is playing (not paused, ending or over).
+    bool isPlaying() const override;
+    /// Passed on to the HUD, if there is one.
+    void displayspin(int spins) override;
+    int drivenVehicle() const override { return vehicleNumber; }
+    int bestRunDistance() const override { return bestDistance; }
+    bool isWatched() const override { return watched != nullptr; }
+    void showGhost(bool shown) override;
+    void setRunScore(int total) override { run.runScore = total; }
+    void offerBestRun() override;
+    void hideGame() override { setVisible(false); }
+    engine::Scene* nextRunScene() const override { return scene(); }
+    void stopWatching() override { setWatchedRecording(nullptr); }
+
+    b2World* getWorld() const override { return world.get(); }
     engine::SpriteBatchNode* getSceneBatch() const { return sceneBatch; }
     engine::SpriteBatchNode* getPlatformBatch() const { return platformBatch; }
     /// Entries waiting for the next removal pass.
@@ -140,20 +175,9 @@ class HelloWorld : public engine::Layer {
     HUD* hud = nullptr;
     int32_t velocityIterations = 9;
     int32_t positionIterations = 1;
-    int32_t runScore = 0;
-    int32_t tokenBalance = 0;
     int32_t lastGroundPiece = 0;
-    /// Meters, 0 to 100.
-    float fuelUsed = 0, waterUsed = 0, tyreWear = 0;
-    bool fuelEmpty = false, waterEmpty = false;
-    bool tyreWearMild = false, tyreWearHeavy = false, tyreWornOut = false;
-    bool countdownArmed = false, countdownDisarmed = false;
-    /// 1 while the scene is being entered, 2 once it has been entered.
-    int32_t phase = 0;
-    /// Pixels the vehicle last advanced beyond furthestX.
-    float lastAdvance = 0;
-    /// Furthest vehicle x in pixels this run.
-    float furthestX = 0;
+    /// The meters, conditions, latches, score and phase of this run.
+    RunStatus run;
     engine::Node* farBackground = nullptr;
     engine::Node* midBackground = nullptr;
     engine::Node* distantBackground = nullptr;
@@ -164,10 +188,6 @@ class HelloWorld : public engine::Layer {
     ~HelloWorld() override;
 
   private:
-    static std::string& levelFile() {
-        static std::string name = "Velkaro1.svg";
-        return name;
-    }
     static std::shared_ptr<const RunRecording>& watchedRecording() {
         static std::shared_ptr<const RunRecording> recording;
         return recording;
@@ -187,6 +207,9 @@ class HelloWorld : public engine::Layer {
     void updateDynamicNode();
     void truckconditions();
     void releaseKeptNode(BodyNode* node);
+    /// A flag at the vehicle's best distance and, on the best run's own
+    /// ground, its ghost; a best that cannot be raced is logged, once.
+    void attachBestRun();
 
     std::unique_ptr<b2World> world;
     b2Body* groundBody = nullptr;
@@ -202,3 +225,7 @@ class HelloWorld : public engine::Layer {
     // Nodes the layer holds a reference on.
     std::vector<BodyNode*> keptNodes;
 };
+
+/// The run's figures now: the result after game over, the vehicle's standing
+/// before.
+RunFigures figuresOf(const HelloWorld& game);

@@ -54,10 +54,11 @@ engine::Scene* HelloWorld::scene() {
     scene->addChild(layer->hud, 10);
     // Beside the pad it records or drives.
     JoystickCar* pad = layer->hud->pad;
-    layer->tape = layer->watched ? RunTape::player(layer, pad) : RunTape::recorder(layer, pad);
+    layer->tape = layer->watched ? RunTape::player(pad, layer->watched)
+                                 : RunTape::recorder(pad, layer->vehicleNumber, layer->runSeed);
     if (layer->tape)
         layer->hud->addChild(layer->tape);
-    attachBestRun(layer);
+    layer->attachBestRun();
     if (newRunHook())
         newRunHook()(scene, layer);
     return scene;
@@ -110,12 +111,8 @@ void HelloWorld::loadRampShapes() {
 
 void HelloWorld::resetRun() {
     hero = nullptr;
-    runScore = 0;
-    fuelUsed = waterUsed = tyreWear = 0;
-    fuelEmpty = waterEmpty = false;
-    tyreWearMild = tyreWearHeavy = tyreWornOut = false;
-    countdownArmed = countdownDisarmed = false;
-    phase = 1;
+    run = RunStatus{};
+    run.phase = RunPhase::Entering;
 }
 
 void HelloWorld::initPhysics() {
@@ -187,15 +184,15 @@ void HelloWorld::adoptVehicle(BodyNode* node) {
     addBodyNode(hero, 0);
     keepBodyNode(hero);
     // Until the scene is entered, the start counts as covered ground.
-    furthestX = hero->getPosition().x;
+    run.furthestX = hero->getPosition().x;
 }
 
 void HelloWorld::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    phase = 2;
-    furthestX = hero ? hero->getPosition().x : 0.0f;
-    lastAdvance = 0;
-    tokenBalance = engine::Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
+    run.phase = RunPhase::Running;
+    run.furthestX = hero ? hero->getPosition().x : 0.0f;
+    run.lastAdvance = 0;
+    run.tokenBalance = engine::Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
     engine::AudioEngine::getInstance()->playBackgroundMusic(sounds::kRunMusic);
 }
 

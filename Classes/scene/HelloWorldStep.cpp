@@ -26,7 +26,7 @@ constexpr float kCameraLead = 100.0f;
 // The same steps run headless and in a window, so the same inputs give the
 // same run at any display rate.
 void HelloWorld::update(float dt) {
-    if (phase != 0)
+    if (run.phase != RunPhase::Unset)
         world->Step(dt, velocityIterations, positionIterations);
     removeB2Bodies();
     updateSprites();

@@ -10,7 +10,7 @@
 #include "engine/base/ApartTimer.h"
 #include "engine/runtime/Director.h"
 #include "level/GroundStrip.h"
-#include "scene/HelloWorld.h"
+#include "scene/RunStatus.h"
 #include "scene/WorldUnits.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
@@ -427,11 +427,11 @@ bool jumpClears(const VehicleRig& vehicle, const Stretch& stretch, int presses) 
 
 }  // namespace
 
-Autopilot* Autopilot::create(HelloWorld* game) {
+Autopilot* Autopilot::create(AutopilotRun* game) {
     return engine::createAutoreleased<Autopilot>(game);
 }
 
-bool Autopilot::init(HelloWorld* gameLayer) {
+bool Autopilot::init(AutopilotRun* gameLayer) {
     if (!Node::init() || !gameLayer)
         return false;
     game = gameLayer;
@@ -442,8 +442,8 @@ bool Autopilot::init(HelloWorld* gameLayer) {
 void Autopilot::update(float) {
     // The driver is not the game: its cost is reported beside the frame's.
     const engine::ApartTimer timer;
-    auto* vehicle = dynamic_cast<VehicleRig*>(game->hero);
-    if (!vehicle || !vehicle->body || game->phase != Heromain::kRunningPhase)
+    auto* vehicle = dynamic_cast<VehicleRig*>(game->vehicle());
+    if (!vehicle || !vehicle->body || game->runStatus().phase != Heromain::kRunningPhase)
         return;
     press(kForwardFinger, JoystickCar::kForward);
     decideJump(*vehicle);

@@ -8,8 +8,8 @@
 // with fingers of its own through the touch dispatcher, exactly as a player would.
 
 #include "engine/scene/Node.h"
+#include "vehicles/AutopilotRun.h"
 
-class HelloWorld;
 class VehicleRig;
 
 class Autopilot : public engine::Node {
@@ -20,9 +20,9 @@ class Autopilot : public engine::Node {
     static constexpr int kUpdatePriority = 11;
 
     /// Drives game's vehicle; autoreleased.
-    static Autopilot* create(HelloWorld* game);
+    static Autopilot* create(AutopilotRun* game);
     using engine::Node::init;
-    bool init(HelloWorld* gameLayer);
+    bool init(AutopilotRun* gameLayer);
     const char* className() const override { return "Autopilot"; }
 
     void update(float dt) override;
@@ -44,7 +44,7 @@ class Autopilot : public engine::Node {
     /// Presses Spin in one frame and lifts it in the next.
     void flip();
 
-    HelloWorld* game = nullptr;
+    AutopilotRun* game = nullptr;
     bool held[kFingerCount] = {};
     bool secondJump = false;
     // The rig's vertical speed when the first press of a jump went down.

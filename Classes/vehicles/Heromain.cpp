@@ -5,8 +5,8 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "level/Ground.h"
-#include "scene/HelloWorld.h"
 #include "vehicles/JoystickCar.h"
+#include "vehicles/VehicleRun.h"
 
 Heromain* Heromain::actionWithBody(b2Body* body, HelloWorld* game) {
     return createWithBody<Heromain>(body, game);
@@ -19,7 +19,7 @@ bool Heromain::initWithBody(b2Body* body, HelloWorld* game) {
     parentKind = kSceneBatch;
     destroyAllFixturesFromBody(body);
     contactCount = 0;
-    game->hero = this;
+    vehicleRun()->setHero(this);
     scheduleUpdateWithPriority(kUpdatePriority);
     return true;
 }
@@ -72,10 +72,14 @@ void Heromain::readJoystick() {
 }
 
 void Heromain::update(float) {
-    if (game->phase != kRunningPhase)
+    if (runStatus().phase != kRunningPhase)
         return;
     readJoystick();
     updateCollisions();
+}
+
+const RunStatus& Heromain::runStatus() const {
+    return vehicleRun()->runStatus();
 }
 
 void Heromain::blinkHero() {

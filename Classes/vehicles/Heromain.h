@@ -9,6 +9,7 @@
 
 #include "engine/base/Geometry.h"
 #include "scene/BodyNode.h"
+#include "scene/RunStatus.h"
 #include "vehicles/ContactRecord.h"
 
 class JoystickCar;
@@ -18,7 +19,7 @@ class Heromain : public BodyNode, public ContactList {
     /// Update priority of the per-frame step (after the game layer's 2).
     static constexpr int kUpdatePriority = 10;
     /// The game layer's phase in which the pad is obeyed.
-    static constexpr int kRunningPhase = 2;
+    static constexpr RunPhase kRunningPhase = RunPhase::Running;
 
     /// Autoreleased; null when initialisation fails.
     static Heromain* actionWithBody(b2Body* body, HelloWorld* game);
@@ -80,6 +81,8 @@ class Heromain : public BodyNode, public ContactList {
 
     /// beginContact's checks and recording, shared with the vehicles.
     void recordOwnContact(b2Contact* contact);
+    /// The run's phase and conditions the vehicle obeys.
+    const RunStatus& runStatus() const;
 
   private:
     JoystickCar* joystick = nullptr;

@@ -3,9 +3,8 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/services/AudioEngine.h"
-#include "hud/HUD.h"
-#include "scene/HelloWorld.h"
 #include "vehicles/JoystickCar.h"
+#include "vehicles/VehicleRun.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ bool VehicleRig::initWithBody(b2Body* body, HelloWorld* game) {
     contactMask = kBeginContact | kEndContact | kPreSolveContact;
     parentKind = kSceneBatch;
     contactCount = 0;
-    world = game->getWorld();
+    world = vehicleRun()->getWorld();
     chassisBody = body;
     destroyAllFixturesFromBody(body);
     buildChassis();
@@ -149,7 +148,7 @@ b2RevoluteJoint* VehicleRig::buildWheelJoint(b2Body* axle, b2Body* wheel, bool m
 WheelRig* VehicleRig::addWheelNode(WheelFactory make, b2Body* wheel, int z) {
     WheelRig* node = make(wheel, game);
     if (node)
-        game->addBodyNode(node, z);
+        vehicleRun()->addBodyNode(node, z);
     return node;
 }
 
@@ -227,7 +226,7 @@ void VehicleRig::update(float) {
     // The vehicle's parts may outlive its world when the layer is torn down.
     if (!body)
         return;
-    if (game->phase == kRunningPhase)
+    if (runStatus().phase == kRunningPhase)
         readJoystick();
     updateCollisions();
     cutFuel();
@@ -241,7 +240,7 @@ void VehicleRig::update(float) {
 
 void VehicleRig::cutFuel() {
     // After the pad and before the world step: Forward does nothing.
-    if (!game->fuelEmpty)
+    if (!runStatus().fuelEmpty)
         return;
     wheelJoint1->EnableMotor(false);
     wheelJoint2->EnableMotor(false);
@@ -251,38 +250,38 @@ void VehicleRig::updateEngineSound() {
     // Only while the player drives: not once the run ends (a finger may still
     // hold Forward), and not with an empty tank.
     const JoystickCar* pad = getJoystick();
-    const bool driving = game->phase == kRunningPhase && pad &&
-                         pad->isButtonPressed(JoystickCar::kForward) && !game->fuelEmpty &&
-                         game->hud && game->hud->runState() == HUD::RunState::Playing;
+    const bool driving = runStatus().phase == kRunningPhase && pad &&
+                         pad->isButtonPressed(JoystickCar::kForward) && !runStatus().fuelEmpty &&
+                         vehicleRun()->isPlaying();
     engineSound.update(driving, wheelBody1->GetAngularVelocity());
 }
 
 void VehicleRig::updateSmoke() {
-    if (game->waterEmpty && smokeArmed) {
+    if (runStatus().waterEmpty && smokeArmed) {
         smokeArmed = false;
         smoke = engine::ParticleSmoke::create();
         if (smoke) {
-            game->addChild(smoke.get(), kSmokeZ);
+            vehicleRun()->addEffect(smoke.get(), kSmokeZ);
             if (!smoke->isActive())
                 smoke->resetSystem();
             smoke->setTexture(engine::TextureCache::getInstance()->addImage("fire.png"));
         }
     }
-    if (!game->waterEmpty && !smokeArmed && smoke) {
+    if (!runStatus().waterEmpty && !smokeArmed && smoke) {
         smoke->stopSystem();
         smokeArmed = true;
     }
-    if (game->waterEmpty && smoke)
+    if (runStatus().waterEmpty && smoke)
         smoke->setPosition(getPosition());
 }
 
 void VehicleRig::updateGrip() {
     float friction = 1.0f;
-    if (game->tyreWearMild)
+    if (runStatus().tyreWearMild())
         friction = 0.6f;
-    else if (game->tyreWearHeavy)
+    else if (runStatus().tyreWearHeavy())
         friction = 0.3f;
-    else if (game->tyreWornOut)
+    else if (runStatus().tyreWornOut())
         friction = 0.0f;
     for (b2Body* wheel : {wheelBody1, wheelBody2}) {
         b2Fixture* tyre = wheel->GetFixtureList();
@@ -304,8 +303,7 @@ void VehicleRig::countSpins() {
     spinTurns = degrees / 360;
     if (spinTurns > 0 && spinDisplayArmed) {
         spinDisplayArmed = false;
-        if (game->hud)
-            game->hud->displayspin(maxSpinTurns);
+        vehicleRun()->displayspin(maxSpinTurns);
     }
     if (spinTurns > maxSpinTurns) {
         spinDisplayArmed = true;

@@ -142,7 +142,7 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame, bool autopilo
             framesInRun = 0;
             state.ResumeTiming();
         }
-        game->fuelUsed = game->waterUsed = game->tyreWear = 0;
+        game->run.fuelUsed = game->run.waterUsed = game->run.tyreWear = 0;
         const int piece = game->lastGroundPiece;
         const int bodies = game->getWorld()->GetBodyCount();
         const bool touchedBefore = touchesPickup(game);
@@ -264,11 +264,11 @@ static void BM_GhostStep(benchmark::State& state) {
     const RunRecording recording = best->tape->finish(figuresOf(*best));
     std::string why;
     const auto prepareStart = std::chrono::steady_clock::now();
-    const auto track = GhostTrack::drive(recording, why);
+    const auto track = HelloWorld::driveGhost(recording, why);
     const double prepareSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - prepareStart).count();
     HelloWorld* race = engine.startRun();
-    GhostView* ghost = race && track ? GhostView::create(race, track) : nullptr;
+    GhostView* ghost = race && track ? GhostView::create(race->getSceneBatch(), track) : nullptr;
     if (!ghost) {
         state.SkipWithError(("no ghost: " + why).c_str());
         return;

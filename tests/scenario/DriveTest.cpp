@@ -180,7 +180,7 @@ TEST_P(AutopilotScenario, GoesFarInAMinute) {
     const float startX = game->hero->getPosition().x;
     for (int frame = 0; frame < 60 * 60; ++frame)
         director()->mainLoop(1.0f / 60);
-    EXPECT_GT(game->furthestX - startX, 100 * 100.0f) << "pixels";
+    EXPECT_GT(game->run.furthestX - startX, 100 * 100.0f) << "pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, AutopilotScenario, ::testing::Range(1, 8));

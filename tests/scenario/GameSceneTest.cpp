@@ -67,7 +67,7 @@ TEST_F(GameSceneScenario, LooseObjectsSettleOnTheLevelAndSpritesStayOnTheirBodie
     frames(599);
     screenshot("game-scene");
 
-    EXPECT_EQ(layer->phase, 2);
+    EXPECT_EQ(layer->run.phase, RunPhase::Running);
     for (std::size_t i = 0; i < dropped.size(); ++i) {
         b2Body* b = dropped[i];
         EXPECT_LT(b->GetPosition().y, startY[i]) << i;

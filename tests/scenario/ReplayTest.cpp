@@ -302,7 +302,7 @@ TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
     other->figures.distance += 7;
     std::string why;
     const std::size_t sounds = backend.playedSounds().size();
-    EXPECT_EQ(GhostTrack::drive(*other, why), nullptr);
+    EXPECT_EQ(HelloWorld::driveGhost(*other, why), nullptr);
     EXPECT_EQ(backend.playedSounds().size(), sounds) << "a ghost is driven unheard";
     EXPECT_NE(why.find("the physics have changed"), std::string::npos) << why;
 }

@@ -310,7 +310,7 @@ TEST_P(RunResultScenario, DistanceDecidesWonOrFailed) {
     EXPECT_EQ(framesOf(c.sound == std::string("Wining.wav") ? "Losing.wav" : "Wining.wav").size(),
               0u);
     EXPECT_EQ(panelFrame(), c.panel);
-    EXPECT_EQ(game->runScore, c.distance);
+    EXPECT_EQ(game->run.runScore, c.distance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,9 +338,9 @@ TEST_F(RunEndScenario, TheResultRowsAndTheBalanceCountTheRunOnce) {
     EXPECT_FALSE(director()->isPaused());
     EXPECT_EQ(hud->runState(), State::Playing);
     EXPECT_EQ(hud->countdownValue, 10);
-    EXPECT_EQ(game->runScore, 0);
-    EXPECT_EQ(game->fuelUsed, 0);
-    EXPECT_EQ(game->tokenBalance, 1362) << "the last total is in the new run's balance";
+    EXPECT_EQ(game->run.runScore, 0);
+    EXPECT_EQ(game->run.fuelUsed, 0);
+    EXPECT_EQ(game->run.tokenBalance, 1362) << "the last total is in the new run's balance";
 }
 
 TEST_F(RunEndScenario, HomeFadesToTheVehicleSelectionAndTheRunCannotEndMeanwhile) {

@@ -122,7 +122,7 @@ TEST_F(SoundTest, TheEngineNoteStopsWithTheRun) {
                 frames(1);
                 break;
             case Stop::EmptyTank:
-                game->fuelUsed = 100;
+                game->run.fuelUsed = 100;
                 frames(2);
                 break;
             case Stop::EndOfRun:

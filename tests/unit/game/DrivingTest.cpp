@@ -118,14 +118,14 @@ TEST_F(DrivingTest, SpinOnlyInTheAirJumpUsedUpWhenNotRising) {
 }
 
 TEST_F(DrivingTest, EmptyFuelLeavesOnlyRolling) {
-    game->fuelUsed = 100;
+    game->run.fuelUsed = 100;
     press(JoystickCar::kForward);
     frames(2);
     EXPECT_FALSE(vehicle->wheelJoint1->IsMotorEnabled());
 }
 
 TEST_F(DrivingTest, SmokeStartsOnceAndAgainAfterARefill) {
-    game->waterUsed = 100;
+    game->run.waterUsed = 100;
     frames(3);
     ASSERT_TRUE(vehicle->smoke);
     engine::ParticleSystem* first = vehicle->smoke.get();
@@ -133,10 +133,10 @@ TEST_F(DrivingTest, SmokeStartsOnceAndAgainAfterARefill) {
     EXPECT_TRUE(first->isActive());
     frames(3);
     EXPECT_EQ(vehicle->smoke.get(), first);
-    game->waterUsed = 0;
+    game->run.waterUsed = 0;
     frames(2);
     EXPECT_FALSE(first->isActive());
-    game->waterUsed = 100;
+    game->run.waterUsed = 100;
     frames(2);
     EXPECT_NE(vehicle->smoke.get(), first);
     EXPECT_TRUE(vehicle->smoke->isActive());
@@ -148,7 +148,7 @@ TEST_F(DrivingTest, TyreWearSetsGrip) {
         float friction;
     };
     for (const Case c : {Case{0, 1.0f}, Case{30, 0.6f}, Case{60, 0.3f}, Case{80, 0.0f}}) {
-        game->tyreWear = c.wear;
+        game->run.tyreWear = c.wear;
         frames(2);
         EXPECT_FLOAT_EQ(vehicle->wheelBody1->GetFixtureList()->GetFriction(), c.friction) << c.wear;
         EXPECT_FLOAT_EQ(vehicle->wheelBody2->GetFixtureList()->GetFriction(), c.friction);
@@ -159,7 +159,7 @@ TEST_F(DrivingTest, TyreWearSetsGrip) {
 // mixes a contact's friction only when the contact begins.
 TEST_F(DrivingTest, ABandChangeReachesTheContactsTheWheelsAlreadyHave) {
     for (const float wear : {30.0f, 60.0f, 80.0f, 0.0f}) {
-        game->tyreWear = wear;
+        game->run.tyreWear = wear;
         frames(2);
         const float friction = vehicle->wheelBody1->GetFixtureList()->GetFriction();
         for (b2Body* wheel : {vehicle->wheelBody1, vehicle->wheelBody2}) {
@@ -260,7 +260,7 @@ struct ChassisPickupCase {
     const char* name;
     BodyNode* (*make)(b2Body*, HelloWorld*);
     /// The meter it refills when the chassis takes it; null: none.
-    float HelloWorld::*meter;
+    float RunStatus::*meter;
     const char* sound;
     /// Times it plays while the chassis rests on it.
     std::size_t plays;
@@ -280,7 +280,7 @@ class ChassisPickupTest : public DrivingTest,
 // ball stays, and a fruit is not the vehicles' to take.
 TEST_P(ChassisPickupTest, TheChassisTakesWhatItTouches) {
     const ChassisPickupCase& c = GetParam();
-    game->fuelUsed = game->waterUsed = game->tyreWear = 60;
+    game->run.fuelUsed = game->run.waterUsed = game->run.tyreWear = 60;
     b2BodyDef def;
     def.position = vehicle->chassisBody->GetWorldCenter();
     engine::RefPtr<BodyNode> pickup(c.make(game->getWorld()->CreateBody(&def), game));
@@ -289,9 +289,8 @@ TEST_P(ChassisPickupTest, TheChassisTakesWhatItTouches) {
     game->keepBodyNode(pickup.get());
     const std::size_t soundsBefore = played(c.sound);
     frames(10);
-    for (float HelloWorld::*m :
-         {&HelloWorld::fuelUsed, &HelloWorld::waterUsed, &HelloWorld::tyreWear})
-        EXPECT_FLOAT_EQ((*game).*m, m == c.meter ? 35.0f : 60.0f) << c.name;
+    for (float RunStatus::*m : {&RunStatus::fuelUsed, &RunStatus::waterUsed, &RunStatus::tyreWear})
+        EXPECT_FLOAT_EQ(game->run.*m, m == c.meter ? 35.0f : 60.0f) << c.name;
     EXPECT_EQ(played(c.sound) - soundsBefore, c.plays) << c.sound;
     EXPECT_EQ(pickup->body != nullptr, c.stays);
 }
@@ -299,11 +298,11 @@ TEST_P(ChassisPickupTest, TheChassisTakesWhatItTouches) {
 INSTANTIATE_TEST_SUITE_P(
     Pickups, ChassisPickupTest,
     ::testing::Values(
-        ChassisPickupCase{"Gas", makePickup<Gas>, &HelloWorld::fuelUsed, "pickup_star.wav", 1,
+        ChassisPickupCase{"Gas", makePickup<Gas>, &RunStatus::fuelUsed, "pickup_star.wav", 1,
                           false},
-        ChassisPickupCase{"Tyre", makePickup<Tyre>, &HelloWorld::tyreWear, "pickup_star.wav", 1,
+        ChassisPickupCase{"Tyre", makePickup<Tyre>, &RunStatus::tyreWear, "pickup_star.wav", 1,
                           false},
-        ChassisPickupCase{"Water", makePickup<Water>, &HelloWorld::waterUsed, "pickup_star.wav", 1,
+        ChassisPickupCase{"Water", makePickup<Water>, &RunStatus::waterUsed, "pickup_star.wav", 1,
                           false},
         ChassisPickupCase{"Ball", makePickup<circle>, nullptr, "you_won.wav", 1, true},
         ChassisPickupCase{"Fruit", makePickup<Fruit>, nullptr, "pickup_star.wav", 0, true}),

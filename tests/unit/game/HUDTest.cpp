@@ -74,9 +74,9 @@ TEST_F(HUDTest, GaugesShowWhatIsLeftOfEachMeter) {
     };
     for (const Case c : {Case{0, 0, 0, 100, 100, 100}, Case{100, 0, 0, 0, 100, 100},
                          Case{25, 60, 99, 75, 40, 1}}) {
-        game->fuelUsed = c.fuel;
-        game->waterUsed = c.water;
-        game->tyreWear = c.tyre;
+        game->run.fuelUsed = c.fuel;
+        game->run.waterUsed = c.water;
+        game->run.tyreWear = c.tyre;
         hud->update(1.0f / 60);
         EXPECT_FLOAT_EQ(hud->fuelGauge->getPercentage(), c.fuelShown) << c.fuel;
         EXPECT_FLOAT_EQ(hud->waterGauge->getPercentage(), c.waterShown) << c.water;

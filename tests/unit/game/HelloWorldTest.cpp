@@ -49,7 +49,7 @@ TEST_F(HelloWorldTest, CreationBuildsWorldBatchesAndBackgrounds) {
     EXPECT_TRUE(world->GetContinuousPhysics());
     EXPECT_EQ(layer->velocityIterations, 9);
     EXPECT_EQ(layer->positionIterations, 1);
-    EXPECT_EQ(layer->phase, 1);
+    EXPECT_EQ(layer->run.phase, RunPhase::Entering);
     // No stored number: vehicle 1.
     ASSERT_NE(layer->hero, nullptr);
     EXPECT_STREQ(layer->hero->className(), "Truck");
@@ -88,11 +88,11 @@ TEST_F(HelloWorldTest, EnteredStepReadsTheBalanceThen) {
     engine::Settings::getInstance().setIntegerForKey("Score", 100);
     auto layer = makeLayer();
     engine::Settings::getInstance().setIntegerForKey("Score", 1200);
-    EXPECT_EQ(layer->phase, 1);
+    EXPECT_EQ(layer->run.phase, RunPhase::Entering);
     layer->onEnter();
     layer->onEnterTransitionDidFinish();
-    EXPECT_EQ(layer->phase, 2);
-    EXPECT_EQ(layer->tokenBalance, 1200);
+    EXPECT_EQ(layer->run.phase, RunPhase::Running);
+    EXPECT_EQ(layer->run.tokenBalance, 1200);
     layer->onExit();
 }
 

@@ -179,12 +179,12 @@ TEST_F(HeromainTest, PadButtonsBecomeControlOperationsOnlyWhileRunning) {
     engine::Touch forward{1, {50, 40}, {50, 40}, {50, 40}};
 
     // Before the scene has been entered nothing is read.
-    layer->phase = 1;
+    layer->run.phase = RunPhase::Entering;
     pad->touchBegan(forward);
     hero->update(1.0f / 60);
     EXPECT_TRUE(hero->calls.empty());
 
-    layer->phase = 2;
+    layer->run.phase = RunPhase::Running;
     hero->update(1.0f / 60);
     EXPECT_EQ(hero->calls,
               (std::vector<std::string>{"move1(-1)", "stopundo", "spinundo", "jumpundo"}));
@@ -199,7 +199,7 @@ TEST_F(HeromainTest, PadButtonsBecomeControlOperationsOnlyWhileRunning) {
 TEST_F(HeromainTest, WithoutAPadNothingIsRead) {
     b2Body* body = heroBody(kAway);
     RecordingHero* hero = RecordingHero::actionWithBody(body, layer.get());
-    layer->phase = 2;
+    layer->run.phase = RunPhase::Running;
     hero->update(1.0f / 60);
     EXPECT_TRUE(hero->calls.empty());
 }

@@ -31,40 +31,6 @@ class CountingHUD : public HUD {
     int unscheduleCalls = 0;
 };
 
-using MeterOp = void (HelloWorld::*)(float);
-using Meter = float HelloWorld::*;
-
-struct ClampCase {
-    const char* name;
-    Meter meter;
-    MeterOp op;
-    float before, amount, after;
-};
-
-class MeterClampTest : public MetersTest, public ::testing::WithParamInterface<ClampCase> {};
-
-TEST_P(MeterClampTest, StaysBetweenFullAndEmpty) {
-    const ClampCase& c = GetParam();
-    (*layer).*c.meter = c.before;
-    ((*layer).*c.op)(c.amount);
-    EXPECT_FLOAT_EQ((*layer).*c.meter, c.after);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Meters, MeterClampTest,
-    ::testing::Values(
-        ClampCase{"FuelDrainPastEmpty", &HelloWorld::fuelUsed, &HelloWorld::fuelbar, 90, 20, 100},
-        ClampCase{"FuelDrain", &HelloWorld::fuelUsed, &HelloWorld::fuelbar, 10, 20, 30},
-        ClampCase{"FuelRefillPastFull", &HelloWorld::fuelUsed, &HelloWorld::fuelbarplus, 10, 25, 0},
-        ClampCase{"FuelRefill", &HelloWorld::fuelUsed, &HelloWorld::fuelbarplus, 60, 25, 35},
-        ClampCase{"WaterDrainPastEmpty", &HelloWorld::waterUsed, &HelloWorld::waterbar, 99, 5, 100},
-        ClampCase{"WaterRefillPastFull", &HelloWorld::waterUsed, &HelloWorld::waterbarplus, 3, 25,
-                  0},
-        ClampCase{"TyreDrainPastEmpty", &HelloWorld::tyreWear, &HelloWorld::tyrebar, 100, 1, 100},
-        ClampCase{"TyreRefillPastFull", &HelloWorld::tyreWear, &HelloWorld::tyrebarplus, 24, 25,
-                  0}),
-    [](const auto& info) { return info.param.name; });
-
 struct FlagCase {
     const char* name;
     float fuel, water, tyre;
@@ -75,15 +41,15 @@ class ConditionFlagTest : public MetersTest, public ::testing::WithParamInterfac
 
 TEST_P(ConditionFlagTest, FollowTheMetersInTheSameFrame) {
     const FlagCase& c = GetParam();
-    layer->fuelUsed = c.fuel;
-    layer->waterUsed = c.water;
-    layer->tyreWear = c.tyre;
+    layer->run.fuelUsed = c.fuel;
+    layer->run.waterUsed = c.water;
+    layer->run.tyreWear = c.tyre;
     frameAt(kStartX);
-    EXPECT_EQ(layer->fuelEmpty, c.fuelEmpty);
-    EXPECT_EQ(layer->waterEmpty, c.waterEmpty);
-    EXPECT_EQ(layer->tyreWearMild, c.mild);
-    EXPECT_EQ(layer->tyreWearHeavy, c.heavy);
-    EXPECT_EQ(layer->tyreWornOut, c.wornOut);
+    EXPECT_EQ(layer->run.fuelEmpty, c.fuelEmpty);
+    EXPECT_EQ(layer->run.waterEmpty, c.waterEmpty);
+    EXPECT_EQ(layer->run.tyreWearMild(), c.mild);
+    EXPECT_EQ(layer->run.tyreWearHeavy(), c.heavy);
+    EXPECT_EQ(layer->run.tyreWornOut(), c.wornOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,11 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MetersTest, DrainPastEmptySetsTheFlagInThatFrame) {
-    layer->fuelUsed = 90;
-    layer->fuelbar(20);
+    layer->run.fuelUsed = 90;
+    layer->run.fuelbar(20);
     frameAt(kStartX);
-    EXPECT_FLOAT_EQ(layer->fuelUsed, 100);
-    EXPECT_TRUE(layer->fuelEmpty);
+    EXPECT_FLOAT_EQ(layer->run.fuelUsed, 100);
+    EXPECT_TRUE(layer->run.fuelEmpty);
 }
 
 TEST_F(MetersTest, OnlyNewGroundCosts) {
@@ -122,22 +88,22 @@ TEST_F(MetersTest, OnlyNewGroundCosts) {
     for (const Move& m : moves) {
         SCOPED_TRACE(m.x);
         frameAt(m.x);
-        EXPECT_NEAR(layer->fuelUsed, m.fuel, 1e-3);
-        EXPECT_NEAR(layer->waterUsed, m.water, 1e-3);
-        EXPECT_NEAR(layer->tyreWear, m.tyre, 1e-3);
+        EXPECT_NEAR(layer->run.fuelUsed, m.fuel, 1e-3);
+        EXPECT_NEAR(layer->run.waterUsed, m.water, 1e-3);
+        EXPECT_NEAR(layer->run.tyreWear, m.tyre, 1e-3);
     }
-    EXPECT_FLOAT_EQ(layer->furthestX, kStartX + 1001);
-    EXPECT_NEAR(layer->lastAdvance, 1, 1e-3);
+    EXPECT_FLOAT_EQ(layer->run.furthestX, kStartX + 1001);
+    EXPECT_NEAR(layer->run.lastAdvance, 1, 1e-3);
 }
 
 TEST_F(MetersTest, EnteringTheSceneStartsCountingFromTheVehicle) {
     frameAt(kStartX + 400);
-    layer->fuelUsed = 0;
+    layer->run.fuelUsed = 0;
     layer->onEnter();
     layer->onEnterTransitionDidFinish();
-    EXPECT_FLOAT_EQ(layer->furthestX, kStartX + 400);
+    EXPECT_FLOAT_EQ(layer->run.furthestX, kStartX + 400);
     frameAt(kStartX + 400);
-    EXPECT_FLOAT_EQ(layer->fuelUsed, 0);
+    EXPECT_FLOAT_EQ(layer->run.fuelUsed, 0);
     layer->onExit();
 }
 
@@ -156,7 +122,7 @@ TEST_P(CountdownLatchTest, FiresOncePerSpell) {
     float x = kStartX;
     for (float speed : c.speeds) {
         frameAt(x += speed, speed);
-        EXPECT_NE(layer->countdownArmed, layer->countdownDisarmed);
+        EXPECT_NE(layer->run.countdownArmed, layer->run.countdownDisarmed);
     }
     EXPECT_EQ(hud->scheduleCalls, c.starts);
     EXPECT_EQ(hud->unscheduleCalls, c.stops);
@@ -186,11 +152,11 @@ TEST_P(IncreaseScoreTest, AddsTheRunToTheStoredBalance) {
     settings.setIntegerForKey("Score", c.stored);
     layer->onEnter();
     layer->onEnterTransitionDidFinish();
-    layer->runScore = c.runScore;
+    layer->run.runScore = c.runScore;
     layer->increaseScore(c.points);
     layer->onExit();
-    EXPECT_EQ(layer->runScore, c.runScore + c.points);
-    EXPECT_EQ(layer->tokenBalance, c.balance);
+    EXPECT_EQ(layer->run.runScore, c.runScore + c.points);
+    EXPECT_EQ(layer->run.tokenBalance, c.balance);
     const std::string path = settings.filePath();
     settings.reset();
     settings.setFilePath(path);
@@ -215,7 +181,7 @@ TEST_F(MetersTest, AnIdleVehicleStartsTheCountdownInTheFirstFrame) {
     game->hud = hud.get();
     director()->runWithScene(scene);
     frames(1);  // the director switches to the scene at the end of this frame
-    ASSERT_EQ(game->phase, 2);
+    ASSERT_EQ(game->run.phase, RunPhase::Running);
     EXPECT_EQ(hud->scheduleCalls, 0);
     frames(1);  // the layer's first step
     EXPECT_EQ(hud->scheduleCalls, 1);

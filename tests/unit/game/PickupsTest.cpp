@@ -119,26 +119,26 @@ struct RefillCase {
     const char* className;
     Make makeNode;
     void (*touchNode)(BodyNode*);
-    float HelloWorld::*meter;
+    float RunStatus::*meter;
 };
 
 class PickupRefillTest : public PickupsTest, public ::testing::WithParamInterface<RefillCase> {};
 
 TEST_P(PickupRefillTest, RefillsOnceAndGoesAtTheNextUpdate) {
     const RefillCase& c = GetParam();
-    layer->fuelUsed = layer->waterUsed = layer->tyreWear = 60;
+    layer->run.fuelUsed = layer->run.waterUsed = layer->run.tyreWear = 60;
     engine::RefPtr<BodyNode> node(place(c.makeNode, drawnBody(b2_staticBody, {20, 5.5f})));
 
     // A contact that lasts touches in every frame until the removal.
     c.touchNode(node.get());
     c.touchNode(node.get());
-    EXPECT_FLOAT_EQ((*layer).*c.meter, 35);
+    EXPECT_FLOAT_EQ(layer->run.*c.meter, 35);
     EXPECT_EQ(sounds(), std::vector<std::string>{"pickup_star.wav"});
     EXPECT_EQ(layer->pendingRemovals(), 1u);
-    for (float HelloWorld::*other :
-         {&HelloWorld::fuelUsed, &HelloWorld::waterUsed, &HelloWorld::tyreWear})
+    for (float RunStatus::*other :
+         {&RunStatus::fuelUsed, &RunStatus::waterUsed, &RunStatus::tyreWear})
         if (other != c.meter) {
-            EXPECT_FLOAT_EQ((*layer).*other, 60);
+            EXPECT_FLOAT_EQ(layer->run.*other, 60);
         }
 
     frameAt(kStartX);
@@ -147,15 +147,15 @@ TEST_P(PickupRefillTest, RefillsOnceAndGoesAtTheNextUpdate) {
     for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext())
         EXPECT_NE(BodyNode::fromBody(b), node.get());
     c.touchNode(node.get());
-    EXPECT_FLOAT_EQ((*layer).*c.meter, 35);
+    EXPECT_FLOAT_EQ(layer->run.*c.meter, 35);
     EXPECT_EQ(sounds().size(), 1u);
 }
 
 TEST_P(PickupRefillTest, NeverBeyondFull) {
     const RefillCase& c = GetParam();
-    (*layer).*c.meter = 10;
+    layer->run.*c.meter = 10;
     c.touchNode(place(c.makeNode, drawnBody(b2_staticBody, {20, 5.5f})));
-    EXPECT_FLOAT_EQ((*layer).*c.meter, 0);
+    EXPECT_FLOAT_EQ(layer->run.*c.meter, 0);
 }
 
 TEST_P(PickupRefillTest, TheVehicleDrivesThrough) {
@@ -177,10 +177,10 @@ TEST_P(PickupRefillTest, TheVehicleDrivesThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Meters, PickupRefillTest,
-    ::testing::Values(RefillCase{"Gas", make<Gas>, touch<Gas>, &HelloWorld::fuelUsed},
-                      RefillCase{"Tyre", make<Tyre>, touch<Tyre>, &HelloWorld::tyreWear},
-                      RefillCase{"Water", make<Water>, touch<Water>, &HelloWorld::waterUsed},
-                      RefillCase{"Fruit", make<Fruit>, touch<Fruit>, &HelloWorld::fuelUsed}),
+    ::testing::Values(RefillCase{"Gas", make<Gas>, touch<Gas>, &RunStatus::fuelUsed},
+                      RefillCase{"Tyre", make<Tyre>, touch<Tyre>, &RunStatus::tyreWear},
+                      RefillCase{"Water", make<Water>, touch<Water>, &RunStatus::waterUsed},
+                      RefillCase{"Fruit", make<Fruit>, touch<Fruit>, &RunStatus::fuelUsed}),
     [](const auto& info) { return std::string(info.param.className); });
 
 // Only the plain vehicle collects the fruit; only a rig's chassis the ones on
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PickupsTest, TheBallStaysAndCheersOncePerTouch) {
     auto* ball = static_cast<circle*>(place(make<circle>, drawnBody(b2_staticBody, {20, 3})));
-    const float fuel = layer->fuelUsed = 40;
+    const float fuel = layer->run.fuelUsed = 40;
     // Frame by frame: touched (1) or not (0). Two fixtures of the vehicle may
     // touch it twice in one frame.
     const std::vector<int> touches{1, 1, 2, 1, 0, 1, 0, 0, 2};
@@ -232,7 +232,7 @@ TEST_F(PickupsTest, TheBallStaysAndCheersOncePerTouch) {
     EXPECT_NE(ball->body, nullptr);
     EXPECT_EQ(ball->getParent(), layer->getSceneBatch());
     EXPECT_EQ(layer->pendingRemovals(), 0u);
-    EXPECT_FLOAT_EQ(layer->fuelUsed, fuel);
+    EXPECT_FLOAT_EQ(layer->run.fuelUsed, fuel);
 }
 
 TEST_F(PickupsTest, TheBallsFigureIsAnimated) {

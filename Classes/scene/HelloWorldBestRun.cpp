@@ -1,0 +1,130 @@
+// What a run shows of its vehicle's best run, and the best run driven again
+// for its ghost.
+
+#include <memory>
+#include <string>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FixedStep.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "replay/BestRuns.h"
+#include "replay/GhostRun.h"
+#include "replay/RunTape.h"
+#include "scene/HelloWorld.h"
+#include "vehicles/JoystickCar.h"
+#include "vehicles/VehicleRig.h"
+
+namespace {
+
+// While it lives, the director steps on subsystems of its own, sound plays
+// nowhere and new runs play recording: a run made meanwhile is driven apart
+// from the frame's, unheard.
+class Sandbox {
+  public:
+    explicit Sandbox(std::shared_ptr<const RunRecording> recording)
+        : scheduler(std::make_unique<engine::Scheduler>()),
+          actions(std::make_unique<engine::ActionManager>()),
+          audio(engine::AudioEngine::getInstance()->getDevice()),
+          watched(HelloWorld::getWatchedRecording()) {
+        engine::Director::getInstance()->swapStepSubsystems(scheduler, actions);
+        engine::AudioEngine::getInstance()->setDevice(nullptr);
+        HelloWorld::setWatchedRecording(std::move(recording));
+    }
+    ~Sandbox() {
+        HelloWorld::setWatchedRecording(watched);
+        engine::AudioEngine::getInstance()->setDevice(audio);
+        engine::Director::getInstance()->swapStepSubsystems(scheduler, actions);
+    }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+  private:
+    std::unique_ptr<engine::Scheduler> scheduler;
+    std::unique_ptr<engine::ActionManager> actions;
+    engine::AudioDevice* audio;
+    std::shared_ptr<const RunRecording> watched;
+};
+
+GhostTrack::Pose poseOf(const engine::Node* node) {
+    return node ? GhostTrack::Pose{node->getPosition(), node->getRotation()} : GhostTrack::Pose{};
+}
+
+engine::RefPtr<engine::SpriteFrame> frameOf(const engine::Sprite* sprite) {
+    return engine::RefPtr<engine::SpriteFrame>(sprite ? sprite->displayFrame() : nullptr);
+}
+
+}  // namespace
+
+std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& recording,
+                                                         std::string& why) {
+    if (recording.simulation != RunRecording::kSimulation) {
+        why = "it was driven by a version whose physics differ";
+        return nullptr;
+    }
+    auto track = std::make_shared<GhostTrack>();
+    track->frames.reserve(recording.steps);
+    int distance = -1;
+    {
+        Sandbox sandbox(std::make_shared<RunRecording>(recording));
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+        engine::RefPtr<engine::Scene> scene(engine::Scene::create());
+        HelloWorld* game = HelloWorld::create();
+        JoystickCar* pad = JoystickCar::create();
+        auto* vehicle = game ? dynamic_cast<VehicleRig*>(game->hero) : nullptr;
+        RunTape* tape = vehicle && pad ? RunTape::player(pad, game->watched) : nullptr;
+        if (!tape) {
+            why = "its run could not be set up";
+            return nullptr;
+        }
+        vehicle->setJoystick(pad);
+        scene->addChild(game);
+        scene->addChild(pad);
+        scene->addChild(tape);
+        scene->onEnter();
+        scene->onEnterTransitionDidFinish();
+        track->pictures = {frameOf(vehicle), frameOf(vehicle->wheelNode1.get()),
+                           frameOf(vehicle->wheelNode2.get())};
+        // The same steps as the race's: updates by priority, then actions.
+        for (std::uint32_t i = 0; i < recording.steps && game->hero; ++i) {
+            scheduler->update(engine::FixedStep::kStep);
+            actions->update(engine::FixedStep::kStep);
+            track->frames.push_back({poseOf(vehicle), poseOf(vehicle->wheelNode1.get()),
+                                     poseOf(vehicle->wheelNode2.get())});
+        }
+        if (game->hero)
+            distance = static_cast<int>(game->hero->getPosition().x * 0.01f);
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+        scene->cleanup();
+    }
+    if (distance != recording.figures.distance) {
+        why = "driven again it ends at " + std::to_string(distance) + ", not at " +
+              std::to_string(recording.figures.distance) + ": the physics have changed";
+        return nullptr;
+    }
+    return track;
+}
+
+void HelloWorld::attachBestRun() {
+    const auto best = BestRuns::load(vehicleNumber);
+    if (!best)
+        return;
+    bestDistance = best->figures.distance;
+    bestFlag = addBestRunFlag(this, best->figures.distance);
+    // A watched run shows what was recorded and nothing else.
+    if (watched || best->seed != runSeed)
+        return;
+    std::string why;
+    const auto track = driveGhost(*best, why);
+    if (!track) {
+        noteNoGhost(BestRuns::pathFor(vehicleNumber) + ": " + why);
+        return;
+    }
+    ghost = GhostView::create(sceneBatch, track);
+    if (ghost)
+        addChild(ghost);
+}
