@@ -20,8 +20,7 @@
 #include "engine/platform/BackendFactory.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/HttpClient.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "hud/HUD.h"
 #include "level/LevelDump.h"
 #include "replay/RunRecording.h"
@@ -123,6 +122,7 @@ int main(int argc, char** argv) {
         std::printf("velkaro %s\n", VELKARO_VERSION);
         return 0;
     }
+    startEngine();
     if (!options.assets.empty())
         FileUtils::getInstance().setAssetRoots({options.assets});
     if (!options.dataDir.empty())
@@ -181,7 +181,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaro: no window could be opened (try --headless)\n");
         return 1;
     }
-    AudioEngine::getInstance()->setDevice(&backend->audio());
 
     GameApplication app;
     app.setPlayVehicle(options.play);

@@ -4,6 +4,7 @@
 #include "engine/resources/Settings.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/services/AudioEngine.h"
 #include "services/SocialProfileService.h"
@@ -13,8 +14,10 @@ using namespace engine;
 // The host is a static, so it is torn down at exit, in the reverse order in
 // which statics were made. What its teardown reaches (the dispatchers the
 // application leaves, the audio engine it detaches) is made before it, so all
-// of it is still there when the host goes.
+// of it is still there when the host goes. The engine starts with it, before
+// any call from the Java side can make a node.
 AndroidHost::AndroidHost() {
+    startEngine();
     ProfileEventDispatcher::shared();
     CoreEventDispatcher::shared();
     AudioEngine::getInstance();
@@ -33,7 +36,6 @@ void AndroidHost::startGame(int width, int height) {
     config.windowWidth = width;
     config.windowHeight = height;
     backend_->init(config);
-    AudioEngine::getInstance()->setDevice(&backend_->audio());
     application_ = std::make_unique<GameApplication>();
     application_->attach(*backend_);
     application_->applicationDidFinishLaunching();

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
-#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "level/LevelFile.h"
 

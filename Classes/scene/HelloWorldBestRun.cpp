@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/runtime/Director.h"
+#include "engine/base/EngineContext.h"
 #include "engine/runtime/FixedStep.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -19,31 +19,56 @@
 
 namespace {
 
-// While it lives, the director steps on subsystems of its own, sound plays
-// nowhere and new runs play recording: a run made meanwhile is driven apart
-// from the frame's, unheard.
+// The scheduler and action manager a ghost is driven on, and the context
+// that hands them to its nodes. Never destroyed: the nodes of a drive are
+// freed at the end of the frame, after the drive, and still reach it.
+struct SandboxSteps {
+    engine::Scheduler scheduler;
+    engine::ActionManager actions;
+    engine::EngineContext context;
+};
+
+SandboxSteps& sandboxSteps() {
+    static auto* steps = new SandboxSteps();
+    return *steps;
+}
+
+// While it lives, new nodes schedule and run actions on a context of their
+// own, sound plays nowhere and new runs play recording: a run made meanwhile
+// is driven apart from the frame's, unheard.
 class Sandbox {
   public:
     explicit Sandbox(std::shared_ptr<const RunRecording> recording)
-        : scheduler(std::make_unique<engine::Scheduler>()),
-          actions(std::make_unique<engine::ActionManager>()),
+        : steps(sandboxSteps()),
+          current(contextFor(steps)),
           audio(engine::AudioEngine::getInstance()->getDevice()),
           watched(HelloWorld::getWatchedRecording()) {
-        engine::Director::getInstance()->swapStepSubsystems(scheduler, actions);
         engine::AudioEngine::getInstance()->setDevice(nullptr);
         HelloWorld::setWatchedRecording(std::move(recording));
     }
     ~Sandbox() {
         HelloWorld::setWatchedRecording(watched);
         engine::AudioEngine::getInstance()->setDevice(audio);
-        engine::Director::getInstance()->swapStepSubsystems(scheduler, actions);
+        steps.scheduler.unscheduleAll();
+        steps.actions.removeAllActions();
     }
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
+    engine::Scheduler& scheduler() { return steps.scheduler; }
+    engine::ActionManager& actions() { return steps.actions; }
+
   private:
-    std::unique_ptr<engine::Scheduler> scheduler;
-    std::unique_ptr<engine::ActionManager> actions;
+    // Everything the frame's context has, but the steps.
+    static engine::EngineContext& contextFor(SandboxSteps& steps) {
+        steps.context = engine::EngineContext::current();
+        steps.context.scheduler = &steps.scheduler;
+        steps.context.actionManager = &steps.actions;
+        return steps.context;
+    }
+
+    SandboxSteps& steps;
+    engine::CurrentContext current;
     engine::AudioDevice* audio;
     std::shared_ptr<const RunRecording> watched;
 };
@@ -69,8 +94,8 @@ std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& rec
     int distance = -1;
     {
         Sandbox sandbox(std::make_shared<RunRecording>(recording));
-        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-        engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+        engine::Scheduler& scheduler = sandbox.scheduler();
+        engine::ActionManager& actions = sandbox.actions();
         engine::RefPtr<engine::Scene> scene(engine::Scene::create());
         HelloWorld* game = HelloWorld::create();
         JoystickCar* pad = JoystickCar::create();
@@ -90,8 +115,8 @@ std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& rec
                            frameOf(vehicle->wheelNode2.get())};
         // The same steps as the race's: updates by priority, then actions.
         for (std::uint32_t i = 0; i < recording.steps && game->hero; ++i) {
-            scheduler->update(engine::FixedStep::kStep);
-            actions->update(engine::FixedStep::kStep);
+            scheduler.update(engine::FixedStep::kStep);
+            actions.update(engine::FixedStep::kStep);
             track->frames.push_back({poseOf(vehicle), poseOf(vehicle->wheelNode1.get()),
                                      poseOf(vehicle->wheelNode2.get())});
         }

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
-#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/Value.h"

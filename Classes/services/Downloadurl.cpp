@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
-#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "services/PopupBridge.h"

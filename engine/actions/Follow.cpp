@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -36,7 +35,7 @@ bool Follow::init(Node* followed, Rect boundary) {
     followed_ = followed;
     boundary_ = boundary;
     bounded_ = boundary.size.width > 0 && boundary.size.height > 0;
-    view_ = Director::getInstance()->getWinSize();
+    view_ = followed->getContext().winSize;
     return true;
 }
 

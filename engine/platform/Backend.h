@@ -12,22 +12,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/TextureDevice.h"
 
 namespace engine {
-
-/// Decoded picture, 8-bit RGBA rows top to bottom.
-struct PixelBuffer {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    /// A non-empty picture whose bytes are exactly width x height pixels.
-    bool isConsistent() const {
-        return width > 0 && height > 0 &&
-               rgba.size() ==
-                   static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    }
-};
 
 /// A window position the platform picks: centred on the main display.
 inline constexpr int kWindowCentred = INT_MIN;
@@ -81,7 +68,7 @@ class AudioDevice {
     virtual void setMusicVolume(float volume) = 0;
 };
 
-class Backend {
+class Backend : public TextureDevice {
   public:
     virtual ~Backend() = default;
 
@@ -114,16 +101,8 @@ class Backend {
     /// rasterises only such frames; every other frame is only counted.
     virtual void requestRaster() = 0;
 
-    /// Takes the picture (move it in to spare a copy) and returns its handle,
-    /// never 0 for a non-empty picture. A picture decoded from the file at
-    /// sourcePath may be freed once it is on the render device; one without a
-    /// file (sourcePath empty) is kept. The SDL and headless backends decode it
-    /// again by themselves when a reset device needs it, so their handles stay
-    /// valid. The GLES backend cannot: after a lost context the engine decodes
-    /// every picture again (TextureCache::reloadAllTextures) under new handles.
-    virtual TextureHandle createTexture(PixelBuffer pixels, const std::string& sourcePath) = 0;
-    /// Unknown handles and 0 are ignored.
-    virtual void destroyTexture(TextureHandle handle) = 0;
+    // Textures are made and freed through TextureDevice.
+
     /// Drawable size in pixels (the show-all mapping is computed from it).
     virtual Size windowSize() const = 0;
     /// Switches the window to desktop fullscreen or back. False when the

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
-#include "engine/resources/AtomicFile.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/Backend.h"
+#include "engine/render/TextureDevice.h"
 
 namespace engine {
 

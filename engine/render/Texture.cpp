@@ -1,7 +1,6 @@
 #include "engine/render/Texture.h"
 
-#include "engine/platform/Backend.h"
-#include "engine/runtime/Director.h"
+#include "engine/base/EngineContext.h"
 
 namespace engine {
 
@@ -31,9 +30,9 @@ Texture* Texture::create(TextureHandle handle, int pixelsWide, int pixelsHigh,
 
 Texture::~Texture() {
     std::erase(registry(), this);
-    Backend* backend = Director::getInstance()->getBackend();
-    if (backend && handle_)
-        backend->destroyTexture(handle_);
+    TextureDevice* device = EngineContext::current().textures;
+    if (device && handle_)
+        device->destroyTexture(handle_);
 }
 
 void Texture::setPlacement(int canvasWide, int canvasHigh, int left, int top) {
@@ -46,21 +45,21 @@ void Texture::setPlacement(int canvasWide, int canvasHigh, int left, int top) {
 Size Texture::untrimmedSize() const {
     if (!isTrimmed())
         return contentSize();
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineContext::current().contentScale;
     return Size(static_cast<float>(canvasWide_), static_cast<float>(canvasHigh_)) / scale;
 }
 
 Vec2 Texture::trimOffset() const {
     if (!isTrimmed())
         return {};
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineContext::current().contentScale;
     const float x = static_cast<float>(left_) + static_cast<float>(pixelsWide_ - canvasWide_) / 2;
     const float y = static_cast<float>(canvasHigh_ - pixelsHigh_) / 2 - static_cast<float>(top_);
     return Vec2(x, y) / scale;
 }
 
 Size Texture::contentSize() const {
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineContext::current().contentScale;
     return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)) / scale;
 }
 

@@ -6,11 +6,9 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/TextureDevice.h"
 
 namespace engine {
-
-/// Handle of a texture inside the backend's render device; 0 is "none".
-using TextureHandle = std::uint32_t;
 
 /// A picture uploaded to the render device. Sizes are in texture pixels; the
 /// content size in points divides them by the content scale factor.
@@ -22,7 +20,7 @@ class Texture : public Ref {
     TextureHandle handle() const { return handle_; }
     int pixelsWide() const { return pixelsWide_; }
     int pixelsHigh() const { return pixelsHigh_; }
-    /// Size in design points at the director's content scale factor.
+    /// Size in design points at the current context's content scale.
     Size contentSize() const;
     const std::string& sourcePath() const { return sourcePath_; }
 

@@ -1,9 +1,9 @@
 #include "engine/resources/Image.h"
 
+#include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -58,8 +58,8 @@ Texture* Image::createTexture(const std::string& key) const {
         log("Image: no pixels for texture %s", key.c_str());
         return nullptr;
     }
-    Backend* backend = Director::getInstance()->getBackend();
-    const TextureHandle handle = backend ? backend->createTexture(pixels_, "") : 0;
+    TextureDevice* device = EngineContext::current().textures;
+    const TextureHandle handle = device ? device->createTexture(pixels_, "") : 0;
     return Texture::create(handle, pixels_.width, pixels_.height, key);
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "engine/platform/Backend.h"
 #include "engine/platform/ImageCodec.h"
 
 namespace engine {
@@ -47,7 +46,7 @@ class Image : public Ref {
     /// with a log line, when the image is empty or the file cannot be written.
     bool saveToFile(const std::string& path, bool isToRGB) const;
 
-    /// Uploads a copy of the pixels to the director's backend as a texture
+    /// Uploads a copy of the pixels to the current render device as a texture
     /// (autoreleased) named key; it is not put in the texture cache, so a
     /// picture saved again under the same name never shows a stale copy.
     /// Null, with a log line, when the image is empty.

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
-#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/NumberText.h"
 #include "engine/resources/SAXParser.h"

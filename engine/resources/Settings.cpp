@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
-#include "engine/resources/AtomicFile.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/Value.h"

@@ -1,12 +1,12 @@
 #include "engine/resources/SpriteFrame.h"
 
-#include "engine/runtime/Director.h"
+#include "engine/base/EngineContext.h"
 
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offset,
                                  Size originalSize) {
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = EngineContext::current().contentScale;
     auto* f = new SpriteFrame();
     f->texture_ = texture;
     f->rectInPixels_ = rectInPixels;

@@ -3,11 +3,11 @@
 #include <thread>
 #include <utility>
 
+#include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Backend.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -26,9 +26,9 @@ struct TextureCache::UploadLater {
     std::function<void(const std::string&)> whenUploaded;
 
     void operator()() const {
-        Director* director = Director::getInstance();
-        if (director->getTotalFrames() == 0) {
-            director->runOnMainThread(*this);
+        EngineContext& context = EngineContext::current();
+        if (context.framesDrawn == 0) {
+            context.mainThread->post(*this);
             return;
         }
         TextureCache* cache = TextureCache::getInstance();
@@ -57,8 +57,8 @@ Texture* TextureCache::upload(const std::string& key, const std::string& path, P
                               const ImageHeader& header) {
     const int width = px.width;
     const int height = px.height;
-    Backend* backend = Director::getInstance()->getBackend();
-    const TextureHandle handle = backend ? backend->createTexture(std::move(px), path) : 0;
+    TextureDevice* device = EngineContext::current().textures;
+    const TextureHandle handle = device ? device->createTexture(std::move(px), path) : 0;
     Texture* texture = Texture::create(handle, width, height, path);
     texture->setOpaque(header.opaque);
     if (header.placement.trimmed()) {
@@ -86,9 +86,10 @@ void TextureCache::prefetch(const std::vector<std::string>& filenames,
         if (job->path.empty())
             continue;  // addImage reports it
         Prefetch* raw = job.get();
-        raw->worker = std::thread([raw, name, whenUploaded] {
+        MainThreadQueue* mainThread = EngineContext::current().mainThread;
+        raw->worker = std::thread([raw, name, whenUploaded, mainThread] {
             raw->ok = decodeImageFile(raw->path, raw->pixels, raw->error, &raw->header);
-            Director::getInstance()->runOnMainThread(UploadLater{name, whenUploaded});
+            mainThread->post(UploadLater{name, whenUploaded});
         });
         prefetching_[name] = std::move(job);
     }
@@ -209,8 +210,8 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::reloadAllTextures() {
-    Backend* backend = Director::getInstance()->getBackend();
-    if (!backend)
+    TextureDevice* device = EngineContext::current().textures;
+    if (!device)
         return;
     const std::vector<Texture*> live = Texture::liveTextures();
     std::vector<std::string> paths;
@@ -230,9 +231,9 @@ void TextureCache::reloadAllTextures() {
             picture.error = "the file changed size";
         }
         // The old handle goes first: the device holds a picture only once.
-        backend->destroyTexture(texture->handle());
+        device->destroyTexture(texture->handle());
         texture->replaceHandle(
-            picture.ok ? backend->createTexture(std::move(picture.pixels), paths[i]) : 0);
+            picture.ok ? device->createTexture(std::move(picture.pixels), paths[i]) : 0);
         if (!picture.ok) {
             log("texture \"%s\" not reloaded: %s", texture->sourcePath().c_str(),
                 picture.error.c_str());
@@ -243,8 +244,8 @@ void TextureCache::reloadAllTextures() {
 Texture* TextureCache::placeholder() {
     if (placeholder_)
         return placeholder_.get();
-    Backend* backend = Director::getInstance()->getBackend();
-    placeholder_ = Texture::create(backend ? backend->createTexture(placeholderPixels(), "") : 0,
+    TextureDevice* device = EngineContext::current().textures;
+    placeholder_ = Texture::create(device ? device->createTexture(placeholderPixels(), "") : 0,
                                    kPlaceholderSide, kPlaceholderSide, "placeholder");
     return placeholder_.get();
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/platform/Backend.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/render/Texture.h"
 

@@ -9,10 +9,9 @@
 #include "engine/base/ApartTimer.h"
 #include "engine/platform/Backend.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/FixedStep.h"
 #include "engine/runtime/NotificationCenter.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/HttpClient.h"
 
 namespace engine {
 
@@ -75,16 +74,13 @@ void Application::handleLifecycle(const InputEvent& event) {
 }
 
 void Application::attach(Backend& backend) {
-    Director* director = Director::getInstance();
-    director->setBackend(&backend);
-    director->setLifecycleHandler([this](const InputEvent& e) { handleLifecycle(e); });
+    attachBackend(backend);
+    Director::getInstance()->setLifecycleHandler(
+        [this](const InputEvent& e) { handleLifecycle(e); });
 }
 
 void Application::shutDown(Backend& backend) {
-    HttpClient::getInstance()->shutdown();
-    Director::getInstance()->reset();
-    AudioEngine::getInstance()->setDevice(nullptr);
-    backend.shutdown();
+    stopEngine(backend);
 }
 
 int Application::run(Backend& backend, const RunOptions& options) {

@@ -47,14 +47,13 @@ class Application {
     /// Starts up and runs frames until the director ends or a limit is reached.
     /// Returns the process exit code.
     int run(Backend& backend, const RunOptions& options);
-    /// Gives the director the backend and routes lifecycle events (minimise,
-    /// restore, focus, device reset) to this application; run() does it first.
+    /// Hands the backend to the engine (attachBackend) and routes lifecycle
+    /// events (minimise, restore, focus, device reset) to this application;
+    /// run() does it first.
     void attach(Backend& backend);
 
-    /// Ends the game in the order in which nothing outlives what it points to:
-    /// stops the HTTP worker and drops its undelivered requests (which may hold
-    /// scenes), drops every scene, detaches the audio device and shuts the
-    /// backend down. The application and the backend are destroyed after it.
+    /// Ends the game (stopEngine). The application and the backend are
+    /// destroyed after it.
     void shutDown(Backend& backend);
 
     const FrameStats& stats() const { return stats_; }

@@ -1,7 +1,5 @@
 #include "engine/runtime/Director.h"
 
-#include <mutex>
-
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -13,12 +11,6 @@
 
 namespace engine {
 
-struct Director::TaskQueue {
-    std::mutex mutex;
-    std::vector<std::function<void()>> pending;
-    std::vector<std::function<void()>> running;
-};
-
 Director* Director::getInstance() {
     // Never destroyed: nodes released during static destruction still reach it.
     static Director* director = new Director();
@@ -29,14 +21,25 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
-      keyDispatcher_(std::make_unique<KeyDispatcher>()),
-      tasks_(std::make_unique<TaskQueue>()) {
+      keyDispatcher_(std::make_unique<KeyDispatcher>()) {
+    context_.scheduler = scheduler_.get();
+    context_.actionManager = actionManager_.get();
+    context_.touchDispatcher = touchDispatcher_.get();
+    context_.keyDispatcher = keyDispatcher_.get();
+    context_.scenes = this;
+    context_.mainThread = &tasks_;
+    CurrentContext::install(context_);
     events_.reserve(64);
     pendingEvents_.reserve(64);
     sceneStack_.reserve(16);
 }
 
 Director::~Director() = default;
+
+void Director::setBackend(Backend* backend) {
+    context_.backend = backend;
+    context_.textures = backend;
+}
 
 // --- scenes --------------------------------------------------------------------
 
@@ -117,14 +120,13 @@ void Director::queueEvent(const InputEvent& event) {
 }
 
 void Director::runOnMainThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(tasks_->mutex);
-    tasks_->pending.push_back(std::move(fn));
+    tasks_.post(std::move(fn));
 }
 
 void Director::dispatchInput() {
     events_.clear();
-    if (backend_)
-        backend_->pollEvents(events_);
+    if (context_.backend)
+        context_.backend->pollEvents(events_);
     events_.insert(events_.end(), pendingEvents_.begin(), pendingEvents_.end());
     pendingEvents_.clear();
     for (const InputEvent& ev : events_) {
@@ -159,13 +161,7 @@ void Director::dispatchInput() {
                 break;
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(tasks_->mutex);
-        tasks_->running.swap(tasks_->pending);
-    }
-    for (auto& task : tasks_->running)
-        task();
-    tasks_->running.clear();
+    tasks_.runPending();
 }
 
 void Director::mainLoop(float dt) {
@@ -180,7 +176,7 @@ void Director::mainLoop(float dt) {
     if (nextScene_)
         setNextScene();
     drawScene();
-    ++totalFrames_;
+    ++context_.framesDrawn;
     AutoreleasePool::instance().drain();
 }
 
@@ -210,13 +206,13 @@ void Director::runSteps(float dt) {
 
 void Director::drawScene() {
     queue_.clear();
-    queue_.setViewport(Rect({0, 0}, designSize_));
+    queue_.setViewport(Rect({0, 0}, context_.winSize));
     if (runningScene_)
         runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
-    queue_.finish(Rect({0, 0}, designSize_));
+    queue_.finish(Rect({0, 0}, context_.winSize));
     drawCallsLastFrame_ = queue_.drawCalls();
-    if (backend_)
-        backend_->render(queue_);
+    if (context_.backend)
+        context_.backend->render(queue_);
 }
 
 // --- geometry ------------------------------------------------------------------
@@ -226,7 +222,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         log("design resolution %gx%g refused", width, height);
         return;
     }
-    designSize_ = {width, height};
+    context_.winSize = {width, height};
 }
 
 // --- reset ---------------------------------------------------------------------
@@ -248,19 +244,16 @@ void Director::reset() {
     touchDispatcher_->removeAllHandlers();
     keyDispatcher_->removeAllHandlers();
     AutoreleasePool::instance().drain();
-    {
-        std::lock_guard<std::mutex> lock(tasks_->mutex);
-        tasks_->pending.clear();
-    }
+    tasks_.clear();
     events_.clear();
     pendingEvents_.clear();
     lifecycleHandler_ = nullptr;
-    backend_ = nullptr;
+    setBackend(nullptr);
     paused_ = false;
     ended_ = false;
     animating_ = true;
     sendCleanupToScene_ = false;
-    totalFrames_ = 0;
+    context_.framesDrawn = 0;
     totalSteps_ = 0;
     stepsLastFrame_ = 0;
     fixedStep_.reset();

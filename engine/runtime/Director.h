@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/runtime/FixedStep.h"
+#include "engine/scene/SceneStack.h"
 
 namespace engine {
 
@@ -29,28 +32,30 @@ class TouchDispatcher;
 
 enum class ResolutionPolicy { ShowAll };
 
-class Director {
+class Director final : public SceneStack {
   public:
+    /// Made on first use, and its context made current then.
     static Director* getInstance();
 
     /// The platform the director draws with and takes input from; not owned.
-    void setBackend(Backend* backend) { backend_ = backend; }
-    Backend* getBackend() const { return backend_; }
+    void setBackend(Backend* backend);
+    Backend* getBackend() const { return context_.backend; }
+    /// What the layers under the director reach (see EngineContext).
+    EngineContext& getContext() { return context_; }
 
     // --- scenes ------------------------------------------------------------
     void runWithScene(Scene* scene);
     /// The switch happens at the end of the current frame's update.
-    void replaceScene(Scene* scene);
+    void replaceScene(Scene* scene) override;
     void pushScene(Scene* scene);
     void popScene();
     /// Ends the program after this frame.
     void end();
     bool hasEnded() const { return ended_; }
-    Scene* getRunningScene() const { return runningScene_.get(); }
+    Scene* getRunningScene() const override { return runningScene_.get(); }
     /// Scenes in the stack, the running one included.
     std::size_t sceneStackSize() const { return sceneStack_.size(); }
-    /// Whether the scene being left is cleaned up (replace, pop) or kept (push).
-    bool isSendCleanupToScene() const { return sendCleanupToScene_; }
+    bool isSendCleanupToScene() const override { return sendCleanupToScene_; }
     /// The scene stack, bottom first.
     const std::vector<RefPtr<Scene>>& getSceneStack() const { return sceneStack_; }
 
@@ -79,7 +84,7 @@ class Director {
     /// from any thread.
     void runOnMainThread(std::function<void()> fn);
 
-    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    std::uint64_t getTotalFrames() const { return context_.framesDrawn; }
     /// Game time: one FixedStep::kStep for every step run.
     double getGameTime() const { return gameTime_; }
     /// Steps run since the start (or the last reset).
@@ -92,26 +97,17 @@ class Director {
     // --- geometry ----------------------------------------------------------
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     /// The design size in points (480 x 320).
-    Size getWinSize() const { return designSize_; }
-    Size getVisibleSize() const { return designSize_; }
+    Size getWinSize() const { return context_.winSize; }
+    Size getVisibleSize() const { return context_.winSize; }
     Vec2 getVisibleOrigin() const { return {}; }
-    void setContentScaleFactor(float scale) { contentScale_ = scale; }
-    float getContentScaleFactor() const { return contentScale_; }
+    void setContentScaleFactor(float scale) { context_.contentScale = scale; }
+    float getContentScaleFactor() const { return context_.contentScale; }
 
     // --- subsystems --------------------------------------------------------
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
     KeyDispatcher* getKeyDispatcher() const { return keyDispatcher_.get(); }
-
-    /// Swaps in another scheduler and action manager (and hands back the
-    /// director's): a run simulated ahead of time schedules and steps on
-    /// subsystems of its own, then they are swapped back.
-    void swapStepSubsystems(std::unique_ptr<Scheduler>& scheduler,
-                            std::unique_ptr<ActionManager>& actions) {
-        scheduler_.swap(scheduler);
-        actionManager_.swap(actions);
-    }
 
     /// Lifecycle events (focus, minimise, restore, quit) go here besides the
     /// director's own handling; the application installs it.
@@ -126,13 +122,14 @@ class Director {
   private:
     Director();
     ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     void setNextScene();
     void dispatchInput();
     void runSteps(float dt);
     void drawScene();
 
-    Backend* backend_ = nullptr;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     std::vector<RefPtr<Scene>> sceneStack_;
@@ -142,14 +139,11 @@ class Director {
     bool animating_ = true;
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60;
-    std::uint64_t totalFrames_ = 0;
     std::uint64_t totalSteps_ = 0;
     int stepsLastFrame_ = 0;
     FixedStep fixedStep_;
     double gameTime_ = 0;
     int drawCallsLastFrame_ = 0;
-    Size designSize_{480, 320};
-    float contentScale_ = 1;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -159,8 +153,8 @@ class Director {
     std::vector<InputEvent> events_;
     std::vector<InputEvent> pendingEvents_;
     std::function<void(const InputEvent&)> lifecycleHandler_;
-    struct TaskQueue;
-    std::unique_ptr<TaskQueue> tasks_;
+    MainThreadQueue tasks_;
+    EngineContext context_;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/render/RenderQueue.h"
-#include "engine/runtime/Director.h"
+#include "engine/runtime/KeyDispatcher.h"
 
 namespace engine {
 
@@ -112,11 +112,11 @@ void MenuFocus::onEnter() {
     // A screen entered again (a pushed one popped off it) starts from its
     // first item, not from the button that led away, which might quit.
     focused_ = nullptr;
-    Director::getInstance()->getKeyDispatcher()->addHandler(this, keyPriority_, nullptr);
+    getContext().keyDispatcher->addHandler(this, keyPriority_, nullptr);
 }
 
 void MenuFocus::onExit() {
-    Director::getInstance()->getKeyDispatcher()->removeHandler(this);
+    getContext().keyDispatcher->removeHandler(this);
     shift_ = false;
     Node::onExit();
 }

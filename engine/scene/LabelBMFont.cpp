@@ -6,7 +6,6 @@
 
 #include "engine/render/RenderQueue.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -88,7 +87,7 @@ void LabelBMFont::layout() {
         return;
     }
     const BMFontData& data = font_->data();
-    const float scale = std::max(Director::getInstance()->getContentScaleFactor(), 1e-3f);
+    const float scale = std::max(getContext().contentScale, 1e-3f);
     const int lines = 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));
     const int height = lines * data.lineHeight;
     // Pixels while laying out, so rounding does not add up along a line.

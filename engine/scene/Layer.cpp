@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/render/RenderQueue.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -14,7 +13,7 @@ Layer* Layer::create() {
 bool Layer::init() {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(getContext().winSize);
     return true;
 }
 
@@ -46,20 +45,20 @@ void Layer::setKeyboardEnabled(bool enabled) {
 
 void Layer::registerTouch() {
     // The layer is not retained by the dispatcher: it unregisters on exit.
-    Director::getInstance()->getTouchDispatcher()->addTargetedHandler(this, touchPriority_,
-                                                                      swallowsTouches_, nullptr);
+    getContext().touchDispatcher->addTargetedHandler(this, touchPriority_, swallowsTouches_,
+                                                     nullptr);
 }
 
 void Layer::unregisterTouch() {
-    Director::getInstance()->getTouchDispatcher()->removeHandler(this);
+    getContext().touchDispatcher->removeHandler(this);
 }
 
 void Layer::registerKeys() {
-    Director::getInstance()->getKeyDispatcher()->addHandler(this, keyPriority_, nullptr);
+    getContext().keyDispatcher->addHandler(this, keyPriority_, nullptr);
 }
 
 void Layer::unregisterKeys() {
-    Director::getInstance()->getKeyDispatcher()->removeHandler(this);
+    getContext().keyDispatcher->removeHandler(this);
 }
 
 void Layer::onEnter() {
@@ -79,7 +78,7 @@ void Layer::onExit() {
 }
 
 LayerColor* LayerColor::create(Color4B color) {
-    const Size s = Director::getInstance()->getWinSize();
+    const Size s = EngineContext::current().winSize;
     return create(color, s.width, s.height);
 }
 

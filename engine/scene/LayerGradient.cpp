@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/render/RenderQueue.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -17,7 +16,7 @@ std::uint8_t mix(std::uint8_t a, std::uint8_t b, float t) {
 }  // namespace
 
 LayerGradient* LayerGradient::create(Color4B start, Color4B end) {
-    const Size s = Director::getInstance()->getWinSize();
+    const Size s = EngineContext::current().winSize;
     return create(start, end, s.width, s.height);
 }
 

@@ -1,7 +1,5 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/runtime/Director.h"
-
 namespace engine {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
@@ -21,7 +19,7 @@ bool Menu::init() {
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init())
         return false;
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = getContext().winSize;
     setPosition(win.width / 2, win.height / 2);
     setTouchPriority(TouchDispatcher::kMenuPriority);
     setSwallowsTouches(true);

@@ -7,20 +7,12 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderQueue.h"
-#include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 
 namespace engine {
 
 namespace {
 std::uint64_t gArrivalCounter = 0;
-
-Scheduler& scheduler() {
-    return *Director::getInstance()->getScheduler();
-}
-ActionManager& actions() {
-    return *Director::getInstance()->getActionManager();
-}
 }  // namespace
 
 Node* Node::create() {
@@ -32,7 +24,7 @@ Node::Node() = default;
 Node::~Node() {
     // A node with schedules or actions should have been cleaned up; make sure
     // nothing can call into it once it is gone.
-    scheduler().unscheduleAllForTarget(this);
+    context_->scheduler->unscheduleAllForTarget(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -271,40 +263,40 @@ void Node::cleanup() {
 // --- scheduling --------------------------------------------------------------
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler().scheduleUpdate(this, priority, !running_);
+    context_->scheduler->scheduleUpdate(this, priority, !running_);
 }
 
 void Node::unscheduleUpdate() {
-    scheduler().unscheduleUpdate(this);
+    context_->scheduler->unscheduleUpdate(this);
 }
 
 void Node::update(float) {}
 
 void Node::scheduleCallback(CallbackKey k, std::function<void(float)> fn, float interval,
                             unsigned repeat, float delay) {
-    scheduler().schedule(this, k, std::move(fn), interval, repeat, delay, !running_);
+    context_->scheduler->schedule(this, k, std::move(fn), interval, repeat, delay, !running_);
 }
 
 void Node::unscheduleCallback(CallbackKey k) {
-    scheduler().unschedule(this, k);
+    context_->scheduler->unschedule(this, k);
 }
 
 bool Node::isCallbackScheduled(CallbackKey k) const {
-    return scheduler().isScheduled(this, k);
+    return context_->scheduler->isScheduled(this, k);
 }
 
 void Node::unscheduleAllSelectors() {
-    scheduler().unscheduleAllForTarget(this);
+    context_->scheduler->unscheduleAllForTarget(this);
 }
 
 void Node::pauseSchedulerAndActions() {
-    scheduler().pauseTarget(this);
-    actions().pauseTarget(this);
+    context_->scheduler->pauseTarget(this);
+    context_->actionManager->pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
-    scheduler().resumeTarget(this);
-    actions().resumeTarget(this);
+    context_->scheduler->resumeTarget(this);
+    context_->actionManager->resumeTarget(this);
 }
 
 // --- actions -----------------------------------------------------------------
@@ -312,28 +304,28 @@ void Node::resumeSchedulerAndActions() {
 Action* Node::runAction(Action* action) {
     if (!action)
         return nullptr;
-    actions().addAction(action, this, !running_);
+    context_->actionManager->addAction(action, this, !running_);
     return action;
 }
 
 void Node::stopAllActions() {
-    actions().removeAllActionsFromTarget(this);
+    context_->actionManager->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    actions().removeAction(action);
+    context_->actionManager->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    actions().removeActionByTag(tag, this);
+    context_->actionManager->removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return actions().getActionByTag(tag, const_cast<Node*>(this));
+    return context_->actionManager->getActionByTag(tag, const_cast<Node*>(this));
 }
 
 std::size_t Node::numberOfRunningActions() const {
-    return actions().numberOfRunningActionsInTarget(const_cast<Node*>(this));
+    return context_->actionManager->numberOfRunningActionsInTarget(const_cast<Node*>(this));
 }
 
 // --- drawing -----------------------------------------------------------------

@@ -2,7 +2,9 @@
 
 // The scene-graph node: a transform (position, rotation, scale, anchor), a
 // z-order, a tag, visibility, colour and opacity, and children drawn in
-// (z, insertion) order. A parent holds one reference on each child.
+// (z, insertion) order. A parent holds one reference on each child. A node
+// schedules, runs actions and takes input on the engine context that was
+// current when it was made.
 
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/EngineContext.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -164,6 +167,9 @@ class Node : public Ref {
     /// Short name of the concrete class for logs and summaries.
     virtual const char* className() const { return "Node"; }
 
+    /// The context the node was made under.
+    EngineContext& getContext() const { return *context_; }
+
     Node();
 
   protected:
@@ -190,6 +196,8 @@ class Node : public Ref {
   private:
     void insertChild(Node* child, int zOrder);
     void reportFullQueue(RenderQueue& queue) const;
+
+    EngineContext* context_ = &EngineContext::current();
 
     Vec2 position_;
     float rotation_ = 0;

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "engine/runtime/Director.h"
-
 namespace engine {
 
 Scene* Scene::create() {
@@ -13,7 +11,7 @@ Scene* Scene::create() {
 bool Scene::init() {
     ignoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(getContext().winSize);
     return true;
 }
 

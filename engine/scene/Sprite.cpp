@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
 #include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/SceneStack.h"
 
 namespace engine {
 
@@ -29,19 +29,19 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
         return false;
     duration_ = std::max(duration, 0.0f);
     in_ = scene;
-    out_ = Director::getInstance()->getRunningScene();
+    out_ = getContext().scenes->getRunningScene();
     return true;
 }
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    Director* director = Director::getInstance();
-    TouchDispatcher* touches = director->getTouchDispatcher();
+    EngineContext& context = getContext();
+    TouchDispatcher* touches = context.touchDispatcher;
     // Fingers down now belong to the outgoing scene: let them go before the hold.
     touches->cancelAll();
     touches->setDispatchEvents(false);
-    director->getKeyDispatcher()->addHandler(&keyHold_, kFirst, nullptr);
-    cleanupOut_ = director->isSendCleanupToScene();
+    context.keyDispatcher->addHandler(&keyHold_, kFirst, nullptr);
+    cleanupOut_ = context.scenes->isSendCleanupToScene();
     if (out_ && !out_->isRunning())
         out_.reset();
     if (out_)
@@ -61,7 +61,7 @@ void TransitionScene::update(float dt) {
         switchScenes();
     if (over) {
         finished_ = true;
-        Director::getInstance()->replaceScene(in_);
+        getContext().scenes->replaceScene(in_);
     }
 }
 
@@ -81,9 +81,8 @@ void TransitionScene::leaveOutScene() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    Director* director = Director::getInstance();
-    director->getTouchDispatcher()->setDispatchEvents(true);
-    director->getKeyDispatcher()->removeHandler(&keyHold_);
+    getContext().touchDispatcher->setDispatchEvents(true);
+    getContext().keyDispatcher->removeHandler(&keyHold_);
     if (!switched_) {
         // Cut short before the switch: the outgoing scene still leaves.
         leaveOutScene();

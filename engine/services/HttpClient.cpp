@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
+#include "engine/base/MainThreadQueue.h"
 
 namespace engine {
 
@@ -84,6 +85,9 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
 /// A copy of everything the worker needs, so it never reads a live request.
 struct HttpClient::Job {
     std::uint64_t id = 0;
+    // Read on the main thread when the request is sent: the worker never
+    // reaches for the current context.
+    MainThreadQueue* replies = nullptr;
     std::string url;
     HttpRequest::Type type = HttpRequest::Type::Get;
     std::string data;
@@ -139,7 +143,7 @@ struct HttpClient::Worker {
             Result result = perform(job);
             if (stopping)
                 return;
-            client->post(job.id, std::move(result));
+            client->post(*job.replies, job.id, std::move(result));
         }
     }
 
@@ -265,10 +269,11 @@ void HttpClient::send(HttpRequest* request) {
     const std::uint64_t id = nextId_++;
     inFlight_.emplace(id, request);
     Job job;
+    job.replies = EngineContext::current().mainThread;
     std::string error;
     if (!normaliseUrl(request->getUrl(), job.url, error)) {
         log("HttpClient: \"%s\" refused: %s", request->getUrl().c_str(), error.c_str());
-        post(id, Result{false, 0, {}, std::move(error)});
+        post(*job.replies, id, Result{false, 0, {}, std::move(error)});
         return;
     }
     job.id = id;
@@ -283,8 +288,8 @@ void HttpClient::send(HttpRequest* request) {
     worker_->push(std::move(job));
 }
 
-void HttpClient::post(std::uint64_t id, Result result) {
-    Director::getInstance()->runOnMainThread(
+void HttpClient::post(MainThreadQueue& replies, std::uint64_t id, Result result) {
+    replies.post(
         [this, id, result = std::move(result)]() mutable { deliver(id, std::move(result)); });
 }
 

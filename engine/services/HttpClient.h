@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class MainThreadQueue;
+
 class HttpClient {
   public:
     static constexpr std::size_t kDefaultMaxResponseSize = 8u << 20;
@@ -51,7 +53,7 @@ class HttpClient {
 
     /// Stops the worker (aborting a transfer under way) and joins it, then drops
     /// every undelivered request without calling it, which releases its target
-    /// (also a request whose delivery Director::reset() threw away). Main
+    /// (also a request whose delivery the director's reset threw away). Main
     /// thread; safe to call twice. A later send starts a new worker.
     void shutdown();
 
@@ -63,7 +65,7 @@ class HttpClient {
     HttpClient();
     ~HttpClient();
 
-    void post(std::uint64_t id, Result result);
+    void post(MainThreadQueue& replies, std::uint64_t id, Result result);
     void deliver(std::uint64_t id, Result result);
 
     std::unique_ptr<Worker> worker_;

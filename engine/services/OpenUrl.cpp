@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ bool openUrl(const std::string& url) {
         log("openUrl: refused address \"%s\"", shown.c_str());
         return false;
     }
-    Backend* backend = Director::getInstance()->getBackend();
+    Backend* backend = EngineContext::current().backend;
     if (!backend) {
         log("openUrl: no platform to open %s", url.c_str());
         return false;

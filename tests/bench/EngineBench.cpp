@@ -10,12 +10,11 @@
 #include "engine/resources/BMFont.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
-#include "engine/services/AudioEngine.h"
 
 using namespace engine;
 
@@ -28,17 +27,10 @@ struct HeadlessEngine {
         backend.init(BackendConfig{});
         FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
         FileUtils::getInstance().setSearchPaths({"hd"});
-        Director::getInstance()->setBackend(&backend);
+        attachBackend(backend);
         Director::getInstance()->setContentScaleFactor(2.0f);
-        AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
     }
-    ~HeadlessEngine() {
-        Director::getInstance()->reset();
-        SpriteFrameCache::getInstance()->removeAll();
-        TextureCache::getInstance()->removeAllTextures();
-        AudioEngine::getInstance()->setDevice(nullptr);
-        backend.shutdown();
-    }
+    ~HeadlessEngine() { stopEngine(backend); }
 };
 
 struct BenchApp : GameApplication {};

@@ -24,12 +24,11 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/AudioEngine.h"
 #include "level/Pickup.h"
 #include "level/circle.h"
 #include "replay/GhostRun.h"
@@ -63,22 +62,17 @@ struct HeadlessGame {
         settingsPath = std::filesystem::temp_directory_path() /
                        ("velkaro-bench-" + std::to_string(::getpid()) + ".plist");
         Settings::getInstance().setFilePath(settingsPath.string());
+        attachBackend(backend);
         Director* director = Director::getInstance();
-        director->setBackend(&backend);
         director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);
         director->setContentScaleFactor(2.0f);
-        AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
         SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
             {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
     }
     ~HeadlessGame() {
-        Director::getInstance()->reset();
-        AudioEngine::getInstance()->setDevice(nullptr);
-        SpriteFrameCache::getInstance()->removeAll();
-        TextureCache::getInstance()->removeAllTextures();
+        stopEngine(backend);
         Settings::getInstance().reset();
         std::filesystem::remove(settingsPath);
-        backend.shutdown();
     }
 
     // A new run of the Race Car with Forward held, or driven by the autopilot,

@@ -14,12 +14,12 @@
 
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/MenuFocus.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/services/AudioEngine.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "unit/game/FrontEndFixture.h"
@@ -87,8 +87,7 @@ class KeysOnlyTest : public FrontEndFixture, public ::testing::WithParamInterfac
         ASSERT_EQ(desktop.controllerCount(), 1u);
         joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
         ASSERT_NE(joystick, nullptr);
-        director()->setBackend(&desktop);
-        AudioEngine::getInstance()->setDevice(&desktop.audio());
+        attachBackend(desktop);
     }
     void TearDown() override {
         FrontEndFixture::TearDown();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/AtomicFile.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/resources/Settings.h"
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/MenuScene.h"

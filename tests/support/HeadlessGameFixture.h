@@ -6,13 +6,11 @@
 #include <string>
 
 #include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/BMFont.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/HttpClient.h"
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
 #include "support/EngineFixture.h"
@@ -34,12 +32,7 @@ class HeadlessGameFixture : public EngineTest {
     void TearDown() override {
         HelloWorld::setWatchedRecording(nullptr);
         RunSeeds::reset();
-        engine::HttpClient::getInstance()->shutdown();
-        director()->reset();
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::SpriteFrameCache::getInstance()->removeAll();
-        engine::BMFontCache::getInstance()->removeAll();
+        engine::stopEngine(backend);
         engine::Settings::getInstance().reset();
         engine::FileUtils::getInstance().setWritablePath("");
         engine::FileUtils::getInstance().setAssetRoots({engine::FileUtils::defaultAssetRoot()});
@@ -51,8 +44,7 @@ class HeadlessGameFixture : public EngineTest {
     /// sounds are recorded at full volume whatever a test before left.
     void useBackend() {
         backend.init(engine::BackendConfig{});
-        director()->setBackend(&backend);
-        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
+        engine::attachBackend(backend);
         engine::AudioEngine::getInstance()->setEffectsVolume(1);
         engine::AudioEngine::getInstance()->setBackgroundMusicVolume(1);
     }

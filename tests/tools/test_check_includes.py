@@ -11,10 +11,11 @@ CHECK = os.path.join(SOURCE, "tools", "check-includes")
 FIXTURE = os.path.join(SOURCE, "tests", "fixtures", "includes")
 
 # Every problem the fixture holds, and nothing else: the tree's allowed includes
-# (engine within itself, SDL and GL in engine/platform, the platform's tests by
-# name and by folder, an allowed folder, a shared header, a same-folder include,
-# the allowlisted file, a program under tools/) must not show up. tests/gles/ is
-# named after no backend of the tree, so it is no platform test.
+# (engine layers down and within one, a file placed in a layer by its own row,
+# SDL and GL in engine/platform, the platform's tests by name and by folder, an
+# allowed folder, a shared header, a same-folder include, the allowlisted file,
+# a program under tools/) must not show up. tests/gles/ is named after no
+# backend of the tree, so it is no platform test.
 EXPECTED = [
     "Classes/extra/Thing.cpp:1: includes Classes/level/Ground.h: "
     "Classes/extra has no row in the rules of docs/ARCHITECTURE.md",
@@ -22,6 +23,12 @@ EXPECTED = [
     "Classes/level/Ground.cpp:2: includes Classes/scene/Game.h: "
     "Classes/level may not include Classes/scene (docs/ARCHITECTURE.md)",
     "desktop/main.cpp:1: includes SDL2/SDL.h: only engine/platform/ talks to SDL and GL",
+    "engine/extra/Thing.cpp:1: includes engine/base/Log.h: "
+    "engine/extra/Thing.cpp lies in no layer of docs/ARCHITECTURE.md",
+    "engine/platform/sdl/Input.cpp:2: includes engine/scene/Node.h: "
+    "engine/scene is a layer above engine/platform (docs/ARCHITECTURE.md)",
+    "engine/scene/Layer.cpp:1: includes engine/runtime/Director.h: "
+    "engine/runtime is a layer above engine/scene (docs/ARCHITECTURE.md)",
     "engine/scene/Node.cpp:2: includes Classes/scene/Game.h: engine/ knows nothing of the game",
     "engine/scene/Window.cpp:1: includes SDL.h: only engine/platform/ talks to SDL and GL",
     "tests/gles/GlesTest.cpp:1: includes GLES2/gl2.h: only engine/platform/ talks to SDL and GL",

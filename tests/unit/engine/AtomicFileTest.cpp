@@ -1,4 +1,4 @@
-#include "engine/resources/AtomicFile.h"
+#include "engine/base/AtomicFile.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -19,10 +19,9 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/KeyDispatcher.h"
-#include "engine/services/AudioEngine.h"
 #include "scene/HelloWorld.h"
 #include "scene/PhysicsDebugNode.h"
 #include "support/EngineFixture.h"
@@ -72,10 +71,9 @@ class DesktopKeysTest : public ::testing::Test {
     void SetUp() override {
         backend.init(engine::BackendConfig{});
         director()->reset();
-        director()->setBackend(&backend);
+        engine::attachBackend(backend);
         director()->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
         director()->setContentScaleFactor(2.0f);
-        engine::AudioEngine::getInstance()->setDevice(&backend.recordedAudio());
         engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
         engine::FileUtils::getInstance().setSearchPaths({"hd"});
         folder = fs::temp_directory_path() / ("velkaro-keys-" + std::to_string(::getpid()));
@@ -87,11 +85,8 @@ class DesktopKeysTest : public ::testing::Test {
             {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
     }
     void TearDown() override {
-        director()->reset();
+        engine::stopEngine(backend);
         HelloWorld::setSVGFileName("Velkaro1.svg");
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::SpriteFrameCache::getInstance()->removeAll();
         engine::Settings::getInstance().reset();
         engine::FileUtils::getInstance().setWritablePath("");
         fs::remove_all(folder);

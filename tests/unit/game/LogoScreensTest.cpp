@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
+#include "engine/services/HttpClient.h"
 #include "frontend/GameLogoScene.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/AtomicFile.h"
+#include "engine/base/AtomicFile.h"
 #include "replay/RunRecording.h"
 #include "scene/RunRandom.h"
 #include "support/HeadlessGameFixture.h"

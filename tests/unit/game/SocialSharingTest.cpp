@@ -15,6 +15,7 @@
 #include "app/GameApplication.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "engine/services/HttpClient.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "services/CloudSyncService.h"

@@ -1,4 +1,4 @@
-#include "engine/resources/AtomicFile.h"
+#include "engine/base/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
