@@ -18,9 +18,10 @@ FramePacer::FramePacer()
 
 void FramePacer::waitForFrameEnd(double frameStart, double interval, bool vsync) {
     double deadline = frameStart + interval - (vsync ? kVsyncSlackSeconds : 0);
-    const double beat = lastDeadline_ + interval;
-    if (!vsync && lastDeadline_ > 0 && frameStart < beat)
-        deadline = beat;
+    const bool onTheBeat =
+        lastDeadline_ > 0 && frameStart - lastDeadline_ < kMostIntervalsMadeUp * interval;
+    if (!vsync && onTheBeat)
+        deadline = lastDeadline_ + interval;
     lastDeadline_ = vsync ? 0 : deadline;
     for (double left = deadline - now_(); left > 0; left = deadline - now_()) {
         if (left > kSpinSeconds)

@@ -29,11 +29,14 @@ class FramePacer {
     /// Steady clock and the thread's sleep.
     FramePacer();
 
+    /// Without vsync a frame that starts this many intervals or more after the
+    /// last deadline gives the lost time up: the beat starts afresh. Less is
+    /// made up by the next frames, which then wait less or not at all.
+    static constexpr double kMostIntervalsMadeUp = 3;
+
     /// Returns once the frame's deadline has come. With vsync that is
     /// frameStart + interval less the slack. Without it the deadline is the
-    /// last one + interval, unless the frame started after that (it was more
-    /// than a whole frame behind): then the beat starts afresh at
-    /// frameStart + interval.
+    /// last one + interval, or frameStart + interval when the beat starts afresh.
     void waitForFrameEnd(double frameStart, double interval, bool vsync);
     double now() const { return now_(); }
 

@@ -81,7 +81,7 @@ TEST(FramePacerTest, AnEarlyWakeSleepsAgainAndALateOneReturnsAtOnce) {
     EXPECT_LE(late.reads, 2) << "nothing is spun after a late wake";
 }
 
-TEST(FramePacerTest, ALateFrameIsMadeUpByTheNextUnlessAWholeFrameWasLost) {
+TEST(FramePacerTest, LateFramesAreMadeUpByTheNextUnlessThreeWereLost) {
     constexpr double kInterval = 1.0 / 60;
     struct Case {
         const char* what;
@@ -93,7 +93,8 @@ TEST(FramePacerTest, ALateFrameIsMadeUpByTheNextUnlessAWholeFrameWasLost) {
         {"both on time", 0.010, 0.010, false, 2 * kInterval},
         {"late, made up", 0.020, 0.011, false, 2 * kInterval},
         {"late, and the next too slow to make it up", 0.020, 0.016, false, 0.036},
-        {"a whole frame behind: afresh", 0.040, 0.005, false, 0.040 + kInterval},
+        {"two frames behind: the next runs at once", 0.040, 0.005, false, 0.045},
+        {"three frames behind: afresh", 0.070, 0.005, false, 0.070 + kInterval},
         {"vsync: the display keeps the beat", 0.020, 0.011, true,
          0.020 + kInterval - FramePacer::kVsyncSlackSeconds},
     };
