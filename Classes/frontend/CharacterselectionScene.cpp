@@ -13,6 +13,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "frontend/FrameButton.h"
@@ -43,10 +44,7 @@ bool isUnlocked(int i) {
 }  // namespace
 
 Scene* CharacterselectionScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<CharacterselectionScene>();
 }
 
 CharacterselectionScene* CharacterselectionScene::create() {

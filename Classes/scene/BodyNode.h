@@ -65,12 +65,7 @@ class BodyNode : public engine::Sprite {
     /// Runs initWithBody on a new T and autoreleases it; null on failure.
     template <class T, class... Args>
     static T* createWithBody(b2Body* body, HelloWorld* game, Args... args) {
-        T* node = new T();
-        if (node->initWithBody(body, game, args...)) {
-            node->autorelease();
-            return node;
-        }
-        node->release();
-        return nullptr;
+        return engine::createInitialized<T>(
+            [&](T& node) { return node.initWithBody(body, game, args...); });
     }
 };

@@ -45,12 +45,8 @@ constexpr std::array<VehicleMaker, std::tuple_size_v<decltype(kVehicleSpecs)>> k
 engine::Scene* HelloWorld::scene() {
     engine::Scene* scene = engine::Scene::create();
     HelloWorld* layer = HelloWorld::create();
-    if (!scene || !layer)
-        return scene;
     layer->hud = HUD::HUDWithGameNode(layer);
     scene->addChild(layer, 0);
-    if (!layer->hud)
-        return scene;
     scene->addChild(layer->hud, 10);
     // Beside the pad it records or drives.
     JoystickCar* pad = layer->hud->pad;

@@ -178,8 +178,6 @@ void JoystickCar::onExit() {
 
 void JoystickCar::bindInput() {
     bindings = engine::InputBindings::create();
-    if (!bindings)
-        return;
     bindings->setEnabled(padEnabled);
     for (const KeyBinding& k : kKeyBindings)
         bindings->bindKey(k.key, kButtonLooks[k.button].centre);

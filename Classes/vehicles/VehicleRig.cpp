@@ -261,12 +261,10 @@ void VehicleRig::updateSmoke() {
     if (game->waterEmpty && smokeArmed) {
         smokeArmed = false;
         smoke = engine::ParticleSmoke::create();
-        if (smoke) {
-            game->addChild(smoke.get(), kSmokeZ);
-            if (!smoke->isActive())
-                smoke->resetSystem();
-            smoke->setTexture(engine::TextureCache::getInstance()->addImage("fire.png"));
-        }
+        game->addChild(smoke.get(), kSmokeZ);
+        if (!smoke->isActive())
+            smoke->resetSystem();
+        smoke->setTexture(engine::TextureCache::getInstance()->addImage("fire.png"));
     }
     if (!game->waterEmpty && !smokeArmed && smoke) {
         smoke->stopSystem();

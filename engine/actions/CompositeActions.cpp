@@ -1,19 +1,25 @@
 #include "engine/actions/CompositeActions.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 namespace {
 
-bool validList(const std::vector<FiniteTimeAction*>& actions, const char* what) {
-    const bool ok =
-        !actions.empty() && std::find(actions.begin(), actions.end(), nullptr) == actions.end();
-    if (!ok)
+// The actions of a list that can run; a list with none or with a null is
+// reported, and its nulls are left out.
+std::vector<FiniteTimeAction*> runnable(const std::vector<FiniteTimeAction*>& actions,
+                                        const char* what) {
+    std::vector<FiniteTimeAction*> kept;
+    std::copy_if(actions.begin(), actions.end(), std::back_inserter(kept),
+                 [](const FiniteTimeAction* a) { return a != nullptr; });
+    if (actions.empty() || kept.size() != actions.size())
         log("%s: needs one or more actions and no null", what);
-    return ok;
+    return kept;
 }
 
 // Progress of an action of the given duration at `now` seconds from its start.
@@ -32,10 +38,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    if (!validList(actions, "Sequence"))
-        return false;
     double end = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (FiniteTimeAction* action : runnable(actions, "Sequence")) {
         actions_.emplace_back(action);
         end += action->getDuration();
         ends_.push_back(end);
@@ -50,6 +54,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::update(float t) {
+    if (actions_.empty())
+        return;
     const double now = t >= 1 ? ends_.back() : t * static_cast<double>(duration_);
     while (current_ < actions_.size()) {
         FiniteTimeAction* action = actions_[current_].get();
@@ -82,10 +88,8 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    if (!validList(actions, "Spawn"))
-        return false;
     float longest = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (FiniteTimeAction* action : runnable(actions, "Spawn")) {
         actions_.emplace_back(action);
         longest = std::max(longest, action->getDuration());
     }
@@ -131,8 +135,8 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action) {
-        log("Repeat: needs an action");
-        return false;
+        log("Repeat: needs an action; it does nothing");
+        action = DelayTime::create(0);
     }
     inner_ = action;
     times_ = times;
@@ -178,8 +182,8 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action || action->getDuration() <= 0) {
-        log("RepeatForever: needs an action that lasts some time");
-        return false;
+        log("RepeatForever: needs an action that lasts some time; it does nothing");
+        action = DelayTime::create(1);
     }
     inner_ = action;
     return true;

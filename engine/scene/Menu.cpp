@@ -5,13 +5,7 @@
 namespace engine {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    menu->release();
-    return nullptr;
+    return createInitialized<Menu>([&](Menu& menu) { return menu.initWithArray(items); });
 }
 
 bool Menu::init() {
