@@ -133,13 +133,11 @@ void CharacterselectionScene::showLock(bool locked) {
 }
 
 void CharacterselectionScene::increment(Ref*) {
-    selectedVehicle = selectedVehicle % kVehicleCount + 1;
-    InstructionScreen(selectedVehicle);
+    InstructionScreen(selectedVehicle = turnPage(selectedVehicle, kVehicleCount, +1));
 }
 
 void CharacterselectionScene::decrement(Ref*) {
-    selectedVehicle = (selectedVehicle + kVehicleCount - 2) % kVehicleCount + 1;
-    InstructionScreen(selectedVehicle);
+    InstructionScreen(selectedVehicle = turnPage(selectedVehicle, kVehicleCount, -1));
 }
 
 void CharacterselectionScene::buycounter(Ref*) {

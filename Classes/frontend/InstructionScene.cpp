@@ -53,13 +53,11 @@ void InstructionScene::InstructionScreen(int p) {
 }
 
 void InstructionScene::increment(Ref*) {
-    currentPage = currentPage % kPageCount + 1;
-    InstructionScreen(currentPage);
+    InstructionScreen(currentPage = turnPage(currentPage, kPageCount, +1));
 }
 
 void InstructionScene::decrement(Ref*) {
-    currentPage = (currentPage + kPageCount - 2) % kPageCount + 1;
-    InstructionScreen(currentPage);
+    InstructionScreen(currentPage = turnPage(currentPage, kPageCount, -1));
 }
 
 void InstructionScene::firstscene(Ref*) {
