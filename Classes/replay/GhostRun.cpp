@@ -88,8 +88,8 @@ std::shared_ptr<const GhostTrack> GhostTrack::drive(const RunRecording& recordin
         engine::RefPtr<engine::Scene> scene(engine::Scene::create());
         HelloWorld* game = HelloWorld::create();
         JoystickCar* pad = JoystickCar::create();
-        auto* vehicle = game ? dynamic_cast<VehicleRig*>(game->hero) : nullptr;
-        RunTape* tape = vehicle && pad ? RunTape::player(game, pad) : nullptr;
+        auto* vehicle = dynamic_cast<VehicleRig*>(game->hero);
+        RunTape* tape = vehicle ? RunTape::player(game, pad) : nullptr;
         if (!tape) {
             why = "its run could not be set up";
             return nullptr;

@@ -130,12 +130,9 @@ void HelloWorld::initGraphics() {
     platformBatch = engine::SpriteBatchNode::create("platforms.png");
     sceneBatch = engine::SpriteBatchNode::create("Scene.png");
     // Ground pieces show more of the platform picture than it holds: tiles.
-    if (platformBatch && platformBatch->getTexture())
-        platformBatch->getTexture()->setRepeat(true);
-    if (platformBatch)
-        addChild(platformBatch, 5);
-    if (sceneBatch)
-        addChild(sceneBatch, 10);
+    platformBatch->getTexture()->setRepeat(true);
+    addChild(platformBatch, 5);
+    addChild(sceneBatch, 10);
 
     farBackground = ParallaxBackground::actionWithBody();
     midBackground = ParallaxBackground1::actionWithBody();
@@ -147,8 +144,6 @@ void HelloWorld::initGraphics() {
 
 void HelloWorld::addBackground(engine::Node* strip, Vec2 ratio, int z) {
     engine::ParallaxNode* parallax = engine::ParallaxNode::create();
-    if (!strip || !parallax)
-        return;
     parallax->addChild(strip, -10, ratio, Vec2{0, 0});
     addChild(parallax, z);
 }

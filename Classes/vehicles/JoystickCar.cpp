@@ -166,8 +166,7 @@ void JoystickCar::onEnter() {
     Layer::onEnter();
     if (!bindings)
         bindInput();
-    if (bindings)
-        bindings->attach();
+    bindings->attach();
 }
 
 void JoystickCar::onExit() {
