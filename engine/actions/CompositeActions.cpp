@@ -1,7 +1,6 @@
 #include "engine/actions/CompositeActions.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -10,16 +9,10 @@ namespace engine {
 
 namespace {
 
-// The actions of a list that can run; a list with none or with a null is
-// reported, and its nulls are left out.
-std::vector<FiniteTimeAction*> runnable(const std::vector<FiniteTimeAction*>& actions,
-                                        const char* what) {
-    std::vector<FiniteTimeAction*> kept;
-    std::copy_if(actions.begin(), actions.end(), std::back_inserter(kept),
-                 [](const FiniteTimeAction* a) { return a != nullptr; });
-    if (actions.empty() || kept.size() != actions.size())
+// Reports a list with no action or with a null; the nulls are left out of it.
+void reportUnrunnable(const std::vector<FiniteTimeAction*>& actions, const char* what) {
+    if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end())
         log("%s: needs one or more actions and no null", what);
-    return kept;
 }
 
 // Progress of an action of the given duration at `now` seconds from its start.
@@ -38,8 +31,11 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    reportUnrunnable(actions, "Sequence");
     double end = 0;
-    for (FiniteTimeAction* action : runnable(actions, "Sequence")) {
+    for (FiniteTimeAction* action : actions) {
+        if (!action)
+            continue;
         actions_.emplace_back(action);
         end += action->getDuration();
         ends_.push_back(end);
@@ -88,8 +84,11 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    reportUnrunnable(actions, "Spawn");
     float longest = 0;
-    for (FiniteTimeAction* action : runnable(actions, "Spawn")) {
+    for (FiniteTimeAction* action : actions) {
+        if (!action)
+            continue;
         actions_.emplace_back(action);
         longest = std::max(longest, action->getDuration());
     }
