@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/TransitionFade.h"
 #include "support/EngineFixture.h"
+#include "support/SoftAssertWatch.h"
 
 namespace engine {
 namespace {
@@ -97,6 +99,29 @@ TEST_F(FactoryContractTest, BadInputGivesAUsableObjectAndALogLine) {
             placeholderDrawn |= batch.texture == placeholder;
         EXPECT_EQ(placeholderDrawn, c.showsPlaceholder);
     }
+}
+
+// An init that fails all the same is a fault in the code: it is soft-asserted,
+// and the caller still gets the object, as far as its init got.
+class RefusingNode : public Node {
+  public:
+    bool init(bool refuse) {
+        setTag(7);
+        return !refuse;
+    }
+};
+
+TEST_F(FactoryContractTest, AnInitThatFailsIsAFaultAndStillGivesTheObject) {
+    LogCapture log;
+    test::ExpectSoftAsserts expected;
+    const std::uint64_t before = softAssertFailures();
+    RefusingNode* node = createAutoreleased<RefusingNode>(true);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getTag(), 7);
+    EXPECT_EQ(softAssertFailures(), before + 1);
+    EXPECT_TRUE(log.contains("Assert failed: create: an init failed"));
+    createAutoreleased<RefusingNode>(false);
+    EXPECT_EQ(softAssertFailures(), before + 1);
 }
 
 }  // namespace
