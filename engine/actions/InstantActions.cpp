@@ -73,21 +73,13 @@ void RemoveSelf::update(float) {
     target_->removeFromParentAndCleanup(true);
 }
 
-Show* Show::create() {
-    return createAutoreleased<Show>();
+template <bool Visible>
+void SetVisible<Visible>::update(float) {
+    target_->setVisible(Visible);
 }
 
-void Show::update(float) {
-    target_->setVisible(true);
-}
-
-Hide* Hide::create() {
-    return createAutoreleased<Hide>();
-}
-
-void Hide::update(float) {
-    target_->setVisible(false);
-}
+template class SetVisible<true>;
+template class SetVisible<false>;
 
 Place* Place::create(Vec2 position) {
     return createAutoreleased<Place>(position);

@@ -80,31 +80,21 @@ class RemoveSelf : public ActionInstant {
     friend T* createAutoreleased(Args&&...);
 };
 
-/// Makes the node visible.
-class Show : public ActionInstant {
+/// Makes the node visible (Show) or invisible (Hide).
+template <bool Visible>
+class SetVisible : public ActionInstant {
   public:
-    static Show* create();
+    static SetVisible* create() { return createAutoreleased<SetVisible>(); }
     void update(float t) override;
 
   private:
-    Show() = default;
+    SetVisible() = default;
     bool init() { return true; }
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
 };
-
-/// Makes the node invisible.
-class Hide : public ActionInstant {
-  public:
-    static Hide* create();
-    void update(float t) override;
-
-  private:
-    Hide() = default;
-    bool init() { return true; }
-    template <class T, class... Args>
-    friend T* createAutoreleased(Args&&...);
-};
+using Show = SetVisible<true>;
+using Hide = SetVisible<false>;
 
 /// Puts the node at a position (points).
 class Place : public ActionInstant {

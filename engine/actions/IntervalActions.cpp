@@ -120,7 +120,7 @@ void RotateTo::startWithTarget(Node* target) {
     delta_ = std::remainder(end_ - start_, 360.0f);
 }
 
-// --- FadeTo / FadeOut / FadeIn ----------------------------------------------------
+// --- FadeTo -----------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
     return createAutoreleased<FadeTo>(duration, opacity);
@@ -139,14 +139,6 @@ void FadeTo::startWithTarget(Node* target) {
 void FadeTo::update(float t) {
     const float value = std::round(lerp(start_, end_, t));
     target_->setOpacity(static_cast<std::uint8_t>(value));
-}
-
-FadeOut* FadeOut::create(float duration) {
-    return createAutoreleased<FadeOut>(duration, std::uint8_t{0});
-}
-
-FadeIn* FadeIn::create(float duration) {
-    return createAutoreleased<FadeIn>(duration, std::uint8_t{255});
 }
 
 // --- Blink ------------------------------------------------------------------------

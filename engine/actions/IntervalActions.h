@@ -127,27 +127,21 @@ class FadeTo : public ActionInterval {
     std::uint8_t end_ = 255;
 };
 
-/// Fades the node to opacity 0.
-class FadeOut : public FadeTo {
+/// Fades the node to a fixed opacity: FadeOut to 0, FadeIn to 255.
+template <std::uint8_t Opacity>
+class FadeToFixed : public FadeTo {
   public:
-    static FadeOut* create(float duration);
+    static FadeToFixed* create(float duration) {
+        return createAutoreleased<FadeToFixed>(duration, Opacity);
+    }
 
   private:
-    FadeOut() = default;
+    FadeToFixed() = default;
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
 };
-
-/// Fades the node to opacity 255.
-class FadeIn : public FadeTo {
-  public:
-    static FadeIn* create(float duration);
-
-  private:
-    FadeIn() = default;
-    template <class T, class... Args>
-    friend T* createAutoreleased(Args&&...);
-};
+using FadeOut = FadeToFixed<0>;
+using FadeIn = FadeToFixed<255>;
 
 /// Hides and shows the node `times` times over the duration, each blink
 /// hidden for the first half of its slice. The visibility the node had at the
