@@ -17,6 +17,7 @@ namespace engine {
 /// A holder that keeps the call-back and is also its target makes a cycle.
 class CallFunc : public ActionInstant {
   public:
+    /// An empty fn (a log line) calls nothing.
     static CallFunc* create(std::function<void()> fn);
     /// fn may use target freely: target stays alive as long as the call-back.
     static CallFunc* create(Ref* target, std::function<void()> fn);
@@ -42,6 +43,7 @@ class CallFunc : public ActionInstant {
 /// until it stops, so the node argument is alive when the call is made.
 class CallFuncN : public ActionInstant {
   public:
+    /// An empty fn (a log line) calls nothing.
     static CallFuncN* create(std::function<void(Node*)> fn);
     /// fn may use target freely: target stays alive as long as the call-back.
     static CallFuncN* create(Ref* target, std::function<void(Node*)> fn);
