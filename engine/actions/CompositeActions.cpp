@@ -22,6 +22,22 @@ float progressAt(double now, double duration) {
     return static_cast<float>(std::clamp(now / duration, 0.0, 1.0));
 }
 
+// One step of the inner action a sequence or repeat is running: started on
+// target if it is not running yet, moved to local progress, and stopped once it
+// is there; true when it ended.
+bool stepInner(FiniteTimeAction& action, Node* target, bool& running, float local) {
+    if (!running) {
+        action.startWithTarget(target);
+        running = true;
+    }
+    action.update(local);
+    if (local < 1)
+        return false;
+    action.stop();
+    running = false;
+    return true;
+}
+
 }  // namespace
 
 // --- Sequence ---------------------------------------------------------------------
@@ -54,18 +70,11 @@ void Sequence::update(float t) {
         return;
     const double now = t >= 1 ? ends_.back() : t * static_cast<double>(duration_);
     while (current_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[current_].get();
-        if (!currentStarted_) {
-            action->startWithTarget(target_);
-            currentStarted_ = true;
-        }
-        const double begin = ends_[current_] - action->getDuration();
-        const float local = progressAt(now - begin, action->getDuration());
-        action->update(local);
-        if (local < 1)
+        FiniteTimeAction& action = *actions_[current_];
+        const double begin = ends_[current_] - action.getDuration();
+        if (!stepInner(action, target_, currentStarted_,
+                       progressAt(now - begin, action.getDuration())))
             return;
-        action->stop();
-        currentStarted_ = false;
         ++current_;
     }
 }
@@ -152,16 +161,9 @@ void Repeat::update(float t) {
     const double cycle = inner_->getDuration();
     const double now = t * static_cast<double>(duration_);
     while (completed_ < times_) {
-        if (!innerRunning_) {
-            inner_->startWithTarget(target_);
-            innerRunning_ = true;
-        }
         const float local = t >= 1 ? 1 : progressAt(now - completed_ * cycle, cycle);
-        inner_->update(local);
-        if (local < 1)
+        if (!stepInner(*inner_, target_, innerRunning_, local))
             return;
-        inner_->stop();
-        innerRunning_ = false;
         ++completed_;
     }
 }
