@@ -12,40 +12,6 @@ float lerp(float a, float b, float t) {
 }
 }  // namespace
 
-// --- MoveBy / MoveTo --------------------------------------------------------------
-
-MoveBy* MoveBy::create(float duration, Vec2 delta) {
-    return createAutoreleased<MoveBy>(duration, delta);
-}
-
-bool MoveBy::init(float duration, Vec2 delta) {
-    delta_ = delta;
-    return initWithDuration(duration);
-}
-
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
-}
-
-void MoveBy::update(float t) {
-    target_->setPosition(start_ + delta_ * t);
-}
-
-MoveTo* MoveTo::create(float duration, Vec2 position) {
-    return createAutoreleased<MoveTo>(duration, position);
-}
-
-bool MoveTo::init(float duration, Vec2 position) {
-    end_ = position;
-    return initWithDuration(duration);
-}
-
-void MoveTo::startWithTarget(Node* target) {
-    MoveBy::startWithTarget(target);
-    delta_ = end_ - start_;
-}
-
 // --- ScaleTo / ScaleBy ------------------------------------------------------------
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
@@ -83,41 +49,6 @@ void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
     endX_ = startX_ * byX_;
     endY_ = startY_ * byY_;
-}
-
-// --- RotateBy / RotateTo ----------------------------------------------------------
-
-RotateBy* RotateBy::create(float duration, float degrees) {
-    return createAutoreleased<RotateBy>(duration, degrees);
-}
-
-bool RotateBy::init(float duration, float degrees) {
-    delta_ = degrees;
-    return initWithDuration(duration);
-}
-
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getRotation();
-}
-
-void RotateBy::update(float t) {
-    target_->setRotation(start_ + delta_ * t);
-}
-
-RotateTo* RotateTo::create(float duration, float degrees) {
-    return createAutoreleased<RotateTo>(duration, degrees);
-}
-
-bool RotateTo::init(float duration, float degrees) {
-    end_ = degrees;
-    return initWithDuration(duration);
-}
-
-void RotateTo::startWithTarget(Node* target) {
-    RotateBy::startWithTarget(target);
-    // The short way round: a turn of at most half a revolution either way.
-    delta_ = std::remainder(end_ - start_, 360.0f);
 }
 
 // --- FadeTo -----------------------------------------------------------------------
