@@ -19,8 +19,8 @@ ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
 }
 
 bool ScaleTo::init(float duration, float sx, float sy) {
-    endX_ = sx;
-    endY_ = sy;
+    givenX_ = sx;
+    givenY_ = sy;
     return initWithDuration(duration);
 }
 
@@ -28,6 +28,8 @@ void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
+    endX_ = byFactors_ ? startX_ * givenX_ : givenX_;
+    endY_ = byFactors_ ? startY_ * givenY_ : givenY_;
 }
 
 void ScaleTo::update(float t) {
@@ -37,18 +39,6 @@ void ScaleTo::update(float t) {
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
     return createAutoreleased<ScaleBy>(duration, sx, sy);
-}
-
-bool ScaleBy::init(float duration, float sx, float sy) {
-    byX_ = sx;
-    byY_ = sy;
-    return initWithDuration(duration);
-}
-
-void ScaleBy::startWithTarget(Node* target) {
-    ScaleTo::startWithTarget(target);
-    endX_ = startX_ * byX_;
-    endY_ = startY_ * byY_;
 }
 
 // --- FadeTo -----------------------------------------------------------------------

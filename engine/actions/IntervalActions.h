@@ -98,6 +98,9 @@ class ScaleTo : public ActionInterval {
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
 
+    /// (sx, sy) as given; ScaleBy multiplies the scale at the start by them.
+    float givenX_ = 1, givenY_ = 1;
+    bool byFactors_ = false;
     float startX_ = 1, startY_ = 1;
     float endX_ = 1, endY_ = 1;
 };
@@ -109,15 +112,11 @@ class ScaleBy : public ScaleTo {
         return create(duration, factor, factor);
     }
     static ScaleBy* create(float duration, float sx, float sy);
-    void startWithTarget(Node* target) override;
 
   private:
-    ScaleBy() = default;
-    bool init(float duration, float sx, float sy);
+    ScaleBy() { byFactors_ = true; }
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
-
-    float byX_ = 1, byY_ = 1;
 };
 
 /// Changes the node's opacity to a value over the duration.
