@@ -88,12 +88,7 @@ TEST_F(FactoryContractTest, BadInputGivesAUsableObjectAndALogLine) {
         ASSERT_NE(made, nullptr);
         EXPECT_FALSE(log.lines().empty());
         // Usable: it takes part in a frame like any other node, drawn or not.
-        RefPtr<Scene> scene(Scene::create());
-        scene->addChild(made);
-        director()->runWithScene(scene);
-        frames(2);
-        RenderQueue queue;
-        made->visit(queue, AffineTransform::identity(), 1);
+        const RenderQueue queue = runAndDraw(made);
         bool placeholderDrawn = false;
         for (const DrawBatch& batch : queue.batches())
             placeholderDrawn |= batch.texture == placeholder;

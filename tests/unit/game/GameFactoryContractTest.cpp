@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "engine/base/Log.h"
-#include "engine/render/RenderQueue.h"
 #include "engine/scene/Menu.h"
 #include "frontend/AboutScene.h"
 #include "frontend/CharacterselectionScene.h"
@@ -96,12 +95,7 @@ TEST_F(GameFactoryContractTest, WidgetsAndViewsOfBadInputAreUsable) {
         SCOPED_TRACE(c.what);
         RefPtr<Node> made(c.make());
         ASSERT_NE(made, nullptr);
-        RefPtr<Scene> scene(Scene::create());
-        scene->addChild(made);
-        director()->runWithScene(scene);
-        frames(2);
-        RenderQueue queue;
-        made->visit(queue, AffineTransform::identity(), 1);
+        runAndDraw(made);
     }
 }
 
