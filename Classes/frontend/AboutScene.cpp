@@ -1,6 +1,7 @@
 #include "frontend/AboutScene.h"
 
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "engine/scene/Sprite.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
@@ -9,10 +10,7 @@
 using namespace engine;
 
 Scene* AboutScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<AboutScene>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<AboutScene>();
 }
 
 bool AboutScene::init() {

@@ -13,6 +13,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "frontend/FrameButton.h"
@@ -43,10 +44,7 @@ bool isUnlocked(int i) {
 }  // namespace
 
 Scene* CharacterselectionScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<CharacterselectionScene>();
 }
 
 CharacterselectionScene* CharacterselectionScene::create() {
@@ -135,13 +133,11 @@ void CharacterselectionScene::showLock(bool locked) {
 }
 
 void CharacterselectionScene::increment(Ref*) {
-    selectedVehicle = selectedVehicle % kVehicleCount + 1;
-    InstructionScreen(selectedVehicle);
+    InstructionScreen(selectedVehicle = turnPage(selectedVehicle, kVehicleCount, +1));
 }
 
 void CharacterselectionScene::decrement(Ref*) {
-    selectedVehicle = (selectedVehicle + kVehicleCount - 2) % kVehicleCount + 1;
-    InstructionScreen(selectedVehicle);
+    InstructionScreen(selectedVehicle = turnPage(selectedVehicle, kVehicleCount, -1));
 }
 
 void CharacterselectionScene::buycounter(Ref*) {

@@ -18,13 +18,9 @@ constexpr int kFocusKeyPriority = -5;
 
 ConfirmPanel* ConfirmPanel::create(const std::string& question, const std::vector<Menu*>& covered,
                                    std::function<void()> yes) {
-    auto* panel = new ConfirmPanel();
-    if (panel->initWithQuestion(question, covered, std::move(yes))) {
-        panel->autorelease();
-        return panel;
-    }
-    panel->release();
-    return nullptr;
+    return createInitialized<ConfirmPanel>([&](ConfirmPanel& panel) {
+        return panel.initWithQuestion(question, covered, std::move(yes));
+    });
 }
 
 bool ConfirmPanel::initWithQuestion(const std::string& question, const std::vector<Menu*>& covered,

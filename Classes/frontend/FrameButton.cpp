@@ -7,8 +7,7 @@ using namespace engine;
 MenuItemSprite* frameButton(const std::string& name, Vec2 at, MenuItem::Callback action) {
     auto* item =
         MenuItemSprite::createWithFrameNames(name + "1.png", name + "2.png", std::move(action));
-    if (item)
-        item->setPosition(at);
+    item->setPosition(at);
     return item;
 }
 
@@ -23,14 +22,11 @@ MenuItemSprite* textButton(const std::string& text, Vec2 at, float scale, Color3
     constexpr float kHeldScale = 1.1f;
     LabelBMFont* normal = LabelBMFont::create(text, "MainFont.fnt");
     LabelBMFont* held = LabelBMFont::create(text, "MainFont.fnt");
-    if (!normal || !held)
-        return nullptr;
     normal->setScale(scale);
     held->setScale(scale * kHeldScale);
     normal->setColor(colour);
     held->setColor(colour);
     auto* item = MenuItemSprite::create(normal, held, std::move(action));
-    if (item)
-        item->setPosition(at);
+    item->setPosition(at);
     return item;
 }

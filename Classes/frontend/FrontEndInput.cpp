@@ -8,13 +8,8 @@
 using namespace engine;
 
 BackKey* BackKey::create(std::function<void()> back) {
-    auto* key = new BackKey();
-    if (key->initWithBack(std::move(back))) {
-        key->autorelease();
-        return key;
-    }
-    key->release();
-    return nullptr;
+    return createInitialized<BackKey>(
+        [&](BackKey& key) { return key.initWithBack(std::move(back)); });
 }
 
 bool BackKey::initWithBack(std::function<void()> back) {
@@ -57,8 +52,6 @@ void addKeyNames(Node* helpPage, int pageNumber) {
     // Over the line "Tap and hold the pad buttons", under the four buttons.
     constexpr Vec2 kStripCentre{150, 27};
     Sprite* strip = Sprite::create("HelpKeys.png");
-    if (!strip)
-        return;
     strip->setPosition(kStripCentre);
     helpPage->addChild(strip);
 }

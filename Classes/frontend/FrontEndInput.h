@@ -43,6 +43,12 @@ bool onDesktop();
 /// buttons: a strip laid over the page's last line. Other pages are left alone.
 void addKeyNames(engine::Node* helpPage, int pageNumber);
 
+/// The page step pages on from page among pages 1 to count, round from the last
+/// to the first and back (step is +1 or -1).
+inline int turnPage(int page, int count, int step) {
+    return (page - 1 + step + count) % count + 1;
+}
+
 /// Pops the scene holding screen, but only while that scene is the top of the
 /// stack: a second Home or back in the same frame must not pop the screen
 /// beneath as well.

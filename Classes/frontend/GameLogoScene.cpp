@@ -9,6 +9,7 @@
 #include "engine/resources/Image.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/HttpClient.h"
 #include "frontend/FrontEndInput.h"
@@ -31,10 +32,7 @@ std::string picturePath() {
 }  // namespace
 
 Scene* GameLogoScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<GameLogoScene>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<GameLogoScene>();
 }
 
 bool GameLogoScene::init() {

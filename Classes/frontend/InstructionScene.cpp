@@ -4,6 +4,7 @@
 
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "engine/scene/Sprite.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
@@ -17,10 +18,7 @@ constexpr int kItemZ = 10;
 }  // namespace
 
 Scene* InstructionScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<InstructionScene>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<InstructionScene>();
 }
 
 bool InstructionScene::init() {
@@ -55,13 +53,11 @@ void InstructionScene::InstructionScreen(int p) {
 }
 
 void InstructionScene::increment(Ref*) {
-    currentPage = currentPage % kPageCount + 1;
-    InstructionScreen(currentPage);
+    InstructionScreen(currentPage = turnPage(currentPage, kPageCount, +1));
 }
 
 void InstructionScene::decrement(Ref*) {
-    currentPage = (currentPage + kPageCount - 2) % kPageCount + 1;
-    InstructionScreen(currentPage);
+    InstructionScreen(currentPage = turnPage(currentPage, kPageCount, -1));
 }
 
 void InstructionScene::firstscene(Ref*) {

@@ -1,6 +1,7 @@
 #include "frontend/LogoScene.h"
 
 #include "engine/runtime/Director.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "frontend/GameLogoScene.h"
@@ -9,10 +10,7 @@
 using namespace engine;
 
 Scene* LogoScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<LogoScene>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<LogoScene>();
 }
 
 bool LogoScene::init() {

@@ -10,6 +10,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/OpenUrl.h"
 #include "frontend/AboutScene.h"
@@ -27,10 +28,7 @@
 using namespace engine;
 
 Scene* MenuScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = create())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<MenuScene>();
 }
 
 MenuScene* MenuScene::create() {

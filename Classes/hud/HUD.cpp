@@ -37,8 +37,6 @@ constexpr int kBackKeyPriority = -20;
 engine::ProgressTimer* makeGauge(const char* frame, Vec2 at) {
     engine::ProgressTimer* gauge =
         engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName(frame));
-    if (!gauge)
-        return nullptr;
     gauge->setType(engine::ProgressTimerType::Radial);
     gauge->setMidpoint({0.5f, 0.5f});
     gauge->setBarChangeRate({0, 1});
@@ -58,13 +56,8 @@ void showCount(engine::LabelBMFont* label, int value) {
 }  // namespace
 
 HUD* HUD::HUDWithGameNode(HUDRun* gameLayer) {
-    auto* hud = new HUD();
-    if (hud->initWithGameNode(gameLayer)) {
-        hud->autorelease();
-        return hud;
-    }
-    hud->release();
-    return nullptr;
+    return engine::createInitialized<HUD>(
+        [&](HUD& hud) { return hud.initWithGameNode(gameLayer); });
 }
 
 bool HUD::initWithGameNode(HUDRun* gameLayer) {
@@ -82,31 +75,25 @@ bool HUD::initWithGameNode(HUDRun* gameLayer) {
     soundDistance = 0;
 
     pad = JoystickCar::create();
-    if (pad) {
-        addChild(pad);
-        if (auto* vehicle = dynamic_cast<Heromain*>(hero()))
-            vehicle->setJoystick(pad);
-        pad->setPadEnabled(true);
-        pad->setpadPosition(kPadPosition);
-    }
+    addChild(pad);
+    if (auto* vehicle = dynamic_cast<Heromain*>(hero()))
+        vehicle->setJoystick(pad);
+    pad->setPadEnabled(true);
+    pad->setpadPosition(kPadPosition);
 
     replayItem = engine::MenuItemSprite::createWithFrameNames(
         "Repeat1.png", "Repeat2.png", [this](engine::Ref* sender) { replay(sender); });
     pauseItem = engine::MenuItemSprite::createWithFrameNames(
         "Pause1.png", "Pause2.png", [this](engine::Ref* sender) { pausescreen(sender); });
-    if (replayItem && pauseItem) {
-        replayItem->setPosition(kReplayPosition);
-        pauseItem->setPosition(kPausePosition);
-        engine::Menu* bar = engine::Menu::create(replayItem, pauseItem);
-        bar->setPosition({0, 0});
-        addChild(bar);
-    }
+    replayItem->setPosition(kReplayPosition);
+    pauseItem->setPosition(kPausePosition);
+    engine::Menu* bar = engine::Menu::create(replayItem, pauseItem);
+    bar->setPosition({0, 0});
+    addChild(bar);
 
     timerIcon = engine::Sprite::createWithSpriteFrameName("Timer.png");
-    if (timerIcon) {
-        timerIcon->setPosition(kTimerIconPosition);
-        addChild(timerIcon);
-    }
+    timerIcon->setPosition(kTimerIconPosition);
+    addChild(timerIcon);
     timerLabel = engine::LabelBMFont::create("00", kFont);
     timerLabel->reserve(8);
     timerLabel->setPosition(kTimerLabelPosition);
@@ -117,8 +104,7 @@ bool HUD::initWithGameNode(HUDRun* gameLayer) {
     waterGauge = makeGauge("Watercontainer.png", {280, 280});
     fuelGauge = makeGauge("Gascylinder.png", {200, 280});
     for (engine::ProgressTimer* gauge : {tyreGauge, waterGauge, fuelGauge}) {
-        if (gauge)
-            addChild(gauge, kGaugeZ, kGaugeTag);
+        addChild(gauge, kGaugeZ, kGaugeTag);
     }
     addRunInfo();
 

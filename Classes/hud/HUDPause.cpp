@@ -58,11 +58,9 @@ void HUD::pausescreen(engine::Ref*) {
         [this](engine::Ref*) { toggleGhost(); },
         textButton("Ghost: shown", {0, 0}, kGhostSwitchScale, kGhostSwitchColour, nullptr),
         textButton("Ghost: hidden", {0, 0}, kGhostSwitchScale, kGhostSwitchColour, nullptr));
-    if (ghostToggle) {
-        ghostToggle->setPosition(kGhostSwitchPosition);
-        ghostToggle->setSelectedIndex(ghostShown() ? 0 : 1);
-        menu->addChild(ghostToggle);
-    }
+    ghostToggle->setPosition(kGhostSwitchPosition);
+    ghostToggle->setSelectedIndex(ghostShown() ? 0 : 1);
+    menu->addChild(ghostToggle);
     menu->setPosition({0, 0});
     pausePanel->addChild(menu);
 

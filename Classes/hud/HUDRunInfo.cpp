@@ -13,15 +13,12 @@ constexpr int kRunInfoZ = 10;
 
 void HUD::addRunInfo() {
     distanceLabel = engine::LabelBMFont::create("Distance 0", "MainFont.fnt");
-    if (distanceLabel) {
-        distanceLabel->reserve(40);
-        distanceLabel->setScale(kDistanceScale);
-        distanceLabel->setPosition(kDistancePosition);
-        addChild(distanceLabel, kRunInfoZ);
-    }
+    distanceLabel->reserve(40);
+    distanceLabel->setScale(kDistanceScale);
+    distanceLabel->setPosition(kDistancePosition);
+    addChild(distanceLabel, kRunInfoZ);
     vehicleMarker = VehicleMarker::create();
-    if (vehicleMarker)
-        addChild(vehicleMarker, kRunInfoZ);
+    addChild(vehicleMarker, kRunInfoZ);
 }
 
 void HUD::updateRunInfo() {

@@ -36,11 +36,9 @@ bool VehicleMarker::init() {
     if (!Node::init())
         return false;
     label_ = engine::LabelBMFont::create("0 m", "MainFont.fnt");
-    if (label_) {
-        label_->reserve(16);
-        label_->setScale(kLabelScale);
-        addChild(label_);
-    }
+    label_->reserve(16);
+    label_->setScale(kLabelScale);
+    addChild(label_);
     setVisible(false);
     return true;
 }

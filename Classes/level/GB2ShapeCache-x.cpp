@@ -30,7 +30,7 @@ class BodyReader {
 
     std::optional<GB2ShapeCache::BodyDef> read(const Value& body) {
         if (const char* key = missingKey(body, {"anchorpoint", "fixtures"})) {
-            engine::log("GB2ShapeCache: body %s lacks \"%s\"; left out", name_.c_str(), key);
+            engine::logError("GB2ShapeCache: body %s lacks \"%s\"; left out", name_.c_str(), key);
             return std::nullopt;
         }
         GB2ShapeCache::BodyDef def;
@@ -45,8 +45,8 @@ class BodyReader {
         if (const char* key =
                 missingKey(f, {"filter_categoryBits", "filter_maskBits", "filter_groupIndex",
                                "friction", "density", "restitution", "isSensor", "fixture_type"})) {
-            engine::log("GB2ShapeCache: a fixture of %s lacks \"%s\"; left out", name_.c_str(),
-                        key);
+            engine::logError("GB2ShapeCache: a fixture of %s lacks \"%s\"; left out", name_.c_str(),
+                             key);
             return;
         }
         GB2ShapeCache::FixtureDef templ;
@@ -61,7 +61,7 @@ class BodyReader {
         templ.callbackData = f["userdataCbValue"].asInt();
         if (!isUsablePhysicalValue(fd.friction) || !isUsablePhysicalValue(fd.density) ||
             !isUsablePhysicalValue(fd.restitution)) {
-            engine::log(
+            engine::logError(
                 "GB2ShapeCache: a fixture of %s has friction, density or restitution out "
                 "of range; left out",
                 name_.c_str());
@@ -73,21 +73,22 @@ class BodyReader {
         else if (type == "CIRCLE")
             readCircle(f, templ, out);
         else
-            engine::softAssert(false, "Unknown fixtureType");
+            engine::logError("GB2ShapeCache: a fixture of %s: Unknown fixtureType \"%s\"; left out",
+                             name_.c_str(), type.c_str());
     }
 
     void readPolygons(const Value& f, const GB2ShapeCache::FixtureDef& templ,
                       std::vector<GB2ShapeCache::FixtureDef>& out) {
         if (!f["polygons"].isArray()) {
-            engine::log("GB2ShapeCache: a polygon fixture of %s lacks \"polygons\"; left out",
-                        name_.c_str());
+            engine::logError("GB2ShapeCache: a polygon fixture of %s lacks \"polygons\"; left out",
+                             name_.c_str());
             return;
         }
         std::size_t index = 0;
         for (const Value& polygon : f["polygons"].asArray()) {
             const std::size_t n = polygon.size();
             if (n < 3 || n > static_cast<std::size_t>(GB2ShapeCache::kMaxPolygonPoints)) {
-                engine::log(
+                engine::logError(
                     "GB2ShapeCache: polygon %zu of %s has %zu points (3 to %d allowed); "
                     "left out",
                     index, name_.c_str(), n, GB2ShapeCache::kMaxPolygonPoints);
@@ -109,7 +110,7 @@ class BodyReader {
         }
         const auto pieces = splitIntoConvexPieces(outline);
         if (pieces.empty()) {
-            engine::log(
+            engine::logError(
                 "GB2ShapeCache: polygon %zu of %s is not a simple outline with area; "
                 "left out",
                 index, name_.c_str());
@@ -117,7 +118,7 @@ class BodyReader {
         for (const std::vector<b2Vec2>& piece : pieces) {
             b2PolygonShape shape;
             if (!setPolygonShape(shape, piece.data(), static_cast<int>(piece.size()))) {
-                engine::log(
+                engine::logError(
                     "GB2ShapeCache: a piece of polygon %zu of %s is degenerate or out of "
                     "range; left out",
                     index, name_.c_str());
@@ -131,8 +132,8 @@ class BodyReader {
                     std::vector<GB2ShapeCache::FixtureDef>& out) {
         const Value& circle = f["circle"];
         if (const char* key = missingKey(circle, {"radius", "position"})) {
-            engine::log("GB2ShapeCache: a circle fixture of %s lacks \"%s\"; left out",
-                        name_.c_str(), key);
+            engine::logError("GB2ShapeCache: a circle fixture of %s lacks \"%s\"; left out",
+                             name_.c_str(), key);
             return;
         }
         b2CircleShape shape;
@@ -140,8 +141,9 @@ class BodyReader {
         const engine::Vec2 p = engine::pointFromString(circle["position"].asString());
         shape.m_p.Set(p.x / ptm_, p.y / ptm_);
         if (!isUsableCircle(shape.m_p, shape.m_radius)) {
-            engine::log("GB2ShapeCache: a circle of %s has no usable radius or centre; left out",
-                        name_.c_str());
+            engine::logError(
+                "GB2ShapeCache: a circle of %s has no usable radius or centre; left out",
+                name_.c_str());
             return;
         }
         add(shape, templ, out);
@@ -151,7 +153,7 @@ class BodyReader {
     void add(const Shape& shape, const GB2ShapeCache::FixtureDef& templ,
              std::vector<GB2ShapeCache::FixtureDef>& out) {
         if (templ.fixture.density > 0 && !hasResolvableInertia(shape)) {
-            engine::log(
+            engine::logError(
                 "GB2ShapeCache: a fixture of %s is too small for its distance from the "
                 "body origin; left out",
                 name_.c_str());
@@ -178,27 +180,31 @@ void GB2ShapeCache::addShapesWithFile(const std::string& plist) {
 }
 
 void GB2ShapeCache::addShapesWithDictionary(const Value& plist, std::string_view origin) {
+    const int originLength = static_cast<int>(origin.size());
     if (!plist.isDict()) {
-        engine::softAssert(false, "Shape-file not found");
+        engine::logError("GB2ShapeCache: %.*s: Shape-file not found", originLength, origin.data());
         return;
     }
     if (plist.size() == 0) {
-        engine::softAssert(false, "plist file empty or not existing");
+        engine::logError("GB2ShapeCache: %.*s: plist file empty or not existing", originLength,
+                         origin.data());
         return;
     }
     const Value& metadata = plist["metadata"];
-    if (metadata["format"].asInt() != 1)
-        engine::softAssert(false, "Format not supported");
+    if (metadata["format"].asInt() != 1) {
+        engine::logError("GB2ShapeCache: %.*s: Format not supported; read as format 1",
+                         originLength, origin.data());
+    }
     const float ptm = metadata["ptm_ratio"].asFloat();
     if (!(ptm > 0)) {
-        engine::log("GB2ShapeCache: %.*s has no positive \"ptm_ratio\"; nothing added",
-                    static_cast<int>(origin.size()), origin.data());
+        engine::logError("GB2ShapeCache: %.*s has no positive \"ptm_ratio\"; nothing added",
+                         originLength, origin.data());
         return;
     }
     ptmRatio_ = ptm;
     if (!plist["bodies"].isDict()) {
-        engine::log("GB2ShapeCache: %.*s has no \"bodies\"; nothing added",
-                    static_cast<int>(origin.size()), origin.data());
+        engine::logError("GB2ShapeCache: %.*s has no \"bodies\"; nothing added", originLength,
+                         origin.data());
         return;
     }
     for (const auto& [name, body] : plist["bodies"].asDict()) {

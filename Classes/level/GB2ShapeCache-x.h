@@ -38,8 +38,8 @@ class GB2ShapeCache {
     static GB2ShapeCache* sharedGB2ShapeCache();
 
     /// Reads the shape plist (looked up like any asset) and adds its bodies,
-    /// replacing those of the same name; sets ptmRatio. Faults are logged and
-    /// what they touch left out; the rest loads.
+    /// replacing those of the same name; sets ptmRatio. What a file gets wrong
+    /// is logged as an error and left out; the rest loads.
     void addShapesWithFile(const std::string& plist);
     /// The same for a plist already read; origin names it in log lines.
     void addShapesWithDictionary(const engine::Value& plist, std::string_view origin);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "scene/WorldUnits.h"
 
 Ground* Ground::actionWithBody(b2Body* body, HelloWorld* game) {
@@ -11,10 +10,8 @@ Ground* Ground::actionWithBody(b2Body* body, HelloWorld* game) {
 }
 
 bool Ground::initWithBody(b2Body* b, HelloWorld* g) {
-    if (!BodyNode::initWithBody(b, g))
+    if (!initWithPicture(b, g, "platform.png", kPlatformBatch))
         return false;
-    setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName("platform.png"));
-    parentKind = kPlatformBatch;
     setAnchorPoint({0, 1});
 
     const b2Fixture* fixture = body->GetFixtureList();

@@ -39,13 +39,7 @@ class RefillPickup : public Pickup {
 
 /// A refilling pickup class over row Kind, with its own actionWithBody.
 template <class Self, RefillKind Kind>
-class NamedRefill : public RefillPickup {
-  public:
-    /// Autoreleased; null on failure.
-    static Self* actionWithBody(b2Body* body, HelloWorld* game) {
-        return createWithBody<Self>(body, game);
-    }
-
+class NamedRefill : public NamedBodyNode<Self, RefillPickup> {
   protected:
-    NamedRefill() : RefillPickup(refillRow(Kind)) {}
+    NamedRefill() : NamedBodyNode<Self, RefillPickup>(refillRow(Kind)) {}
 };

@@ -138,7 +138,12 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     b2Body* makeElementBody(std::string_view element, const Attributes& attribs);
 
     engine::AffineTransform elementTransform() const;
-    b2Body* createBody(b2Vec2 documentOrigin, float angle, const Attributes& attribs);
+    /// A body at origin of the element's own space, turned as the element is.
+    b2Body* createBody(const engine::AffineTransform& t, engine::Vec2 origin,
+                       const Attributes& attribs);
+    /// The physics properties read so far onto body, with shape as its fixture
+    /// (none when null).
+    void addFixture(b2Body* body, const b2Shape* shape);
     // The path being read: its body, element and what its edges have come to.
     struct PathOutline {
         b2Body* body;

@@ -108,8 +108,11 @@ std::vector<b2Vec2> SVGParser::calculate_bezier(b2Vec2 p0, b2Vec2 p1, b2Vec2 p2,
     return out;
 }
 
-b2Body* SVGParser::createBody(b2Vec2 documentOrigin, float angle, const Attributes& attribs) {
-    const b2Vec2 position = convertToLocal(documentOrigin);
+b2Body* SVGParser::createBody(const engine::AffineTransform& t, engine::Vec2 origin,
+                              const Attributes& attribs) {
+    const engine::Vec2 documentOrigin = t.apply(origin);
+    const float angle = std::atan2(t.c, t.a);
+    const b2Vec2 position = convertToLocal({documentOrigin.x, documentOrigin.y});
     if (!world_ || world_->IsLocked())
         return nullptr;
     if (!isUsablePoint(position) || !std::isfinite(angle)) {
@@ -131,8 +134,7 @@ b2Body* SVGParser::parsePath(const Attributes& attribs) {
         return parseEllipse(attribs);
     pathString_ = attribute(attribs, "d");
     normalizePath(pathString_);
-    const engine::AffineTransform t = elementTransform();
-    b2Body* body = createBody({t.tx, t.ty}, std::atan2(t.c, t.a), attribs);
+    b2Body* body = createBody(elementTransform(), {0, 0}, attribs);
     if (body)
         readPathCommands(body, attribs);
     return body;
@@ -276,24 +278,26 @@ void SVGParser::pathSkipUntilNextCommand() {
         ++pathIndex_;
 }
 
+void SVGParser::addFixture(b2Body* body, const b2Shape* shape) {
+    b2FixtureDef def;
+    def.shape = shape;
+    applyPhysicsPropertiesInFixture(def, body);
+}
+
 b2Body* SVGParser::parseRect(const Attributes& attribs) {
     const float width = number(attribs, "width"), height = number(attribs, "height");
     const float x = number(attribs, "x"), y = number(attribs, "y");
-    const engine::AffineTransform t = elementTransform();
-    const engine::Vec2 corner = t.apply({x, y});
-    b2Body* body = createBody({corner.x, corner.y}, std::atan2(t.c, t.a), attribs);
+    b2Body* body = createBody(elementTransform(), {x, y}, attribs);
     if (!body)
         return nullptr;
     const float w = width / settings_.ptmRatio, h = height / settings_.ptmRatio;
     const b2Vec2 box[4] = {{0, -h}, {w, -h}, {w, 0}, {0, 0}};
     b2PolygonShape shape;
-    b2FixtureDef def;
-    if (setPolygonShape(shape, box, 4))
-        def.shape = &shape;
-    else
+    const bool usable = setPolygonShape(shape, box, 4);
+    if (!usable)
         engine::log("SVGParser: rect %s of %g x %g pixels has no usable area; no fixture",
                     elementId(attribs), static_cast<double>(width), static_cast<double>(height));
-    applyPhysicsPropertiesInFixture(def, body);
+    addFixture(body, usable ? &shape : nullptr);
     return body;
 }
 
@@ -301,8 +305,7 @@ b2Body* SVGParser::parseEllipse(const Attributes& attribs) {
     const float cx = number(attribs, "sodipodi:cx"), cy = number(attribs, "sodipodi:cy");
     const float rx = number(attribs, "sodipodi:rx"), ry = number(attribs, "sodipodi:ry");
     const engine::AffineTransform t = elementTransform();
-    const engine::Vec2 centre = t.apply({cx, cy});
-    b2Body* body = createBody({centre.x, centre.y}, std::atan2(t.c, t.a), attribs);
+    b2Body* body = createBody(t, {cx, cy}, attribs);
     if (!body)
         return nullptr;
     // Each radius scaled by the length of its column: right under rotation and mirroring too.
@@ -310,12 +313,10 @@ b2Body* SVGParser::parseEllipse(const Attributes& attribs) {
     const float radius = (rx * scaleX + ry * scaleY) * 0.5f / settings_.ptmRatio;
     b2CircleShape circle;
     circle.m_radius = radius;
-    b2FixtureDef def;
-    if (isUsableCircle(circle.m_p, radius))
-        def.shape = &circle;
-    else
+    const bool usable = isUsableCircle(circle.m_p, radius);
+    if (!usable)
         engine::log("SVGParser: arc %s has radius %g metres; no fixture", elementId(attribs),
                     static_cast<double>(radius));
-    applyPhysicsPropertiesInFixture(def, body);
+    addFixture(body, usable ? &circle : nullptr);
     return body;
 }

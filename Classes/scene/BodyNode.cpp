@@ -1,5 +1,6 @@
 #include "scene/BodyNode.h"
 
+#include "engine/resources/SpriteFrameCache.h"
 #include "scene/HelloWorld.h"
 
 BodyNode* BodyNode::actionWithBody(b2Body* body, HelloWorld* game) {
@@ -33,6 +34,25 @@ bool BodyNode::initWithBody(b2Body* b, HelloWorld* g) {
     const b2Vec2 p = body->GetPosition();
     setPosition(p.x * kPixelsPerMetre, p.y * kPixelsPerMetre);
     return true;
+}
+
+bool BodyNode::initWithPicture(b2Body* b, HelloWorld* g, const char* frameName, ParentKind batch) {
+    if (!BodyNode::initWithBody(b, g))
+        return false;
+    setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName(frameName));
+    parentKind = batch;
+    return true;
+}
+
+void BodyNode::replaceFixtures(const b2Shape& shape, float friction, bool sensor) {
+    destroyAllFixturesFromBody(body);
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.friction = friction;
+    def.density = 1.0f;
+    def.restitution = 0.0f;
+    def.isSensor = sensor;
+    body->CreateFixture(&def);
 }
 
 BodyNode::~BodyNode() {

@@ -26,7 +26,8 @@ class BodyNode : public engine::Sprite {
     /// Bit of `followsBody`: the layer copies the body's position and rotation.
     static constexpr int kFollowsBody = 1;
 
-    /// A plain node for body; autoreleased, null when initialisation fails.
+    /// A plain node for body; autoreleased, never null (a null body, a fault
+    /// in the caller, is soft-asserted and gives a node without a body).
     static BodyNode* actionWithBody(b2Body* body, HelloWorld* game);
 
     /// The node of body (its user data), or null.
@@ -63,19 +64,33 @@ class BodyNode : public engine::Sprite {
     VehicleRun* vehicleRun() const;
 
   protected:
+    /// initWithBody, then the atlas frame it shows and the batch that frame is in.
+    bool initWithPicture(b2Body* body, HelloWorld* game, const char* frameName, ParentKind batch);
+    /// The body's fixtures replaced by one of shape, density 1 and no restitution.
+    void replaceFixtures(const b2Shape& shape, float friction, bool sensor);
+
     /// Unlinks the body from a node that goes away before it, so nothing
     /// reaches a freed node through the body's user data.
     ~BodyNode() override;
 
-    /// Runs initWithBody on a new T and autoreleases it; null on failure.
+    /// Runs initWithBody on a new T and autoreleases it.
     template <class T, class... Args>
     static T* createWithBody(b2Body* body, HelloWorld* game, Args... args) {
-        T* node = new T();
-        if (node->initWithBody(body, game, args...)) {
-            node->autorelease();
-            return node;
-        }
-        node->release();
-        return nullptr;
+        return engine::createInitialized<T>(
+            [&](T& node) { return node.initWithBody(body, game, args...); });
     }
+};
+
+/// The actionWithBody factory of a body node class Self made over Base: a named
+/// vehicle, wheel or pickup over its row.
+template <class Self, class Base>
+class NamedBodyNode : public Base {
+  public:
+    /// The node for body and the game layer, autoreleased.
+    static Self* actionWithBody(b2Body* body, HelloWorld* game) {
+        return BodyNode::createWithBody<Self>(body, game);
+    }
+
+  protected:
+    using Base::Base;
 };

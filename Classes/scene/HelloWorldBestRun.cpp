@@ -99,8 +99,8 @@ std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& rec
         engine::RefPtr<engine::Scene> scene(engine::Scene::create());
         HelloWorld* game = HelloWorld::create();
         JoystickCar* pad = JoystickCar::create();
-        auto* vehicle = game ? dynamic_cast<VehicleRig*>(game->hero) : nullptr;
-        RunTape* tape = vehicle && pad ? RunTape::player(pad, game->watched) : nullptr;
+        auto* vehicle = dynamic_cast<VehicleRig*>(game->hero);
+        RunTape* tape = vehicle ? RunTape::player(pad, game->watched) : nullptr;
         if (!tape) {
             why = "its run could not be set up";
             return nullptr;

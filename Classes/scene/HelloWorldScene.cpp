@@ -45,12 +45,8 @@ constexpr std::array<VehicleMaker, std::tuple_size_v<decltype(kVehicleSpecs)>> k
 engine::Scene* HelloWorld::scene() {
     engine::Scene* scene = engine::Scene::create();
     HelloWorld* layer = HelloWorld::create();
-    if (!scene || !layer)
-        return scene;
     layer->hud = HUD::HUDWithGameNode(layer);
     scene->addChild(layer, 0);
-    if (!layer->hud)
-        return scene;
     scene->addChild(layer->hud, 10);
     // Beside the pad it records or drives.
     JoystickCar* pad = layer->hud->pad;
@@ -131,12 +127,9 @@ void HelloWorld::initGraphics() {
     platformBatch = engine::SpriteBatchNode::create("platforms.png");
     sceneBatch = engine::SpriteBatchNode::create("Scene.png");
     // Ground pieces show more of the platform picture than it holds: tiles.
-    if (platformBatch && platformBatch->getTexture())
-        platformBatch->getTexture()->setRepeat(true);
-    if (platformBatch)
-        addChild(platformBatch, 5);
-    if (sceneBatch)
-        addChild(sceneBatch, 10);
+    platformBatch->getTexture()->setRepeat(true);
+    addChild(platformBatch, 5);
+    addChild(sceneBatch, 10);
 
     farBackground = ParallaxBackground::actionWithBody();
     midBackground = ParallaxBackground1::actionWithBody();
@@ -148,8 +141,6 @@ void HelloWorld::initGraphics() {
 
 void HelloWorld::addBackground(engine::Node* strip, Vec2 ratio, int z) {
     engine::ParallaxNode* parallax = engine::ParallaxNode::create();
-    if (!strip || !parallax)
-        return;
     parallax->addChild(strip, -10, ratio, Vec2{0, 0});
     addChild(parallax, z);
 }

@@ -52,10 +52,6 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
         staticBodyAt(world.get(), static_cast<float>(index) * kGroundPieceWidth / kPixelsPerMetre,
                      kPieceCentreY);
     rectangle1* piece = rectangle1::actionWithBody(body, this, height, width, false);
-    if (!piece) {
-        world->DestroyBody(body);
-        return;
-    }
     piece->setTag(index);
     addBodyNode(piece, 0);
     keepBodyNode(piece);
@@ -112,10 +108,6 @@ void HelloWorld::addramp(int index) {
             staticBodyAt(world.get(), half.x / kPixelsPerMetre, kRampY / kPixelsPerMetre);
         GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(body, name + half.suffix);
         BodyNode* node = BodyNode::actionWithBody(body, this);
-        if (!node) {
-            world->DestroyBody(body);
-            continue;
-        }
         node->setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName(
             name + half.suffix + ".png"));
         node->parentKind = BodyNode::kSceneBatch;

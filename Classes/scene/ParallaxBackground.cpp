@@ -7,13 +7,7 @@ namespace {
 
 template <class T>
 T* makeStrip() {
-    T* strip = new T();
-    if (strip->initWithBody()) {
-        strip->autorelease();
-        return strip;
-    }
-    strip->release();
-    return nullptr;
+    return engine::createInitialized<T>([&](T& strip) { return strip.initWithBody(); });
 }
 
 }  // namespace
@@ -21,8 +15,6 @@ T* makeStrip() {
 bool ParallaxStrip::init(const char* picture) {
     tileA = engine::Sprite::create(picture);
     tileB = engine::Sprite::create(picture);
-    if (!tileA || !tileB)
-        return false;
     tileA->setAnchorPoint({0, 0});
     tileB->setAnchorPoint({0, 0});
     tileA->setPosition(0, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/Log.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 
@@ -29,8 +30,10 @@ PhysicsDebugNode* PhysicsDebugNode::create(b2World* world) {
 }
 
 bool PhysicsDebugNode::init(b2World* world) {
-    if (!world || !Node::init())
+    if (!Node::init())
         return false;
+    if (!world)
+        engine::log("PhysicsDebugNode: made without a world; it draws nothing");
     world_ = world;
     drawer_.SetFlags(b2Draw::e_shapeBit | b2Draw::e_jointBit);
     return true;
@@ -52,12 +55,13 @@ bool PhysicsDebugNode::toggle(HelloWorld* game) {
 void PhysicsDebugNode::attach(HelloWorld* game) {
     if (!game || attachedTo(game))
         return;
-    if (PhysicsDebugNode* view = create(game->getWorld()))
-        game->addChild(view, kZOrder, kTag);
+    game->addChild(create(game->getWorld()), kZOrder, kTag);
 }
 
 void PhysicsDebugNode::draw(engine::RenderQueue& queue, const AffineTransform& toWorld,
                             float opacity) {
+    if (!world_)
+        return;
     // Box2D works in metres; the layer's points are 40 to the metre.
     drawer_.begin(queue, toWorld * AffineTransform::scaling(kPixelsPerMetre, kPixelsPerMetre),
                   opacity);

@@ -1,6 +1,7 @@
 #include "services/CloudSyncService.h"
 
 #include "engine/base/Log.h"
+#include "services/HostChoice.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ CloudSyncService* chosen = nullptr;
 }  // namespace
 
 CloudSyncService& CloudSyncService::shared() {
-    if (chosen)
-        return *chosen;
-    static DesktopCloudSync desktop;
-    return desktop;
+    return chosenOrDesktop<DesktopCloudSync>(chosen);
 }
 
 void CloudSyncService::setShared(CloudSyncService* service) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/scene/SceneWithLayer.h"
+
 using namespace engine;
 
 namespace {
@@ -15,10 +17,7 @@ constexpr Color3B kLocked{180, 205, 200};
 }  // namespace
 
 Scene* DesktopAchievementsScene::scene(DesktopGameServices& services) {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<DesktopAchievementsScene>(services))
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<DesktopAchievementsScene>(services);
 }
 
 bool DesktopAchievementsScene::init(DesktopGameServices& services) {

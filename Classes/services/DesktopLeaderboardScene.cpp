@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/scene/SceneWithLayer.h"
+
 using namespace engine;
 
 namespace {
@@ -10,10 +12,7 @@ constexpr Color3B kBest{255, 226, 90};
 }  // namespace
 
 Scene* DesktopLeaderboardScene::scene(const std::vector<ScoreEntry>& scores) {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<DesktopLeaderboardScene>(scores))
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<DesktopLeaderboardScene>(scores);
 }
 
 bool DesktopLeaderboardScene::init(const std::vector<ScoreEntry>& scores) {

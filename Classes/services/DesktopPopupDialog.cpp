@@ -20,8 +20,7 @@ MenuItemSprite* button(const std::string& text, Vec2 at, std::function<void()> a
     selected->setColor({255, 220, 90});
     auto* item =
         MenuItemSprite::create(normal, selected, [action = std::move(action)](Ref*) { action(); });
-    if (item)
-        item->setPosition(at);
+    item->setPosition(at);
     return item;
 }
 
@@ -34,8 +33,7 @@ DesktopPopupDialog* DesktopPopupDialog::show(const std::string& title, const std
     if (!running)
         return nullptr;
     auto* dialog = createAutoreleased<DesktopPopupDialog>(title, message, cancelText, okText, link);
-    if (dialog)
-        running->addChild(dialog, kZOrder);
+    running->addChild(dialog, kZOrder);
     return dialog;
 }
 
@@ -51,20 +49,14 @@ bool DesktopPopupDialog::init(const std::string& title, const std::string& messa
     addChild(panel, 1);
     LabelBMFont* titleLabel = LabelBMFont::create(title, kFont);
     LabelBMFont* messageLabel = LabelBMFont::create(message, kFont);
-    if (titleLabel) {
-        titleLabel->setPosition(240, 225);
-        addChild(titleLabel, 2);
-    }
-    if (messageLabel) {
-        messageLabel->setPosition(240, 170);
-        messageLabel->setScale(0.7f);
-        addChild(messageLabel, 2);
-    }
+    titleLabel->setPosition(240, 225);
+    addChild(titleLabel, 2);
+    messageLabel->setPosition(240, 170);
+    messageLabel->setScale(0.7f);
+    addChild(messageLabel, 2);
     cancelItem_ =
         button(cancelText.empty() ? "Cancel" : cancelText, {150, 100}, [this] { cancel(); });
     okItem_ = button(okText.empty() ? "OK" : okText, {330, 100}, [this] { confirm(); });
-    if (!cancelItem_ || !okItem_)
-        return false;
     addChild(cancelItem_, 2);
     addChild(okItem_, 2);
     setTouchPriority(TouchDispatcher::kMenuPriority - 1);

@@ -17,27 +17,21 @@ bool GameSharing::IsGPGAvailable() {
 }
 
 void GameSharing::UnlockAchivement(int index) {
-    if (!IsGPGAvailable()) {
-        showUnavailable();
+    if (!availableOrSaySo())
         return;
-    }
     calls_.callStaticVoid("openAchievement", "(I)V", index);
     calls_.callStaticVoid("updateAchievement", "()V");
 }
 
 void GameSharing::ShowAchievementsUI() {
-    if (!IsGPGAvailable()) {
-        showUnavailable();
+    if (!availableOrSaySo())
         return;
-    }
     calls_.callStaticVoid("showAchievements", "()V");
 }
 
 void GameSharing::ShowLeaderboards(int index) {
-    if (!IsGPGAvailable()) {
-        showUnavailable();
+    if (!availableOrSaySo())
         return;
-    }
     calls_.callStaticVoid("openLeaderboard", "(I)V", index);
     calls_.callStaticVoid("openLeaderboardUI", "()V");
 }
@@ -49,6 +43,9 @@ void GameSharing::SubmitScore(int score, int index) {
     calls_.callStaticVoid("submitScoreToLeaderboard", "(I)V", score);
 }
 
-void GameSharing::showUnavailable() {
+bool GameSharing::availableOrSaySo() {
+    if (IsGPGAvailable())
+        return true;
     engine::showMessageBox("Google Play Games Services are not actvie.", "Error");
+    return false;
 }

@@ -31,7 +31,8 @@ class GameSharing {
     void SubmitScore(int score, int index);
 
   private:
-    static void showUnavailable();
+    /// IsGPGAvailable, and when not the unavailability message shown.
+    bool availableOrSaySo();
 
     NativeCalls& calls_;
     bool servicesAvailable_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "services/GameSharing.h"
@@ -9,10 +10,7 @@
 using namespace engine;
 
 Scene* GameSharingScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<GameSharingScene>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<GameSharingScene>();
 }
 
 bool GameSharingScene::init() {

@@ -1,6 +1,7 @@
 #include "services/InterstitialAdsBridge.h"
 
 #include "engine/base/Log.h"
+#include "services/HostChoice.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ InterstitialAdsBridge* chosen = nullptr;
 }  // namespace
 
 InterstitialAdsBridge& InterstitialAdsBridge::shared() {
-    if (chosen)
-        return *chosen;
-    static DesktopInterstitialAds desktop;
-    return desktop;
+    return chosenOrDesktop<DesktopInterstitialAds>(chosen);
 }
 
 void InterstitialAdsBridge::setShared(InterstitialAdsBridge* bridge) {

@@ -1,6 +1,7 @@
 #include "services/SocialProfileService.h"
 
 #include "services/DesktopSocialProfileService.h"
+#include "services/HostChoice.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ bool SocialUserProfile::init(SocialProvider provider_, std::string profileId_,
 }
 
 SocialProfileService& SocialProfileService::shared() {
-    if (chosen)
-        return *chosen;
-    static DesktopSocialProfileService desktop;
-    return desktop;
+    return chosenOrDesktop<DesktopSocialProfileService>(chosen);
 }
 
 void SocialProfileService::setShared(SocialProfileService* service) {

@@ -5,6 +5,7 @@
 #include "engine/resources/Settings.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "engine/services/MessageBox.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
@@ -36,10 +37,7 @@ void show(MenuItem* item, bool shown) {
 }  // namespace
 
 Scene* SocialSharingDetailScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<SocialSharingDetailScene>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<SocialSharingDetailScene>();
 }
 
 bool SocialSharingDetailScene::init() {

@@ -4,6 +4,7 @@
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SceneWithLayer.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuPalette.h"
@@ -12,10 +13,7 @@
 using namespace engine;
 
 Scene* SocialSharingScene::scene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<SocialSharingScene>())
-        scene->addChild(layer);
-    return scene;
+    return sceneWithLayer<SocialSharingScene>();
 }
 
 bool SocialSharingScene::init() {

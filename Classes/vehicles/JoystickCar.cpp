@@ -166,8 +166,7 @@ void JoystickCar::onEnter() {
     Layer::onEnter();
     if (!bindings)
         bindInput();
-    if (bindings)
-        bindings->attach();
+    bindings->attach();
 }
 
 void JoystickCar::onExit() {
@@ -178,8 +177,6 @@ void JoystickCar::onExit() {
 
 void JoystickCar::bindInput() {
     bindings = engine::InputBindings::create();
-    if (!bindings)
-        return;
     bindings->setEnabled(padEnabled);
     for (const KeyBinding& k : kKeyBindings)
         bindings->bindKey(k.key, kButtonLooks[k.button].centre);

@@ -5,18 +5,12 @@
 
 #include "vehicles/VehicleRig.h"
 
-/// A vehicle class over row Number − 1 of the table, with its own actionWithBody.
+/// A vehicle class over row Number − 1 of the table, with its own actionWithBody
+/// (the chassis body and the game layer).
 template <class Self, int Number>
-class NamedVehicle : public VehicleRig {
-  public:
-    /// The chassis body and the game layer; autoreleased, null when
-    /// initialisation fails.
-    static Self* actionWithBody(b2Body* body, HelloWorld* game) {
-        return createWithBody<Self>(body, game);
-    }
-
+class NamedVehicle : public NamedBodyNode<Self, VehicleRig> {
   protected:
-    NamedVehicle() : VehicleRig(kVehicleSpecs[Number - 1]) {}
+    NamedVehicle() : NamedBodyNode<Self, VehicleRig>(kVehicleSpecs[Number - 1]) {}
 };
 
 /// Vehicle 1, Race Car.

@@ -260,12 +260,10 @@ void VehicleRig::updateSmoke() {
     if (runStatus().waterEmpty && smokeArmed) {
         smokeArmed = false;
         smoke = engine::ParticleSmoke::create();
-        if (smoke) {
-            vehicleRun()->addEffect(smoke.get(), kSmokeZ);
-            if (!smoke->isActive())
-                smoke->resetSystem();
-            smoke->setTexture(engine::TextureCache::getInstance()->addImage("fire.png"));
-        }
+        vehicleRun()->addEffect(smoke.get(), kSmokeZ);
+        if (!smoke->isActive())
+            smoke->resetSystem();
+        smoke->setTexture(engine::TextureCache::getInstance()->addImage("fire.png"));
     }
     if (!runStatus().waterEmpty && !smokeArmed && smoke) {
         smoke->stopSystem();

@@ -22,16 +22,12 @@ inline constexpr WheelRow kWheelRows[] = {
 
 /// A wheel class over kWheelRows[Row], with its own actionWithBody.
 template <class Self, int Row>
-class NamedWheel : public WheelRig {
+class NamedWheel : public NamedBodyNode<Self, WheelRig> {
   public:
-    /// Autoreleased; null when initialisation fails.
-    static Self* actionWithBody(b2Body* body, HelloWorld* game) {
-        return createWithBody<Self>(body, game);
-    }
     const char* className() const override { return kWheelRows[Row].className; }
 
   protected:
-    NamedWheel() : WheelRig(kWheelRows[Row].picture) {}
+    NamedWheel() : NamedBodyNode<Self, WheelRig>(kWheelRows[Row].picture) {}
 };
 
 /// Race Car.

@@ -17,8 +17,8 @@ Animation::~Animation() = default;
 bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerUnit) {
     const bool hasNull = std::find(frames.begin(), frames.end(), nullptr) != frames.end();
     if (frames.empty() || hasNull || !(delayPerUnit > 0)) {
-        log("Animation: needs frames (no null) and a positive delay");
-        return false;
+        log("Animation: needs frames (no null) and a positive delay; it shows nothing");
+        return true;
     }
     frames_.assign(frames.begin(), frames.end());
     delayPerUnit_ = delayPerUnit;
@@ -30,11 +30,11 @@ Animate* Animate::create(Animation* animation) {
 }
 
 bool Animate::init(Animation* animation) {
-    if (!animation) {
-        log("Animate: needs an animation");
-        return false;
-    }
     animation_ = animation;
+    if (!animation) {
+        log("Animate: needs an animation; it shows nothing");
+        return initWithDuration(0);
+    }
     return initWithDuration(animation->getDuration());
 }
 
@@ -47,7 +47,7 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float t) {
-    if (!sprite_)
+    if (!sprite_ || !animation_ || animation_->getFrames().empty())
         return;
     const auto& frames = animation_->getFrames();
     // Time rather than t × count, so a frame boundary that a step lands on

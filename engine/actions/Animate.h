@@ -13,7 +13,8 @@ class SpriteFrame;
 /// Sprite frames shown one after another, each for the same time.
 class Animation : public Ref {
   public:
-    /// Null when frames is empty or holds a null, or the delay is not positive.
+    /// Empty, showing nothing (logged), when frames is empty or holds a null, or
+    /// the delay is not positive.
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit);
 
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
@@ -38,7 +39,8 @@ class Animation : public Ref {
 /// is logged and left alone.
 class Animate : public ActionInterval {
   public:
-    /// Null when animation is null. The animation is retained.
+    /// Lasts no time and shows nothing (logged) when animation is null. The
+    /// animation is retained.
     static Animate* create(Animation* animation);
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 namespace {
 
-bool validList(const std::vector<FiniteTimeAction*>& actions, const char* what) {
-    const bool ok =
-        !actions.empty() && std::find(actions.begin(), actions.end(), nullptr) == actions.end();
-    if (!ok)
+// Reports a list with no action or with a null; the nulls are left out of it.
+void reportUnrunnable(const std::vector<FiniteTimeAction*>& actions, const char* what) {
+    if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end())
         log("%s: needs one or more actions and no null", what);
-    return ok;
 }
 
 // Progress of an action of the given duration at `now` seconds from its start.
@@ -21,6 +20,22 @@ float progressAt(double now, double duration) {
     if (now + kActionTimeEpsilon >= duration)
         return 1;
     return static_cast<float>(std::clamp(now / duration, 0.0, 1.0));
+}
+
+// One step of the inner action a sequence or repeat is running: started on
+// target if it is not running yet, moved to local progress, and stopped once it
+// is there; true when it ended.
+bool stepInner(FiniteTimeAction& action, Node* target, bool& running, float local) {
+    if (!running) {
+        action.startWithTarget(target);
+        running = true;
+    }
+    action.update(local);
+    if (local < 1)
+        return false;
+    action.stop();
+    running = false;
+    return true;
 }
 
 }  // namespace
@@ -32,10 +47,11 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    if (!validList(actions, "Sequence"))
-        return false;
+    reportUnrunnable(actions, "Sequence");
     double end = 0;
     for (FiniteTimeAction* action : actions) {
+        if (!action)
+            continue;
         actions_.emplace_back(action);
         end += action->getDuration();
         ends_.push_back(end);
@@ -50,20 +66,15 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::update(float t) {
+    if (actions_.empty())
+        return;
     const double now = t >= 1 ? ends_.back() : t * static_cast<double>(duration_);
     while (current_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[current_].get();
-        if (!currentStarted_) {
-            action->startWithTarget(target_);
-            currentStarted_ = true;
-        }
-        const double begin = ends_[current_] - action->getDuration();
-        const float local = progressAt(now - begin, action->getDuration());
-        action->update(local);
-        if (local < 1)
+        FiniteTimeAction& action = *actions_[current_];
+        const double begin = ends_[current_] - action.getDuration();
+        if (!stepInner(action, target_, currentStarted_,
+                       progressAt(now - begin, action.getDuration())))
             return;
-        action->stop();
-        currentStarted_ = false;
         ++current_;
     }
 }
@@ -82,10 +93,11 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    if (!validList(actions, "Spawn"))
-        return false;
+    reportUnrunnable(actions, "Spawn");
     float longest = 0;
     for (FiniteTimeAction* action : actions) {
+        if (!action)
+            continue;
         actions_.emplace_back(action);
         longest = std::max(longest, action->getDuration());
     }
@@ -131,8 +143,8 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action) {
-        log("Repeat: needs an action");
-        return false;
+        log("Repeat: needs an action; it does nothing");
+        action = DelayTime::create(0);
     }
     inner_ = action;
     times_ = times;
@@ -149,16 +161,9 @@ void Repeat::update(float t) {
     const double cycle = inner_->getDuration();
     const double now = t * static_cast<double>(duration_);
     while (completed_ < times_) {
-        if (!innerRunning_) {
-            inner_->startWithTarget(target_);
-            innerRunning_ = true;
-        }
         const float local = t >= 1 ? 1 : progressAt(now - completed_ * cycle, cycle);
-        inner_->update(local);
-        if (local < 1)
+        if (!stepInner(*inner_, target_, innerRunning_, local))
             return;
-        inner_->stop();
-        innerRunning_ = false;
         ++completed_;
     }
 }
@@ -178,8 +183,8 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action || action->getDuration() <= 0) {
-        log("RepeatForever: needs an action that lasts some time");
-        return false;
+        log("RepeatForever: needs an action that lasts some time; it does nothing");
+        action = DelayTime::create(1);
     }
     inner_ = action;
     return true;

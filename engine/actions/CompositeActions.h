@@ -15,7 +15,8 @@ namespace engine {
 /// stops in order, so an inner call-back runs exactly once.
 class Sequence : public ActionInterval {
   public:
-    /// One or more actions; null when the list is empty or holds a null.
+    /// One or more actions; an empty list or a null in it is logged and the
+    /// nulls left out.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -36,7 +37,8 @@ class Sequence : public ActionInterval {
 /// Runs actions together from the same start; the duration is the longest.
 class Spawn : public ActionInterval {
   public:
-    /// One or more actions; null when the list is empty or holds a null.
+    /// One or more actions; an empty list or a null in it is logged and the
+    /// nulls left out.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -55,7 +57,7 @@ class Spawn : public ActionInterval {
 /// Runs an action times times in a row; the duration is times × its own.
 class Repeat : public ActionInterval {
   public:
-    /// Null when action is null.
+    /// Lasts no time and does nothing (logged) when action is null.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -77,7 +79,8 @@ class Repeat : public ActionInterval {
 /// past the end of a cycle counts towards the next one, so cycles do not drift.
 class RepeatForever : public Action {
   public:
-    /// Null when action is null or lasts no time (it would never advance).
+    /// Does nothing for ever (logged) when action is null or lasts no time (it
+    /// would never advance).
     static RepeatForever* create(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -28,18 +28,20 @@ Follow* Follow::create(Node* followed, Rect boundary) {
 Follow::~Follow() = default;
 
 bool Follow::init(Node* followed, Rect boundary) {
-    if (!followed) {
-        log("Follow: needs a node to follow");
-        return false;
-    }
     followed_ = followed;
     boundary_ = boundary;
     bounded_ = boundary.size.width > 0 && boundary.size.height > 0;
+    if (!followed) {
+        log("Follow: needs a node to follow; it ends at once");
+        return true;
+    }
     view_ = followed->getContext().winSize;
     return true;
 }
 
 void Follow::step(float) {
+    if (!followed_)
+        return;
     Vec2 offset = Vec2(view_.width / 2, view_.height / 2) - followed_->getPosition();
     if (bounded_) {
         offset.x = clampAxis(offset.x, boundary_.minX(), boundary_.maxX(), view_.width);
@@ -49,7 +51,7 @@ void Follow::step(float) {
 }
 
 bool Follow::isDone() const {
-    return !followed_->isRunning();
+    return !followed_ || !followed_->isRunning();
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ namespace engine {
 /// the running scene.
 class Follow : public Action {
   public:
-    /// An empty boundary (zero width or height) means none. Null when
-    /// followed is null. The followed node is retained.
+    /// An empty boundary (zero width or height) means none. Ends at once
+    /// (logged) when followed is null. The followed node is retained.
     static Follow* create(Node* followed, Rect boundary = {});
     void step(float dt) override;
     bool isDone() const override;

@@ -16,17 +16,16 @@ CallFunc* CallFunc::create(Ref* target, std::function<void()> fn) {
 }
 
 bool CallFunc::init(Ref* target, std::function<void()> fn) {
-    if (!fn) {
-        log("CallFunc: needs a function");
-        return false;
-    }
+    if (!fn)
+        log("CallFunc: needs a function; it calls nothing");
     callee_ = target;
     fn_ = std::move(fn);
     return true;
 }
 
 void CallFunc::update(float) {
-    fn_();
+    if (fn_)
+        fn_();
 }
 
 // --- CallFuncN --------------------------------------------------------------------
@@ -40,10 +39,8 @@ CallFuncN* CallFuncN::create(Ref* target, std::function<void(Node*)> fn) {
 }
 
 bool CallFuncN::init(Ref* target, std::function<void(Node*)> fn) {
-    if (!fn) {
-        log("CallFuncN: needs a function");
-        return false;
-    }
+    if (!fn)
+        log("CallFuncN: needs a function; it calls nothing");
     callee_ = target;
     fn_ = std::move(fn);
     return true;
@@ -57,7 +54,8 @@ void CallFuncN::startWithTarget(Node* target) {
 }
 
 void CallFuncN::update(float) {
-    fn_(argument_.get());
+    if (fn_)
+        fn_(argument_.get());
 }
 
 void CallFuncN::stop() {
@@ -75,21 +73,13 @@ void RemoveSelf::update(float) {
     target_->removeFromParentAndCleanup(true);
 }
 
-Show* Show::create() {
-    return createAutoreleased<Show>();
+template <bool Visible>
+void SetVisible<Visible>::update(float) {
+    target_->setVisible(Visible);
 }
 
-void Show::update(float) {
-    target_->setVisible(true);
-}
-
-Hide* Hide::create() {
-    return createAutoreleased<Hide>();
-}
-
-void Hide::update(float) {
-    target_->setVisible(false);
-}
+template class SetVisible<true>;
+template class SetVisible<false>;
 
 Place* Place::create(Vec2 position) {
     return createAutoreleased<Place>(position);

@@ -17,6 +17,7 @@ namespace engine {
 /// A holder that keeps the call-back and is also its target makes a cycle.
 class CallFunc : public ActionInstant {
   public:
+    /// An empty fn (a log line) calls nothing.
     static CallFunc* create(std::function<void()> fn);
     /// fn may use target freely: target stays alive as long as the call-back.
     static CallFunc* create(Ref* target, std::function<void()> fn);
@@ -42,6 +43,7 @@ class CallFunc : public ActionInstant {
 /// until it stops, so the node argument is alive when the call is made.
 class CallFuncN : public ActionInstant {
   public:
+    /// An empty fn (a log line) calls nothing.
     static CallFuncN* create(std::function<void(Node*)> fn);
     /// fn may use target freely: target stays alive as long as the call-back.
     static CallFuncN* create(Ref* target, std::function<void(Node*)> fn);
@@ -80,31 +82,21 @@ class RemoveSelf : public ActionInstant {
     friend T* createAutoreleased(Args&&...);
 };
 
-/// Makes the node visible.
-class Show : public ActionInstant {
+/// Makes the node visible (Show) or invisible (Hide).
+template <bool Visible>
+class SetVisible : public ActionInstant {
   public:
-    static Show* create();
+    static SetVisible* create() { return createAutoreleased<SetVisible>(); }
     void update(float t) override;
 
   private:
-    Show() = default;
+    SetVisible() = default;
     bool init() { return true; }
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
 };
-
-/// Makes the node invisible.
-class Hide : public ActionInstant {
-  public:
-    static Hide* create();
-    void update(float t) override;
-
-  private:
-    Hide() = default;
-    bool init() { return true; }
-    template <class T, class... Args>
-    friend T* createAutoreleased(Args&&...);
-};
+using Show = SetVisible<true>;
+using Hide = SetVisible<false>;
 
 /// Puts the node at a position (points).
 class Place : public ActionInstant {

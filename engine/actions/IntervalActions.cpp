@@ -12,40 +12,6 @@ float lerp(float a, float b, float t) {
 }
 }  // namespace
 
-// --- MoveBy / MoveTo --------------------------------------------------------------
-
-MoveBy* MoveBy::create(float duration, Vec2 delta) {
-    return createAutoreleased<MoveBy>(duration, delta);
-}
-
-bool MoveBy::init(float duration, Vec2 delta) {
-    delta_ = delta;
-    return initWithDuration(duration);
-}
-
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
-}
-
-void MoveBy::update(float t) {
-    target_->setPosition(start_ + delta_ * t);
-}
-
-MoveTo* MoveTo::create(float duration, Vec2 position) {
-    return createAutoreleased<MoveTo>(duration, position);
-}
-
-bool MoveTo::init(float duration, Vec2 position) {
-    end_ = position;
-    return initWithDuration(duration);
-}
-
-void MoveTo::startWithTarget(Node* target) {
-    MoveBy::startWithTarget(target);
-    delta_ = end_ - start_;
-}
-
 // --- ScaleTo / ScaleBy ------------------------------------------------------------
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
@@ -53,8 +19,8 @@ ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
 }
 
 bool ScaleTo::init(float duration, float sx, float sy) {
-    endX_ = sx;
-    endY_ = sy;
+    givenX_ = sx;
+    givenY_ = sy;
     return initWithDuration(duration);
 }
 
@@ -62,6 +28,8 @@ void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
+    endX_ = byFactors_ ? startX_ * givenX_ : givenX_;
+    endY_ = byFactors_ ? startY_ * givenY_ : givenY_;
 }
 
 void ScaleTo::update(float t) {
@@ -73,54 +41,7 @@ ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
     return createAutoreleased<ScaleBy>(duration, sx, sy);
 }
 
-bool ScaleBy::init(float duration, float sx, float sy) {
-    byX_ = sx;
-    byY_ = sy;
-    return initWithDuration(duration);
-}
-
-void ScaleBy::startWithTarget(Node* target) {
-    ScaleTo::startWithTarget(target);
-    endX_ = startX_ * byX_;
-    endY_ = startY_ * byY_;
-}
-
-// --- RotateBy / RotateTo ----------------------------------------------------------
-
-RotateBy* RotateBy::create(float duration, float degrees) {
-    return createAutoreleased<RotateBy>(duration, degrees);
-}
-
-bool RotateBy::init(float duration, float degrees) {
-    delta_ = degrees;
-    return initWithDuration(duration);
-}
-
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getRotation();
-}
-
-void RotateBy::update(float t) {
-    target_->setRotation(start_ + delta_ * t);
-}
-
-RotateTo* RotateTo::create(float duration, float degrees) {
-    return createAutoreleased<RotateTo>(duration, degrees);
-}
-
-bool RotateTo::init(float duration, float degrees) {
-    end_ = degrees;
-    return initWithDuration(duration);
-}
-
-void RotateTo::startWithTarget(Node* target) {
-    RotateBy::startWithTarget(target);
-    // The short way round: a turn of at most half a revolution either way.
-    delta_ = std::remainder(end_ - start_, 360.0f);
-}
-
-// --- FadeTo / FadeOut / FadeIn ----------------------------------------------------
+// --- FadeTo -----------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
     return createAutoreleased<FadeTo>(duration, opacity);
@@ -139,14 +60,6 @@ void FadeTo::startWithTarget(Node* target) {
 void FadeTo::update(float t) {
     const float value = std::round(lerp(start_, end_, t));
     target_->setOpacity(static_cast<std::uint8_t>(value));
-}
-
-FadeOut* FadeOut::create(float duration) {
-    return createAutoreleased<FadeOut>(duration, std::uint8_t{0});
-}
-
-FadeIn* FadeIn::create(float duration) {
-    return createAutoreleased<FadeIn>(duration, std::uint8_t{255});
 }
 
 // --- Blink ------------------------------------------------------------------------

@@ -3,44 +3,86 @@
 // Actions that change one property of their node over a duration (seconds).
 // Each reads its starting value from the node when it starts.
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
-/// Moves the node by delta (points) over the duration.
-class MoveBy : public ActionInterval {
+/// Changes one property of the node by delta over the duration, from the value
+/// it has at the start.
+template <class Value, Value (Node::*Get)() const, void (Node::*Set)(Value)>
+class ChangeBy : public ActionInterval {
   public:
-    static MoveBy* create(float duration, Vec2 delta);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
+    static ChangeBy* create(float duration, Value delta) {
+        return createAutoreleased<ChangeBy>(duration, delta);
+    }
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        start_ = (target->*Get)();
+    }
+    void update(float t) override { (target_->*Set)(start_ + delta_ * t); }
 
   protected:
-    MoveBy() = default;
-    bool init(float duration, Vec2 delta);
+    ChangeBy() = default;
+    bool init(float duration, Value delta) {
+        delta_ = delta;
+        return initWithDuration(duration);
+    }
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
 
-    Vec2 delta_;
-    Vec2 start_;
+    Value delta_{};
+    Value start_{};
 };
 
-/// Moves the node to position (points) over the duration.
-class MoveTo : public MoveBy {
+/// Changes one property of the node to a value over the duration, by the
+/// change Way finds from the value at the start.
+template <class Value, Value (Node::*Get)() const, void (Node::*Set)(Value),
+          Value (*Way)(Value from, Value to)>
+class ChangeTo : public ChangeBy<Value, Get, Set> {
   public:
-    static MoveTo* create(float duration, Vec2 position);
-    void startWithTarget(Node* target) override;
+    static ChangeTo* create(float duration, Value end) {
+        return createAutoreleased<ChangeTo>(duration, end);
+    }
+    void startWithTarget(Node* target) override {
+        ChangeBy<Value, Get, Set>::startWithTarget(target);
+        this->delta_ = Way(this->start_, end_);
+    }
 
   private:
-    MoveTo() = default;
-    bool init(float duration, Vec2 position);
+    ChangeTo() = default;
+    bool init(float duration, Value end) {
+        end_ = end;
+        return this->initWithDuration(duration);
+    }
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
 
-    Vec2 end_;
+    Value end_{};
 };
+
+/// The straight way from one position to another.
+inline Vec2 straightTo(Vec2 from, Vec2 to) {
+    return to - from;
+}
+/// The short way round from one rotation to another: a turn of at most half a
+/// revolution either way.
+inline float shortTurnTo(float from, float to) {
+    return std::remainder(to - from, 360.0f);
+}
+
+/// Moves the node by delta (points) over the duration.
+using MoveBy = ChangeBy<Vec2, &Node::getPosition, &Node::setPosition>;
+/// Moves the node to position (points) over the duration.
+using MoveTo = ChangeTo<Vec2, &Node::getPosition, &Node::setPosition, straightTo>;
+/// Turns the node by degrees (clockwise) over the duration.
+using RotateBy = ChangeBy<float, &Node::getRotation, &Node::setRotation>;
+/// Turns the node to degrees the short way round over the duration.
+using RotateTo = ChangeTo<float, &Node::getRotation, &Node::setRotation, shortTurnTo>;
 
 /// Scales the node to (sx, sy) over the duration.
 class ScaleTo : public ActionInterval {
@@ -56,6 +98,9 @@ class ScaleTo : public ActionInterval {
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
 
+    /// (sx, sy) as given; ScaleBy multiplies the scale at the start by them.
+    float givenX_ = 1, givenY_ = 1;
+    bool byFactors_ = false;
     float startX_ = 1, startY_ = 1;
     float endX_ = 1, endY_ = 1;
 };
@@ -67,47 +112,11 @@ class ScaleBy : public ScaleTo {
         return create(duration, factor, factor);
     }
     static ScaleBy* create(float duration, float sx, float sy);
-    void startWithTarget(Node* target) override;
 
   private:
-    ScaleBy() = default;
-    bool init(float duration, float sx, float sy);
+    ScaleBy() { byFactors_ = true; }
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
-
-    float byX_ = 1, byY_ = 1;
-};
-
-/// Turns the node by degrees (clockwise) over the duration.
-class RotateBy : public ActionInterval {
-  public:
-    static RotateBy* create(float duration, float degrees);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-  protected:
-    RotateBy() = default;
-    bool init(float duration, float degrees);
-    template <class T, class... Args>
-    friend T* createAutoreleased(Args&&...);
-
-    float delta_ = 0;
-    float start_ = 0;
-};
-
-/// Turns the node to degrees the short way round over the duration.
-class RotateTo : public RotateBy {
-  public:
-    static RotateTo* create(float duration, float degrees);
-    void startWithTarget(Node* target) override;
-
-  private:
-    RotateTo() = default;
-    bool init(float duration, float degrees);
-    template <class T, class... Args>
-    friend T* createAutoreleased(Args&&...);
-
-    float end_ = 0;
 };
 
 /// Changes the node's opacity to a value over the duration.
@@ -127,27 +136,21 @@ class FadeTo : public ActionInterval {
     std::uint8_t end_ = 255;
 };
 
-/// Fades the node to opacity 0.
-class FadeOut : public FadeTo {
+/// Fades the node to a fixed opacity: FadeOut to 0, FadeIn to 255.
+template <std::uint8_t Opacity>
+class FadeToFixed : public FadeTo {
   public:
-    static FadeOut* create(float duration);
+    static FadeToFixed* create(float duration) {
+        return createAutoreleased<FadeToFixed>(duration, Opacity);
+    }
 
   private:
-    FadeOut() = default;
+    FadeToFixed() = default;
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&...);
 };
-
-/// Fades the node to opacity 255.
-class FadeIn : public FadeTo {
-  public:
-    static FadeIn* create(float duration);
-
-  private:
-    FadeIn() = default;
-    template <class T, class... Args>
-    friend T* createAutoreleased(Args&&...);
-};
+using FadeOut = FadeToFixed<0>;
+using FadeIn = FadeToFixed<255>;
 
 /// Hides and shows the node `times` times over the duration, each blink
 /// hidden for the first half of its slice. The visibility the node had at the

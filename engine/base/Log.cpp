@@ -57,19 +57,32 @@ FrameLines& frameLines() {
     return f;
 }
 
-}  // namespace
-
-void log(const char* fmt, ...) {
+// Formats "<prefix><line>" and prints it unless it repeats a line of this frame.
+void logFormatted(const char* prefix, const char* fmt, va_list args) {
     char buf[kLineSize];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
+    const auto n = static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%s", prefix));
+    std::vsnprintf(buf + n, sizeof buf - n, fmt, args);
     FrameLines& frame = frameLines();
     std::lock_guard<std::mutex> lock(frame.mutex);
     if (frame.depth > 0 && frame.isRepeat(buf))
         return;
     emit(buf);
+}
+
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    logFormatted("", fmt, args);
+    va_end(args);
+}
+
+void logError(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    logFormatted("Error: ", fmt, args);
+    va_end(args);
 }
 
 LogFrame::LogFrame() {

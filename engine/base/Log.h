@@ -9,6 +9,10 @@ namespace engine {
 
 /// Writes one formatted line to standard error (logcat on Android).
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+/// The same at error level, "Error: <line>": for bad input the game goes on
+/// without (a file it cannot use, a value out of range), where softAssert is
+/// for faults in the code.
+void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 /// Groups the log lines of one frame while it lives (the director opens one
 /// around every frame; scopes nest, the outermost counts): a line logged again

@@ -2,10 +2,13 @@
 
 // Intrusive reference counting. A new object starts with one reference owned by
 // whoever created it; create() factories hand that reference to the autorelease
-// pool, which the director drains at the end of every frame.
+// pool, which the director drains at the end of every frame. A factory never
+// answers null (see createInitialized).
 
 #include <cstdint>
 #include <utility>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -72,16 +75,29 @@ class RefPtr {
     T* p_ = nullptr;
 };
 
-/// Creates a T, runs its init(args...) and autoreleases it; null when init fails.
+/// Autoreleases a new object once its init has run and hands it back. Never
+/// null: bad input is each init's to replace with a placeholder and log, so an
+/// init that still fails is a fault in the code. It is soft-asserted and the
+/// object comes back as far as its init got, at least a bare one of its kind.
+template <class T>
+T* autoreleaseInitialized(T* obj, bool initialized) {
+    softAssert(initialized, "create: an init failed");
+    obj->autorelease();
+    return obj;
+}
+
+/// Creates a T, runs init on it (a callable taking the T&) and autoreleases it.
+template <class T, class Init>
+T* createInitialized(Init&& init) {
+    T* obj = new T();
+    return autoreleaseInitialized(obj, std::forward<Init>(init)(*obj));
+}
+
+/// Creates a T, runs its init(args...) and autoreleases it.
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
     T* obj = new T();
-    if (obj->init(std::forward<Args>(args)...)) {
-        obj->autorelease();
-        return obj;
-    }
-    obj->release();
-    return nullptr;
+    return autoreleaseInitialized(obj, obj->init(std::forward<Args>(args)...));
 }
 
 }  // namespace engine

@@ -384,4 +384,12 @@ bool savePng(const PixelBuffer& pixels, const std::string& path, bool withAlpha)
     return encoded && writeFileAtomically(path, png);
 }
 
+bool saveKeptFrame(const PixelBuffer& frame, const std::string& path) {
+    if (frame.rgba.empty()) {
+        log("screenshot %s: no frame was kept (requestRaster before the frame)", path.c_str());
+        return false;
+    }
+    return savePng(frame, path, false);
+}
+
 }  // namespace engine

@@ -62,4 +62,8 @@ bool decodeImageFile(const std::string& path, PixelBuffer& out, std::string& err
 /// Logs and returns false on failure.
 bool savePng(const PixelBuffer& pixels, const std::string& path, bool withAlpha);
 
+/// A backend's screenshot: the frame it kept, as an RGB PNG at path; false
+/// with a log line when it kept none.
+bool saveKeptFrame(const PixelBuffer& frame, const std::string& path);
+
 }  // namespace engine

@@ -22,19 +22,14 @@ void KeyDispatcher::addHandler(KeyHandler* handler, int priority, Ref* owner) {
 }
 
 void KeyDispatcher::removeHandler(KeyHandler* handler) {
-    for (Entry& e : entries_) {
-        if (e.handler == handler && !e.removed) {
-            e.removed = true;
-            needsPurge_ = true;
-        }
-    }
+    if (markHandlerEntriesRemoved(entries_, handler))
+        needsPurge_ = true;
     if (dispatching_ == 0)
         purge();
 }
 
 void KeyDispatcher::removeAllHandlers() {
-    for (Entry& e : entries_)
-        e.removed = true;
+    markAllHandlerEntriesRemoved(entries_);
     needsPurge_ = true;
     if (dispatching_ == 0)
         purge();
@@ -45,10 +40,7 @@ bool KeyDispatcher::hasHandler(const KeyHandler* handler) const {
 }
 
 void KeyDispatcher::purge() {
-    if (!needsPurge_)
-        return;
-    needsPurge_ = false;
-    purgeHandlerEntries(entries_,
+    purgeHandlerEntries(entries_, needsPurge_,
                         [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
 }
 

@@ -31,13 +31,8 @@ Vec2 centreOf(const MenuItem& item) {
 }  // namespace
 
 MenuFocus* MenuFocus::create(const std::vector<Menu*>& menus) {
-    auto* focus = new MenuFocus();
-    if (focus->initWithMenus(menus)) {
-        focus->autorelease();
-        return focus;
-    }
-    focus->release();
-    return nullptr;
+    return createInitialized<MenuFocus>(
+        [&](MenuFocus& focus) { return focus.initWithMenus(menus); });
 }
 
 bool MenuFocus::init() {

@@ -108,32 +108,23 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    for (UpdateEntry& e : updates_) {
-        if (static_cast<Ref*>(e.node) == target)
-            e.paused = true;
-    }
-    for (UpdateEntry& e : pendingUpdates_) {
-        if (static_cast<Ref*>(e.node) == target)
-            e.paused = true;
-    }
-    for (auto& t : timers_) {
-        if (t->target == target)
-            t->paused = true;
-    }
+    setTargetPaused(target, true);
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    for (UpdateEntry& e : updates_) {
-        if (static_cast<Ref*>(e.node) == target)
-            e.paused = false;
-    }
-    for (UpdateEntry& e : pendingUpdates_) {
-        if (static_cast<Ref*>(e.node) == target)
-            e.paused = false;
+    setTargetPaused(target, false);
+}
+
+void Scheduler::setTargetPaused(const Ref* target, bool paused) {
+    for (auto* entries : {&updates_, &pendingUpdates_}) {
+        for (UpdateEntry& e : *entries) {
+            if (static_cast<Ref*>(e.node) == target)
+                e.paused = paused;
+        }
     }
     for (auto& t : timers_) {
         if (t->target == target)
-            t->paused = false;
+            t->paused = paused;
     }
 }
 

@@ -48,6 +48,8 @@ class Scheduler {
     void update(float dt);
 
   private:
+    /// Pauses or resumes every update and timer of target.
+    void setTargetPaused(const Ref* target, bool paused);
     struct UpdateEntry {
         Node* node;
         int priority;

@@ -33,12 +33,8 @@ void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bo
 }
 
 void TouchDispatcher::removeHandler(TouchHandler* handler) {
-    for (Entry& e : entries_) {
-        if (e.handler == handler && !e.removed) {
-            e.removed = true;
-            needsPurge_ = true;
-        }
-    }
+    if (markHandlerEntriesRemoved(entries_, handler))
+        needsPurge_ = true;
     for (Active& a : active_)
         std::erase(a.claimedBy, handler);
     if (dispatching_ == 0)
@@ -46,8 +42,7 @@ void TouchDispatcher::removeHandler(TouchHandler* handler) {
 }
 
 void TouchDispatcher::removeAllHandlers() {
-    for (Entry& e : entries_)
-        e.removed = true;
+    markAllHandlerEntriesRemoved(entries_);
     needsPurge_ = true;
     for (Active& a : active_) {
         a.claimedBy.clear();
@@ -66,10 +61,7 @@ bool TouchDispatcher::isLive(const TouchHandler* h) const {
 }
 
 void TouchDispatcher::purge() {
-    if (!needsPurge_)
-        return;
-    needsPurge_ = false;
-    purgeHandlerEntries(entries_, [](const Entry& a, const Entry& b) {
+    purgeHandlerEntries(entries_, needsPurge_, [](const Entry& a, const Entry& b) {
         return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
     });
 }

@@ -50,10 +50,8 @@ std::uint32_t nextCodePoint(std::string_view text, std::size_t& i) {
 }  // namespace
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile) {
-    auto* label = new LabelBMFont();
-    label->initWithString(text, fntFile);
-    label->autorelease();
-    return label;
+    return createInitialized<LabelBMFont>(
+        [&](LabelBMFont& label) { return label.initWithString(text, fntFile); });
 }
 
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile) {

@@ -21,19 +21,13 @@ LayerGradient* LayerGradient::create(Color4B start, Color4B end) {
 }
 
 LayerGradient* LayerGradient::create(Color4B start, Color4B end, float width, float height) {
-    auto* layer = new LayerGradient();
-    if (layer->initWithColors(start, end, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return createInitialized<LayerGradient>(
+        [&](LayerGradient& layer) { return layer.initWithColors(start, end, width, height); });
 }
 
 LayerGradient* LayerGradient::create(Color4B start, Color4B end, Vec2 direction) {
     LayerGradient* layer = create(start, end);
-    if (layer)
-        layer->setVector(direction);
+    layer->setVector(direction);
     return layer;
 }
 

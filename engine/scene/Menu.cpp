@@ -3,13 +3,7 @@
 namespace engine {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    menu->release();
-    return nullptr;
+    return createInitialized<Menu>([&](Menu& menu) { return menu.initWithArray(items); });
 }
 
 bool Menu::init() {
@@ -105,30 +99,31 @@ void Menu::stopTracking() {
 }
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
-    sortChildrenIfNeeded();
-    const auto& children = getChildren();
-    float height = -padding;
-    for (const Node* child : children)
-        height += child->getContentSize().height * child->getScaleY() + padding;
-    float top = height / 2;
-    for (Node* child : children) {
-        const float h = child->getContentSize().height * child->getScaleY();
-        child->setPosition(0, top - h / 2);
-        top -= h + padding;
-    }
+    alignItems(padding, true);
 }
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
+    alignItems(padding, false);
+}
+
+void Menu::alignItems(float padding, bool vertical) {
     sortChildrenIfNeeded();
     const auto& children = getChildren();
-    float width = -padding;
+    // Along the axis, in drawing order: top down, or left to right.
+    const auto extent = [vertical](const Node* child) {
+        const Size s = child->getContentSize();
+        return vertical ? s.height * child->getScaleY() : s.width * child->getScaleX();
+    };
+    const float direction = vertical ? -1.0f : 1.0f;
+    float total = -padding;
     for (const Node* child : children)
-        width += child->getContentSize().width * child->getScaleX() + padding;
-    float left = -width / 2;
+        total += extent(child) + padding;
+    float edge = -direction * total / 2;
     for (Node* child : children) {
-        const float w = child->getContentSize().width * child->getScaleX();
-        child->setPosition(left + w / 2, 0);
-        left += w + padding;
+        const float e = extent(child);
+        const float centre = edge + direction * e / 2;
+        vertical ? child->setPosition(0, centre) : child->setPosition(centre, 0);
+        edge += direction * (e + padding);
     }
 }
 

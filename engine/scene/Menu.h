@@ -51,6 +51,8 @@ class Menu : public Layer {
     void onExit() override;
 
   private:
+    /// Lines the items up along one axis, centred on the menu's origin.
+    void alignItems(float padding, bool vertical);
     static constexpr int kNoTouch = -1;
 
     void stopTracking();

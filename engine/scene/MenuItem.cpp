@@ -54,13 +54,9 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback ca
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        Callback callback) {
-    auto* item = new MenuItemSprite();
-    if (item->initWithImages(normal, selected, disabled, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
+    return createInitialized<MenuItemSprite>([&](MenuItemSprite& item) {
+        return item.initWithImages(normal, selected, disabled, std::move(callback));
+    });
 }
 
 MenuItemSprite* MenuItemSprite::createWithFrameNames(const std::string& normalFrame,
@@ -73,8 +69,8 @@ MenuItemSprite* MenuItemSprite::createWithFrameNames(const std::string& normalFr
 bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled,
                                     Callback callback) {
     if (!normal) {
-        log("menu item without a normal image refused");
-        return false;
+        log("menu item without a normal image: it shows nothing");
+        normal = Sprite::create();
     }
     if (!initWithCallback(std::move(callback)))
         return false;
@@ -129,13 +125,9 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 MenuItemToggle* MenuItemToggle::createWithCallbackAndItems(Callback callback,
                                                            const std::vector<MenuItem*>& items) {
-    auto* toggle = new MenuItemToggle();
-    if (toggle->initWithCallbackAndItems(std::move(callback), items)) {
-        toggle->autorelease();
-        return toggle;
-    }
-    toggle->release();
-    return nullptr;
+    return createInitialized<MenuItemToggle>([&](MenuItemToggle& toggle) {
+        return toggle.initWithCallbackAndItems(std::move(callback), items);
+    });
 }
 
 bool MenuItemToggle::initWithCallbackAndItems(Callback callback,

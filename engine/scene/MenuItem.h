@@ -57,7 +57,7 @@ class MenuItemSprite : public MenuItem {
     static MenuItemSprite* createWithFrameNames(const std::string& normalFrame,
                                                 const std::string& selectedFrame,
                                                 Callback callback);
-    /// False (and a log line) without a normal image.
+    /// Without a normal image (a log line) the item shows nothing.
     bool initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback);
     const char* className() const override { return "MenuItemSprite"; }
 

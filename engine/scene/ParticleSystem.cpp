@@ -18,13 +18,8 @@ std::uint8_t channel(float v) {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const ParticleSystemDef& def) {
-    auto* system = new ParticleSystem();
-    if (system->initWithDef(def)) {
-        system->autorelease();
-        return system;
-    }
-    system->release();
-    return nullptr;
+    return createInitialized<ParticleSystem>(
+        [&](ParticleSystem& system) { return system.initWithDef(def); });
 }
 
 bool ParticleSystem::initWithDef(const ParticleSystemDef& def) {
@@ -144,13 +139,8 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& toWorld, fl
 }
 
 ParticleSmoke* ParticleSmoke::create() {
-    auto* smoke = new ParticleSmoke();
-    if (smoke->initWithDef(definition())) {
-        smoke->autorelease();
-        return smoke;
-    }
-    smoke->release();
-    return nullptr;
+    return createInitialized<ParticleSmoke>(
+        [&](ParticleSmoke& smoke) { return smoke.initWithDef(definition()); });
 }
 
 ParticleSystemDef ParticleSmoke::definition() {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 namespace {
@@ -39,18 +41,15 @@ int clipEdge(const Vec2* in, int n, Vec2* out, int axis, float limit, bool keepA
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new ProgressTimer();
-    if (timer->initWithSprite(sprite)) {
-        timer->autorelease();
-        return timer;
-    }
-    timer->release();
-    return nullptr;
+    return createInitialized<ProgressTimer>(
+        [&](ProgressTimer& timer) { return timer.initWithSprite(sprite); });
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
-    if (!sprite)
-        return false;
+    if (!sprite) {
+        log("ProgressTimer: made without a sprite; it shows nothing");
+        sprite = Sprite::create();
+    }
     setAnchorPoint({0.5f, 0.5f});
     setSprite(sprite);
     return true;

@@ -20,7 +20,8 @@ enum class ProgressTimerType { Radial, Bar };
 class ProgressTimer : public Node {
   public:
     /// Radial, 0 %, midpoint (0.5, 0.5); the timer takes the sprite's content
-    /// size and an anchor of (0.5, 0.5). Null when sprite is null.
+    /// size and an anchor of (0.5, 0.5). Shows nothing (logged)
+    /// when sprite is null.
     static ProgressTimer* create(Sprite* sprite);
     bool initWithSprite(Sprite* sprite);
     const char* className() const override { return "ProgressTimer"; }

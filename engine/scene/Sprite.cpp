@@ -21,33 +21,28 @@ Sprite* Sprite::create(const std::string& filename) {
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture)
-        return nullptr;
+        return createWithSpriteFrame(nullptr);
     Sprite* s = createWithTexture(texture, Rect({0, 0}, texture->contentSize()));
     // A picture trimmed by the asset pipeline keeps its whole size: the kept
     // pixels are drawn where they were in it.
-    if (s && texture->isTrimmed())
+    if (texture->isTrimmed())
         s->setTextureRect(s->rect_, false, texture->untrimmedSize(), texture->trimOffset());
     return s;
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, Rect rect) {
-    auto* s = new Sprite();
-    if (s->initWithTexture(texture, rect, false)) {
-        s->autorelease();
-        return s;
-    }
-    s->release();
-    return nullptr;
+    if (!texture)
+        return createWithSpriteFrame(nullptr);
+    return createInitialized<Sprite>(
+        [&](Sprite& s) { return s.initWithTexture(texture, rect, false); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* s = new Sprite();
-    if (s->initWithSpriteFrame(frame)) {
-        s->autorelease();
-        return s;
+    if (!frame) {
+        log("Sprite: made without a picture; it shows the placeholder");
+        frame = SpriteFrameCache::getInstance()->placeholder();
     }
-    s->release();
-    return nullptr;
+    return createInitialized<Sprite>([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {

@@ -10,7 +10,8 @@
 namespace engine {
 
 /// A textured rectangle: a sprite frame of an atlas or (part of) a texture.
-/// A missing picture logs once and shows a visible placeholder.
+/// A missing picture (file, frame, texture) logs and shows a visible
+/// placeholder.
 class Sprite : public Node {
   public:
     static Sprite* create();

@@ -12,8 +12,10 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& textureFile) {
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture) {
-    if (!texture)
-        return nullptr;
+    if (!texture) {
+        log("SpriteBatchNode: made without a texture; it takes placeholder sprites only");
+        texture = TextureCache::getInstance()->placeholder();
+    }
     auto* batch = new SpriteBatchNode();
     batch->texture_ = texture;
     batch->autorelease();

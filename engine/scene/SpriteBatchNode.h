@@ -8,7 +8,8 @@
 namespace engine {
 
 /// A parent for sprites that share one texture. The draw queue joins their
-/// quads into one draw call; the batch only checks the rule.
+/// quads into one draw call; the batch only checks the rule. A missing texture
+/// (logged) makes a batch of the placeholder texture.
 class SpriteBatchNode : public Node {
   public:
     static SpriteBatchNode* create(const std::string& textureFile);

@@ -22,8 +22,8 @@ constexpr double kTimeSlack = 1e-6;
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (!scene) {
-        log("transition without an incoming scene refused");
-        return false;
+        log("transition without an incoming scene: it goes to an empty one");
+        scene = Scene::create();
     }
     if (!Scene::init())
         return false;
@@ -110,13 +110,8 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene) {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, Color3B color) {
-    auto* fade = new TransitionFade();
-    if (fade->initWithDuration(duration, scene, color)) {
-        fade->autorelease();
-        return fade;
-    }
-    fade->release();
-    return nullptr;
+    return createInitialized<TransitionFade>(
+        [&](TransitionFade& fade) { return fade.initWithDuration(duration, scene, color); });
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, Color3B color) {

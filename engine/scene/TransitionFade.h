@@ -20,7 +20,7 @@ namespace engine {
 
 class TransitionScene : public Scene {
   public:
-    /// False (and a log line) without an incoming scene.
+    /// Without an incoming scene (a log line) it goes to an empty one.
     bool initWithDuration(float duration, Scene* scene);
     bool isTransition() const override { return true; }
     const char* className() const override { return "TransitionScene"; }

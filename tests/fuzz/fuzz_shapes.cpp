@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/Log.h"
 #include "engine/resources/PlistReader.h"
 #include "level/GB2ShapeCache-x.h"
 
@@ -25,5 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 3; ++i)
         world.Step(1.0f / 60, 9, 1);
     cache.reset();
+    // What a file gets wrong is an error in the log, never a failed soft assertion.
+    if (engine::softAssertFailures() != 0)
+        __builtin_trap();
     return 0;
 }

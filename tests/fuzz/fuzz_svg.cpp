@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/base/Log.h"
 #include "level/SVGParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     for (int i = 0; i < 3; ++i)
         world.Step(1.0f / 60, 9, 1);
+    // What a file gets wrong is an error in the log, never a failed soft assertion.
+    if (engine::softAssertFailures() != 0)
+        __builtin_trap();
     return 0;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "hud/HUD.h"
@@ -13,6 +16,7 @@
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
 #include "support/HeadlessGameFixture.h"
+#include "unit/engine/TempDir.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
@@ -184,6 +188,40 @@ TEST_P(AutopilotScenario, GoesFarInAMinute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, AutopilotScenario, ::testing::Range(1, 8));
+
+// A ramp file the game cannot use is an error in the log, not a fault in the
+// code: the run is laid and driven as ever, its ramps without a shape to touch.
+TEST_F(AutopilotFixture, ABadRampFileIsAnErrorAndTheRunDrivesOn) {
+    const struct {
+        const char* what;
+        const char* content;
+        const char* error;
+    } cases[] = {
+        {"not a plist", "these are not the shapes", "Ramp.plist: Shape-file not found"},
+        {"no entries", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict></dict></plist>",
+         "Ramp.plist: plist file empty or not existing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::test::TempDir dir;
+        dir.write("Ramp.plist", c.content);
+        engine::FileUtils::getInstance().setAssetRoots({dir.path(), VELKARO_SOURCE_DIR "/assets"});
+        GB2ShapeCache::sharedGB2ShapeCache()->reset();
+        engine::LogCapture log;
+        const std::uint64_t softAssertsBefore = engine::softAssertFailures();
+        HelloWorld* game = startDrivenRun(1);
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(game->hero, nullptr);
+        const float startX = game->hero->getPosition().x;
+        for (int frame = 0; frame < 20 * 60; ++frame)
+            director()->mainLoop(1.0f / 60);
+        EXPECT_EQ(log.count(std::string("Error: GB2ShapeCache: ") + c.error), 1u);
+        EXPECT_EQ(engine::softAssertFailures(), softAssertsBefore);
+        EXPECT_GT(game->run.furthestX - startX, 40 * 100.0f) << "pixels";
+        float left = 0, right = 0;
+        EXPECT_FALSE(extentOf(game, 9002, left, right) && left < right) << "a ramp with a shape";
+    }
+}
 
 // The Limo cannot jump at its lip, under the ledge, and would fall into the
 // gap, whose far side its long nose cannot climb: it jumps from level ground

@@ -78,11 +78,7 @@ void GlesBackend::render(const RenderQueue& queue) {
 }
 
 bool GlesBackend::saveScreenshot(const std::string& path) {
-    if (lastFrame_.rgba.empty()) {
-        log("screenshot %s: no frame was kept (requestRaster before the frame)", path.c_str());
-        return false;
-    }
-    return savePng(lastFrame_, path, false);
+    return saveKeptFrame(lastFrame_, path);
 }
 
 TextureHandle GlesBackend::createTexture(PixelBuffer pixels, const std::string&) {

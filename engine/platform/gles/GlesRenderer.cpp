@@ -43,16 +43,27 @@ void main() {
 // A full frame of the game fits without growing.
 constexpr std::size_t kStreamReserve = 12288;
 
+// True when the shader or program holds its status; otherwise its info log
+// goes to the log after failure.
+template <class GetStatus, class GetInfoLog>
+bool holds(GLuint object, GLenum status, GetStatus getStatus, GetInfoLog getInfoLog,
+           const char* failure) {
+    GLint ok = GL_FALSE;
+    getStatus(object, status, &ok);
+    if (ok == GL_TRUE)
+        return true;
+    char info[512] = "";
+    getInfoLog(object, sizeof info, nullptr, info);
+    log("GLES: %s: %s", failure, info);
+    return false;
+}
+
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char info[512] = "";
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        log("GLES: shader does not compile: %s", info);
+    if (!holds(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+               "shader does not compile")) {
         glDeleteShader(shader);
         return 0;
     }
@@ -116,12 +127,8 @@ bool GlesRenderer::buildProgram() {
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char info[512] = "";
-        glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-        log("GLES: shader program does not link: %s", info);
+    if (!holds(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+               "shader program does not link")) {
         glDeleteProgram(program_);
         program_ = 0;
         return false;

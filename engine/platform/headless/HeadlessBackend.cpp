@@ -165,12 +165,7 @@ void HeadlessBackend::releaseRasterTarget() {
 }
 
 bool HeadlessBackend::saveScreenshot(const std::string& path) {
-    if (lastFrame_.rgba.empty()) {
-        log("screenshot %s: no frame was rasterised (requestRaster before the frame)",
-            path.c_str());
-        return false;
-    }
-    return savePng(lastFrame_, path, false);
+    return saveKeptFrame(lastFrame_, path);
 }
 
 TextureHandle HeadlessBackend::createTexture(PixelBuffer pixels, const std::string& sourcePath) {

@@ -169,11 +169,7 @@ void SdlBackend::capture() {
 }
 
 bool SdlBackend::saveScreenshot(const std::string& path) {
-    if (lastFrame_.rgba.empty()) {
-        log("screenshot %s: no frame was kept (requestRaster before the frame)", path.c_str());
-        return false;
-    }
-    return savePng(lastFrame_, path, false);
+    return saveKeptFrame(lastFrame_, path);
 }
 
 TextureHandle SdlBackend::createTexture(PixelBuffer pixels, const std::string& sourcePath) {

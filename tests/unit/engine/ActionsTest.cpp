@@ -149,31 +149,44 @@ TEST_F(ActionsTest, CompositeDurations) {
     }
 }
 
-TEST_F(ActionsTest, FactoriesRefuseWhatCannotRun) {
+TEST_F(ActionsTest, WhatCannotRunIsReportedAndMadeANoOp) {
     LogCapture capture;
     const struct {
         const char* name;
-        Ref* made;
+        Action* made;
+        bool ends;  // a finite action ends in the first step
     } cases[] = {
-        {"empty sequence", Sequence::create({})},
-        {"null in a sequence", Sequence::create({DelayTime::create(1), nullptr})},
-        {"empty spawn", Spawn::create({})},
-        {"repeat of nothing", Repeat::create(nullptr, 2)},
-        {"repeat forever of nothing", RepeatForever::create(nullptr)},
+        {"empty sequence", Sequence::create({}), true},
+        {"null in a sequence", Sequence::create({MoveBy::create(0, {5, 0}), nullptr}), true},
+        {"empty spawn", Spawn::create({}), true},
+        {"repeat of nothing", Repeat::create(nullptr, 2), true},
+        {"repeat forever of nothing", RepeatForever::create(nullptr), false},
         // It would never advance: every step would loop for ever.
         {"repeat forever of no time",
-         RepeatForever::create(Sequence::create({DelayTime::create(0), CallFunc::create([] {})}))},
-        {"call-back without a function", CallFunc::create(std::function<void()>())},
-        {"node call-back without a function", CallFuncN::create(std::function<void(Node*)>())},
-        {"animate without animation", Animate::create(nullptr)},
-        {"animation without frames", Animation::create({}, 0.1f)},
-        {"follow nothing", Follow::create(nullptr)},
+         RepeatForever::create(Sequence::create({DelayTime::create(0), CallFunc::create([] {})})),
+         false},
+        {"call-back without a function", CallFunc::create(std::function<void()>()), true},
+        {"node call-back without a function", CallFuncN::create(std::function<void(Node*)>()),
+         true},
+        {"animate without animation", Animate::create(nullptr), true},
+        {"animate of an animation without frames", Animate::create(Animation::create({}, 0.1f)),
+         true},
+        {"follow nothing", Follow::create(nullptr), true},
     };
+    EXPECT_EQ(capture.lines().size(), std::size(cases));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.made, nullptr);
+        ASSERT_NE(c.made, nullptr);
+        RefPtr<Node> node = runningNode();
+        node->setPosition(1, 2);
+        node->runAction(c.made);
+        step(3);
+        EXPECT_EQ(c.made->isDone(), c.ends);
+        // Only the null left out of the sequence is missing; what remains still runs.
+        const Vec2 moved = std::string(c.name) == "null in a sequence" ? Vec2(6, 2) : Vec2(1, 2);
+        EXPECT_EQ(node->getPosition(), moved);
+        node->stopAllActions();
     }
-    EXPECT_EQ(capture.lines().size(), std::size(cases));
 }
 
 // --- sequences ----------------------------------------------------------------------

@@ -225,10 +225,12 @@ TEST_F(MenuTest, DisabledPictureShowsWhenGiven) {
     EXPECT_EQ(item->getContentSize(), Size(40, 20));
 }
 
-TEST_F(MenuTest, ItemWithoutNormalPictureIsRefused) {
+TEST_F(MenuTest, ItemWithoutNormalPictureIsReportedAndShowsNothing) {
     LogCapture log;
-    EXPECT_EQ(MenuItemSprite::create(nullptr, picture({1, 1}), nullptr), nullptr);
+    MenuItemSprite* item = MenuItemSprite::create(nullptr, picture({1, 1}), nullptr);
+    ASSERT_NE(item, nullptr);
     EXPECT_TRUE(log.contains("without a normal image"));
+    EXPECT_EQ(item->getContentSize(), Size(0, 0));
 }
 
 TEST_F(MenuTest, MenuComesBeforeEveryOtherHandlerAndSwallowsOnlyWhatItClaims) {

@@ -189,7 +189,6 @@ TEST_F(ProgressTimerTest, SettingsAreClampedAndKept) {
     EXPECT_EQ(timer->getBarChangeRate(), Vec2(0, 1));
     timer->setMidpoint({-1, 2});
     EXPECT_EQ(timer->getMidpoint(), Vec2(0, 1));
-    EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
 }
 
 TEST_F(ProgressTimerTest, BarGrowsFromTheMidpointAlongItsRate) {

@@ -254,8 +254,11 @@ TEST_F(TransitionFadeTest, CutShortTheScenesItJoinsStillLeave) {
     }
 }
 
-TEST_F(TransitionFadeTest, WithoutAnIncomingSceneIsRefused) {
+TEST_F(TransitionFadeTest, WithoutAnIncomingSceneItGoesToAnEmptyOne) {
     LogCapture log;
-    EXPECT_EQ(TransitionFade::create(1.0f, nullptr), nullptr);
+    director()->runWithScene(TransitionFade::create(0.5f, nullptr));
     EXPECT_TRUE(log.contains("without an incoming scene"));
+    frames(60);
+    ASSERT_NE(director()->getRunningScene(), nullptr);
+    EXPECT_EQ(director()->getRunningScene()->getChildrenCount(), 0u);
 }

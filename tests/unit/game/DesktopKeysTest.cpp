@@ -483,8 +483,4 @@ TEST_F(PhysicsDebugNodeTest, FollowsTheLayerItIsOnAndTakesItsOpacity) {
     EXPECT_GT(maxAlpha, 0);
 }
 
-TEST_F(PhysicsDebugNodeTest, NeedsAWorld) {
-    EXPECT_EQ(PhysicsDebugNode::create(nullptr), nullptr);
-}
-
 }  // namespace

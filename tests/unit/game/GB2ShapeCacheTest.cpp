@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "level/GB2ShapeCache-x.h"
 #include "level/PolygonSplit.h"
-#include "support/SoftAssertWatch.h"
 
 using engine::Value;
 using engine::ValueArray;
@@ -68,10 +69,9 @@ TEST_F(ShapeCacheTest, EachOutlineOfAPolygonFixtureIsAFixtureWithItsMaterial) {
 }
 
 TEST_F(ShapeCacheTest, CircleAndAnUnknownFixtureType) {
-    engine::test::ExpectSoftAsserts expected;
     engine::LogCapture log;
     cache().addShapesWithFile(fixture("ratio40.plist"));
-    EXPECT_EQ(log.count("Assert failed: Unknown fixtureType"), 1u);
+    EXPECT_EQ(log.count("Error: GB2ShapeCache: a fixture of ball: Unknown fixtureType"), 1u);
     const auto& ball = shape("ball");
     ASSERT_EQ(ball.fixtures.size(), 2u);  // the circle and the polygon after the unknown one
     const auto& circle = std::get<b2CircleShape>(ball.fixtures[0].shape);
@@ -83,8 +83,6 @@ TEST_F(ShapeCacheTest, CircleAndAnUnknownFixtureType) {
 }
 
 TEST_F(ShapeCacheTest, TheFileReadLastWins) {
-    // ratio40.plist carries a fixture of an unknown type, reported each time it is read.
-    engine::test::ExpectSoftAsserts expected;
     cache().addShapesWithFile(fixture("ratio32.plist"));
     cache().addShapesWithFile(fixture("ratio40.plist"));
     EXPECT_FLOAT_EQ(cache().getPtmRatio(), 40);
@@ -102,16 +100,22 @@ TEST_F(ShapeCacheTest, BadFilesAreReported) {
         bool loads;
     };
     const Case cases[] = {
-        {"no-such-shapes.plist", "Assert failed: Shape-file not found", false},
-        {"empty.plist", "Assert failed: plist file empty or not existing", false},
-        {"format2.plist", "Assert failed: Format not supported", true},
+        {"no-such-shapes.plist", "no-such-shapes.plist: Shape-file not found", false},
+        {"empty.plist", ": plist file empty or not existing", false},
+        {"format2.plist", ": Format not supported", true},
     };
+    // Bad files are errors in the log, not faults in the code: no soft assertion.
     for (const Case& c : cases) {
         cache().reset();
-        engine::test::ExpectSoftAsserts expected;
         engine::LogCapture log;
+        const std::uint64_t softAssertsBefore = engine::softAssertFailures();
         cache().addShapesWithFile(c.file[0] == 'n' ? c.file : fixture(c.file));
-        EXPECT_TRUE(log.contains(c.message)) << c.file;
+        const auto line = std::find_if(log.lines().begin(), log.lines().end(), [&](auto& l) {
+            return l.find(c.message) != std::string::npos;
+        });
+        ASSERT_NE(line, log.lines().end()) << c.file;
+        EXPECT_EQ(line->rfind("Error: GB2ShapeCache: ", 0), 0u) << *line;
+        EXPECT_EQ(engine::softAssertFailures(), softAssertsBefore) << c.file;
         EXPECT_EQ(cache().bodyDefForShape("ball") != nullptr, c.loads) << c.file;
     }
 }
@@ -146,11 +150,8 @@ TEST_F(ShapeCacheTest, LongOutlinesAreCutIntoConvexPiecesOfTheSameArea) {
 }
 
 TEST_F(ShapeCacheTest, FixturesGoOntoABodyInFileOrder) {
-    {
-        // Its fixture of an unknown type is reported and left out.
-        engine::test::ExpectSoftAsserts expected;
-        cache().addShapesWithFile(fixture("ratio40.plist"));
-    }
+    // Its fixture of an unknown type is reported and left out.
+    cache().addShapesWithFile(fixture("ratio40.plist"));
     b2World world({0, -10});
     b2BodyDef bd;
     bd.type = b2_dynamicBody;
