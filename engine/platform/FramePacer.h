@@ -31,8 +31,9 @@ class FramePacer {
 
     /// Without vsync a frame that starts this many intervals or more after the
     /// last deadline gives the lost time up: the beat starts afresh. Less is
-    /// made up by the next frames, which then wait less or not at all.
-    static constexpr double kMostIntervalsMadeUp = 3;
+    /// made up by the next frames, which then wait less or not at all: on two
+    /// busy cores a run of slow presents can cost several intervals.
+    static constexpr double kMostIntervalsMadeUp = 8;
 
     /// Returns once the frame's deadline has come. With vsync that is
     /// frameStart + interval less the slack. Without it the deadline is the

@@ -81,8 +81,10 @@ TEST(FramePacerTest, AnEarlyWakeSleepsAgainAndALateOneReturnsAtOnce) {
     EXPECT_LE(late.reads, 2) << "nothing is spun after a late wake";
 }
 
-TEST(FramePacerTest, LateFramesAreMadeUpByTheNextUnlessThreeWereLost) {
+TEST(FramePacerTest, LateFramesAreMadeUpByTheNextUnlessTooManyWereLost) {
     constexpr double kInterval = 1.0 / 60;
+    // A first frame that ends past the last interval the next frames make up.
+    constexpr double kLost = (FramePacer::kMostIntervalsMadeUp + 1.5) * kInterval;
     struct Case {
         const char* what;
         double firstWork, secondWork;  // seconds of work in two frames in a row
@@ -94,7 +96,7 @@ TEST(FramePacerTest, LateFramesAreMadeUpByTheNextUnlessThreeWereLost) {
         {"late, made up", 0.020, 0.011, false, 2 * kInterval},
         {"late, and the next too slow to make it up", 0.020, 0.016, false, 0.036},
         {"two frames behind: the next runs at once", 0.040, 0.005, false, 0.045},
-        {"three frames behind: afresh", 0.070, 0.005, false, 0.070 + kInterval},
+        {"too far behind: afresh", kLost, 0.005, false, kLost + kInterval},
         {"vsync: the display keeps the beat", 0.020, 0.011, true,
          0.020 + kInterval - FramePacer::kVsyncSlackSeconds},
     };
