@@ -14,8 +14,7 @@ Scene* AboutScene::scene() {
 }
 
 bool AboutScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     menuPalette = kMenuPalette;
     replacePaletteBackground(this, background, menuPalette, 1);
     schedule(&AboutScene::changecolor, MenuScene::kColourInterval);

@@ -52,8 +52,7 @@ CharacterselectionScene* CharacterselectionScene::create() {
 }
 
 bool CharacterselectionScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     // Twice the screen's height: the screen shows the lower, lighter half.
     addChild(LayerGradient::create({47, 119, 255, 255}, {153, 200, 255, 255}, 1920, 640), -10);
     tokens = Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);

@@ -36,8 +36,7 @@ MenuScene* MenuScene::create() {
 }
 
 bool MenuScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     menuPalette = kMenuPalette;
     replacePaletteBackground(this, background, menuPalette, 0);
     schedule(&MenuScene::changecolor, kColourInterval);

@@ -30,6 +30,8 @@ class Layer : public Node, public TouchHandler, public KeyHandler {
     bool touchBegan(const Touch&) override { return false; }
 
   private:
+    /// Sets flag to enabled and, while running, registers or unregisters.
+    void switchHandler(bool& flag, bool enabled, void (Layer::*on)(), void (Layer::*off)());
     void registerTouch();
     void unregisterTouch();
     void registerKeys();

@@ -191,7 +191,15 @@ class Node : public Ref {
     bool isCallbackScheduled(CallbackKey k) const;
 
     void sortChildrenIfNeeded();
-    void setDirty() { transformDirty_ = true; }
+    /// Makes the node the size of the window, placed by its origin: the base
+    /// of layers and scenes.
+    void fillWindow();
+    /// Sets one part of the transform and marks it for recomputing.
+    template <class T>
+    void setTransformPart(T& part, T value) {
+        part = value;
+        transformDirty_ = true;
+    }
 
   private:
     void insertChild(Node* child, int zOrder);

@@ -9,9 +9,7 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(getContext().winSize);
+    fillWindow();
     return true;
 }
 
