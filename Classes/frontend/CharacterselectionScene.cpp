@@ -58,8 +58,8 @@ bool CharacterselectionScene::init() {
     tokens = Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
     AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
 
-    auto act = [this](void (CharacterselectionScene::*fn)(Ref*)) {
-        return [this, fn](Ref* sender) { (this->*fn)(sender); };
+    const auto act = [this](void (CharacterselectionScene::*handler)(Ref*)) {
+        return pressCall(this, handler);
     };
     MenuItemSprite* home = frameButton("Home", {40, 40}, act(&CharacterselectionScene::previous));
     MenuItemSprite* left = frameButton("Left", {70, 160}, act(&CharacterselectionScene::decrement));

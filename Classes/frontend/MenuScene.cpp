@@ -41,9 +41,7 @@ bool MenuScene::init() {
     replacePaletteBackground(this, background, menuPalette, 0);
     schedule(&MenuScene::changecolor, kColourInterval);
 
-    auto act = [this](void (MenuScene::*fn)(Ref*)) {
-        return [this, fn](Ref* sender) { (this->*fn)(sender); };
-    };
+    const auto act = [this](void (MenuScene::*handler)(Ref*)) { return pressCall(this, handler); };
     MenuItemSprite* playItem = frameButton("Play", {240, 160}, act(&MenuScene::play));
     auto* soundOn = MenuItemSprite::createWithFrameNames("Soundon1.png", "Soundon2.png", nullptr);
     auto* soundOff =

@@ -10,11 +10,6 @@ Layer* Layer::create() {
     return createAutoreleased<Layer>();
 }
 
-bool Layer::init() {
-    fillWindow();
-    return true;
-}
-
 void Layer::switchHandler(bool& flag, bool enabled, void (Layer::*on)(), void (Layer::*off)()) {
     if (enabled == flag)
         return;
@@ -57,19 +52,20 @@ void Layer::unregisterKeys() {
     getContext().keyDispatcher->removeHandler(this);
 }
 
-void Layer::onEnter() {
+void Layer::setHandlersRegistered(bool registered) {
     if (touchEnabled_)
-        registerTouch();
+        registered ? registerTouch() : unregisterTouch();
     if (keyboardEnabled_)
-        registerKeys();
+        registered ? registerKeys() : unregisterKeys();
+}
+
+void Layer::onEnter() {
+    setHandlersRegistered(true);
     Node::onEnter();
 }
 
 void Layer::onExit() {
-    if (touchEnabled_)
-        unregisterTouch();
-    if (keyboardEnabled_)
-        unregisterKeys();
+    setHandlersRegistered(false);
     Node::onExit();
 }
 

@@ -155,13 +155,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end())
         return;
-    if (running_) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup)
-        child->cleanup();
-    child->parent_ = nullptr;
+    detachChild(child, cleanup);
     children_.erase(it);
     child->release();
 }
@@ -181,15 +175,19 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
     for (Node* child : old) {
-        if (running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->parent_ = nullptr;
+        detachChild(child, cleanup);
         child->release();
     }
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    child->parent_ = nullptr;
 }
 
 Node* Node::getChildByTag(int tag) const {

@@ -203,6 +203,9 @@ class Node : public Ref {
 
   private:
     void insertChild(Node* child, int zOrder);
+    /// Takes child out of the running tree and from this parent; the caller
+    /// still holds it in its list or a copy, and releases it.
+    void detachChild(Node* child, bool cleanup);
     void reportFullQueue(RenderQueue& queue) const;
 
     EngineContext* context_ = &EngineContext::current();

@@ -8,11 +8,6 @@ Scene* Scene::create() {
     return createAutoreleased<Scene>();
 }
 
-bool Scene::init() {
-    fillWindow();
-    return true;
-}
-
 const char* Scene::screenName() const {
     for (const Node* child : getChildren()) {
         if (std::strcmp(child->className(), "Node") != 0 &&
