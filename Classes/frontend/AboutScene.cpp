@@ -15,9 +15,7 @@ Scene* AboutScene::scene() {
 
 bool AboutScene::init() {
     Layer::init();
-    menuPalette = kMenuPalette;
-    replacePaletteBackground(this, background, menuPalette, 1);
-    schedule(&AboutScene::changecolor, MenuScene::kColourInterval);
+    startChangingBackground(this, 1, MenuScene::kColourInterval);
 
     Sprite* credits = Sprite::createWithSpriteFrameName("CreditsScreen-1.png");
     credits->setPosition(240, 130);

@@ -37,9 +37,7 @@ MenuScene* MenuScene::create() {
 
 bool MenuScene::init() {
     Layer::init();
-    menuPalette = kMenuPalette;
-    replacePaletteBackground(this, background, menuPalette, 0);
-    schedule(&MenuScene::changecolor, kColourInterval);
+    startChangingBackground(this, 0, kColourInterval);
 
     const auto act = [this](void (MenuScene::*handler)(Ref*)) { return pressCall(this, handler); };
     MenuItemSprite* playItem = frameButton("Play", {240, 160}, act(&MenuScene::play));
