@@ -14,11 +14,8 @@ Scene* AboutScene::scene() {
 }
 
 bool AboutScene::init() {
-    if (!Layer::init())
-        return false;
-    menuPalette = kMenuPalette;
-    replacePaletteBackground(this, background, menuPalette, 1);
-    schedule(&AboutScene::changecolor, MenuScene::kColourInterval);
+    Layer::init();
+    startChangingBackground(this, 1, MenuScene::kColourInterval);
 
     Sprite* credits = Sprite::createWithSpriteFrameName("CreditsScreen-1.png");
     credits->setPosition(240, 130);

@@ -52,15 +52,14 @@ CharacterselectionScene* CharacterselectionScene::create() {
 }
 
 bool CharacterselectionScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     // Twice the screen's height: the screen shows the lower, lighter half.
     addChild(LayerGradient::create({47, 119, 255, 255}, {153, 200, 255, 255}, 1920, 640), -10);
     tokens = Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
     AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
 
-    auto act = [this](void (CharacterselectionScene::*fn)(Ref*)) {
-        return [this, fn](Ref* sender) { (this->*fn)(sender); };
+    const auto act = [this](void (CharacterselectionScene::*handler)(Ref*)) {
+        return pressCall(this, handler);
     };
     MenuItemSprite* home = frameButton("Home", {40, 40}, act(&CharacterselectionScene::previous));
     MenuItemSprite* left = frameButton("Left", {70, 160}, act(&CharacterselectionScene::decrement));

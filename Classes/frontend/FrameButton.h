@@ -11,6 +11,12 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/MenuItem.h"
 
+/// The press callback that runs screen's handler with the sender.
+template <class Screen>
+engine::MenuItem::Callback pressCall(Screen* screen, void (Screen::*handler)(engine::Ref*)) {
+    return [screen, handler](engine::Ref* sender) { (screen->*handler)(sender); };
+}
+
 /// A button showing <name>1.png, and <name>2.png while held, at a design point;
 /// null when the frames are missing.
 engine::MenuItemSprite* frameButton(const std::string& name, engine::Vec2 at,

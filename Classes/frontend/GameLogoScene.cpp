@@ -36,8 +36,7 @@ Scene* GameLogoScene::scene() {
 }
 
 bool GameLogoScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     Sprite* title = Sprite::createWithSpriteFrameName("RAMP INTERFACE.png");
     title->setPosition(centre());
     addChild(title, 0);

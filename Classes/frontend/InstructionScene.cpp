@@ -22,8 +22,7 @@ Scene* InstructionScene::scene() {
 }
 
 bool InstructionScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     const Color4B green{90, 170, 90, 255};
     addChild(LayerGradient::create(green, green, 480, 320), -10);
     currentPage = 1;

@@ -14,8 +14,7 @@ Scene* LogoScene::scene() {
 }
 
 bool LogoScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     AdsBridge::hideAd();
     const Size win = Director::getInstance()->getWinSize();
     Sprite* logo = Sprite::createWithSpriteFrameName("Logo.png");

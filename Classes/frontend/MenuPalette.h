@@ -34,3 +34,12 @@ int nextPaletteIndex();
 /// (with clean-up) if set, adds the new one at z-order -10 and stores it.
 void replacePaletteBackground(engine::Node* owner, engine::LayerGradient*& background,
                               const MenuPalette& palette, int index);
+
+/// Starts screen's changing background: the palette, the first background in
+/// colour first, and screen->changecolor every interval seconds.
+template <class Screen>
+void startChangingBackground(Screen* screen, int first, float interval) {
+    screen->menuPalette = kMenuPalette;
+    replacePaletteBackground(screen, screen->background, screen->menuPalette, first);
+    screen->schedule(&Screen::changecolor, interval);
+}

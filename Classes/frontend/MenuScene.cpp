@@ -36,15 +36,10 @@ MenuScene* MenuScene::create() {
 }
 
 bool MenuScene::init() {
-    if (!Layer::init())
-        return false;
-    menuPalette = kMenuPalette;
-    replacePaletteBackground(this, background, menuPalette, 0);
-    schedule(&MenuScene::changecolor, kColourInterval);
+    Layer::init();
+    startChangingBackground(this, 0, kColourInterval);
 
-    auto act = [this](void (MenuScene::*fn)(Ref*)) {
-        return [this, fn](Ref* sender) { (this->*fn)(sender); };
-    };
+    const auto act = [this](void (MenuScene::*handler)(Ref*)) { return pressCall(this, handler); };
     MenuItemSprite* playItem = frameButton("Play", {240, 160}, act(&MenuScene::play));
     auto* soundOn = MenuItemSprite::createWithFrameNames("Soundon1.png", "Soundon2.png", nullptr);
     auto* soundOff =

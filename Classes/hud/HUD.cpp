@@ -1,4 +1,5 @@
 #include "hud/HUD.h"
+#include "hud/HUDLayout.h"
 
 #include <cstdio>
 
@@ -15,24 +16,9 @@
 #include "vehicles/JoystickCar.h"
 
 using engine::Vec2;
+using namespace hud_layout;
 
 namespace {
-
-constexpr const char* kFont = "MainFont.fnt";
-constexpr Vec2 kPadPosition{74, 74};
-constexpr Vec2 kReplayPosition{440, 280};
-constexpr Vec2 kPausePosition{40, 280};
-constexpr Vec2 kTimerIconPosition{120, 285};
-constexpr Vec2 kTimerLabelPosition{121, 280};
-constexpr float kTimerLabelScale = 0.65f;
-constexpr int kTimerLabelZ = 10;
-constexpr int kGaugeZ = 1;
-constexpr int kGaugeTag = 1;
-constexpr Vec2 kSpinLabelPosition{240, 160};
-constexpr int kSpinLabelZ = 100;
-constexpr float kSpinLabelTime = 0.4f;
-// Escape and Start are seen before the pad's key bindings and the menu focus.
-constexpr int kBackKeyPriority = -20;
 
 engine::ProgressTimer* makeGauge(const char* frame, Vec2 at) {
     engine::ProgressTimer* gauge =
@@ -61,8 +47,7 @@ HUD* HUD::HUDWithGameNode(HUDRun* gameLayer) {
 }
 
 bool HUD::initWithGameNode(HUDRun* gameLayer) {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);

@@ -10,28 +10,13 @@
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/FrameButton.h"
 #include "hud/HUD.h"
+#include "hud/HUDLayout.h"
 #include "replay/RaceYourBest.h"
 #include "scene/RunStatus.h"
 #include "services/GameSharing.h"
 
 using engine::Vec2;
-
-namespace {
-
-constexpr Vec2 kPanelPosition{240, 160};
-constexpr int kPanelZ = 50;
-constexpr int kCoverZ = 41;
-constexpr int kResultMenuZ = 55;
-constexpr int kResultLabelZ = 51;
-constexpr float kResultLabelX = 400;
-constexpr float kResultLabelY[] = {220, 170, 115, 60};
-constexpr engine::Color4B kCoverColour{248, 109, 109, 255};
-constexpr int kSpinPoints = 100;
-constexpr float kHomeFadeSeconds = 1.0f;
-// Under Home and Repeat, on the result panel.
-constexpr Vec2 kRaceYourBestPosition{120, 26};
-
-}  // namespace
+using namespace hud_layout;
 
 void HUD::playsound() {
     soundDistance = distanceUnits();

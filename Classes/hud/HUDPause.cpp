@@ -8,21 +8,13 @@
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "hud/HUD.h"
+#include "hud/HUDLayout.h"
 #include "replay/GhostRun.h"
 
 using engine::Vec2;
+using namespace hud_layout;
 
 namespace {
-
-constexpr Vec2 kPanelPosition{240, 160};
-constexpr int kPanelZ = 50;
-constexpr int kHelpMenuZ = 10;
-constexpr int kHelpPageZ = 5;
-constexpr int kSoundOn = 0;
-constexpr int kSoundOff = 1;
-constexpr Vec2 kGhostSwitchPosition{240, 100};
-constexpr float kGhostSwitchScale = 0.6f;
-constexpr engine::Color3B kGhostSwitchColour{40, 44, 70};
 
 void setVolumes(float volume) {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();

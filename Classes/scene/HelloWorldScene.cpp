@@ -76,8 +76,7 @@ HelloWorld::HelloWorld() {
 }
 
 bool HelloWorld::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     loadRampShapes();
     resetRun();
     watched = watchedRecording();

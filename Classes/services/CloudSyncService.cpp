@@ -1,7 +1,6 @@
 #include "services/CloudSyncService.h"
 
 #include "engine/base/Log.h"
-#include "services/HostChoice.h"
 
 namespace {
 
@@ -21,14 +20,8 @@ class DesktopCloudSync : public CloudSyncService {
     }
 };
 
-CloudSyncService* chosen = nullptr;
-
 }  // namespace
 
 CloudSyncService& CloudSyncService::shared() {
-    return chosenOrDesktop<DesktopCloudSync>(chosen);
-}
-
-void CloudSyncService::setShared(CloudSyncService* service) {
-    chosen = service;
+    return chosenOrDesktop<DesktopCloudSync>();
 }

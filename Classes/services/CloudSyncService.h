@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/resources/Value.h"
+#include "services/HostChoice.h"
 #include "services/ServiceEvents.h"
 
 /// The core events of the services, in the order of their handler interface.
@@ -21,7 +22,7 @@ class CoreEventHandlerBase {
 /// Where the services report core events.
 using CoreEventDispatcher = ServiceEventDispatcher<CoreEventHandlerBase>;
 
-class CloudSyncService {
+class CloudSyncService : public HostChoice<CloudSyncService> {
   public:
     virtual ~CloudSyncService() = default;
     /// Starts syncing with the game's and the environment's keys.
@@ -31,6 +32,4 @@ class CloudSyncService {
 
     /// The service the game uses: the one set, else the desktop's (logging only).
     static CloudSyncService& shared();
-    /// Replaces the service (an Android build, tests); null restores the default.
-    static void setShared(CloudSyncService* service);
 };

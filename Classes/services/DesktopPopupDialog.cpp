@@ -40,8 +40,7 @@ DesktopPopupDialog* DesktopPopupDialog::show(const std::string& title, const std
 bool DesktopPopupDialog::init(const std::string& title, const std::string& message,
                               const std::string& cancelText, const std::string& okText,
                               const std::string& link) {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     link_ = link;
     addChild(LayerColor::create({0, 0, 0, 160}), 0);
     LayerColor* panel = LayerColor::create({40, 40, 60, 240}, 400, 200);

@@ -14,8 +14,7 @@ constexpr float kRowScale = 0.6f;
 }  // namespace
 
 bool DesktopScreen::initWithTitle(const std::string& title) {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     // The game-sharing screen's colour, darkening downwards.
     addChild(LayerGradient::create({57, 237, 197, 255}, {20, 120, 110, 255}), 0);
 

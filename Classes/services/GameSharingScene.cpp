@@ -14,8 +14,7 @@ Scene* GameSharingScene::scene() {
 }
 
 bool GameSharingScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     // Colour 6 of the menu palette, in both stops: one flat colour.
     const Color4B background{57, 237, 197, 255};
     addChild(LayerGradient::create(background, background), 0);

@@ -1,7 +1,6 @@
 #include "services/InterstitialAdsBridge.h"
 
 #include "engine/base/Log.h"
-#include "services/HostChoice.h"
 
 namespace {
 
@@ -16,14 +15,8 @@ class DesktopInterstitialAds : public InterstitialAdsBridge {
     }
 };
 
-InterstitialAdsBridge* chosen = nullptr;
-
 }  // namespace
 
 InterstitialAdsBridge& InterstitialAdsBridge::shared() {
-    return chosenOrDesktop<DesktopInterstitialAds>(chosen);
-}
-
-void InterstitialAdsBridge::setShared(InterstitialAdsBridge* bridge) {
-    chosen = bridge;
+    return chosenOrDesktop<DesktopInterstitialAds>();
 }

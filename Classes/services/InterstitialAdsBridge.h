@@ -5,7 +5,9 @@
 
 #include <string>
 
-class InterstitialAdsBridge {
+#include "services/HostChoice.h"
+
+class InterstitialAdsBridge : public HostChoice<InterstitialAdsBridge> {
   public:
     /// The location an interstitial is cached for when none is named.
     static constexpr const char* kDefaultLocation = "Default";
@@ -18,6 +20,4 @@ class InterstitialAdsBridge {
 
     /// The bridge the game uses: the one set, else the desktop's (logging only).
     static InterstitialAdsBridge& shared();
-    /// Replaces the bridge (an Android build, tests); null restores the default.
-    static void setShared(InterstitialAdsBridge* bridge);
 };

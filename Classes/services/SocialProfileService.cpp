@@ -1,13 +1,6 @@
 #include "services/SocialProfileService.h"
 
 #include "services/DesktopSocialProfileService.h"
-#include "services/HostChoice.h"
-
-namespace {
-
-SocialProfileService* chosen = nullptr;
-
-}  // namespace
 
 const char* providerName(SocialProvider provider) {
     switch (provider) {
@@ -35,9 +28,5 @@ bool SocialUserProfile::init(SocialProvider provider_, std::string profileId_,
 }
 
 SocialProfileService& SocialProfileService::shared() {
-    return chosenOrDesktop<DesktopSocialProfileService>(chosen);
-}
-
-void SocialProfileService::setShared(SocialProfileService* service) {
-    chosen = service;
+    return chosenOrDesktop<DesktopSocialProfileService>();
 }

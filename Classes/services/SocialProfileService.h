@@ -11,6 +11,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/resources/Value.h"
+#include "services/HostChoice.h"
 #include "services/ServiceEvents.h"
 
 enum class SocialProvider { Facebook, Twitter, Google };
@@ -86,7 +87,7 @@ class ProfileEventHandlerBase {
 /// Where the social-profile service reports.
 using ProfileEventDispatcher = ServiceEventDispatcher<ProfileEventHandlerBase>;
 
-class SocialProfileService {
+class SocialProfileService : public HostChoice<SocialProfileService> {
   public:
     virtual ~SocialProfileService() = default;
 
@@ -107,6 +108,4 @@ class SocialProfileService {
 
     /// The service the game uses: the one set, else the desktop's.
     static SocialProfileService& shared();
-    /// Replaces the service (an Android build, tests); null restores the default.
-    static void setShared(SocialProfileService* service);
 };

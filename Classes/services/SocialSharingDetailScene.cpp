@@ -41,8 +41,7 @@ Scene* SocialSharingDetailScene::scene() {
 }
 
 bool SocialSharingDetailScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     provider = providerOf(Settings::getInstance().getIntegerForKey(settings_keys::kSocial, 0));
     addChild(paletteBackground(kMenuPalette, 3), -10);
 

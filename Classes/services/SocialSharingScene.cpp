@@ -17,8 +17,7 @@ Scene* SocialSharingScene::scene() {
 }
 
 bool SocialSharingScene::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     addChild(paletteBackground(kMenuPalette, 3), -10);
 
     MenuItem* facebook = frameButton("Facebook", {120, 160}, [this](Ref*) { tryPostOnFB(); });

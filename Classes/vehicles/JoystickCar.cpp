@@ -66,8 +66,7 @@ Vec2 JoystickCar::buttonCentre(unsigned index) {
 }
 
 bool JoystickCar::init() {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);

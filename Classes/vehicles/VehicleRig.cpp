@@ -152,30 +152,25 @@ WheelRig* VehicleRig::addWheelNode(WheelFactory make, b2Body* wheel, int z) {
     return node;
 }
 
-void VehicleRig::move1(engine::Vec2 v) {
-    if (!(v.x < 0))
-        return;
-    if (forwardSoundArmed) {
-        forwardSoundArmed = false;
+void VehicleRig::drive(b2RevoluteJoint* wheelJoint, bool& soundArmed, float speed) {
+    if (soundArmed) {
+        soundArmed = false;
         playEffect("Truck-Accelerate.wav");
     }
-    wheelJoint1->EnableMotor(true);
-    wheelJoint1->SetMotorSpeed(
-        static_cast<float>(static_cast<double>(v.x) * spec.driveSpeedFactor));
-    wheelJoint1->SetMaxMotorTorque(kMaxDriveTorque);
+    wheelJoint->EnableMotor(true);
+    wheelJoint->SetMotorSpeed(
+        static_cast<float>(static_cast<double>(speed) * spec.driveSpeedFactor));
+    wheelJoint->SetMaxMotorTorque(kMaxDriveTorque);
+}
+
+void VehicleRig::move1(engine::Vec2 v) {
+    if (v.x < 0)
+        drive(wheelJoint1, forwardSoundArmed, v.x);
 }
 
 void VehicleRig::move2(engine::Vec2 v) {
-    if (!(v.x > 0))
-        return;
-    if (reverseSoundArmed) {
-        reverseSoundArmed = false;
-        playEffect("Truck-Accelerate.wav");
-    }
-    wheelJoint2->EnableMotor(true);
-    wheelJoint2->SetMotorSpeed(
-        static_cast<float>(static_cast<double>(v.x) * spec.driveSpeedFactor));
-    wheelJoint2->SetMaxMotorTorque(kMaxDriveTorque);
+    if (v.x > 0)
+        drive(wheelJoint2, reverseSoundArmed, v.x);
 }
 
 void VehicleRig::moverelease() {

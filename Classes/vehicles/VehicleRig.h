@@ -150,6 +150,8 @@ class VehicleRig : public Heromain {
     b2Body* buildWheel(b2Body* axle, b2Vec2 offset, float radius);
     b2RevoluteJoint* buildWheelJoint(b2Body* axle, b2Body* wheel, bool motorOn);
     WheelRig* addWheelNode(WheelFactory make, b2Body* wheel, int z);
+    /// Runs the wheel's motor at speed (pad x), with the sound once a press.
+    void drive(b2RevoluteJoint* wheelJoint, bool& soundArmed, float speed);
 
     void cutFuel();
     void updateEngineSound();

@@ -9,10 +9,16 @@ namespace engine {
 
 namespace {
 
-// Reports a list with no action or with a null; the nulls are left out of it.
-void reportUnrunnable(const std::vector<FiniteTimeAction*>& actions, const char* what) {
+// Keeps the actions of a list, retained, leaving out the nulls; a list with no
+// action or with a null is reported.
+void keepRunnable(const std::vector<FiniteTimeAction*>& actions, const char* what,
+                  std::vector<RefPtr<FiniteTimeAction>>& kept) {
     if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end())
         log("%s: needs one or more actions and no null", what);
+    for (FiniteTimeAction* action : actions) {
+        if (action)
+            kept.emplace_back(action);
+    }
 }
 
 // Progress of an action of the given duration at `now` seconds from its start.
@@ -47,12 +53,9 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    reportUnrunnable(actions, "Sequence");
+    keepRunnable(actions, "Sequence", actions_);
     double end = 0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action)
-            continue;
-        actions_.emplace_back(action);
+    for (const RefPtr<FiniteTimeAction>& action : actions_) {
         end += action->getDuration();
         ends_.push_back(end);
     }
@@ -93,14 +96,10 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    reportUnrunnable(actions, "Spawn");
+    keepRunnable(actions, "Spawn", actions_);
     float longest = 0;
-    for (FiniteTimeAction* action : actions) {
-        if (!action)
-            continue;
-        actions_.emplace_back(action);
+    for (const RefPtr<FiniteTimeAction>& action : actions_)
         longest = std::max(longest, action->getDuration());
-    }
     finished_.assign(actions_.size(), false);
     return initWithDuration(longest);
 }

@@ -1,5 +1,7 @@
 #include "engine/runtime/Director.h"
 
+#include <cstddef>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -10,6 +12,18 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+namespace {
+
+// The dispatcher's call for each touch event, in the order of their types.
+constexpr void (TouchDispatcher::*kTouchPhases[])(int, Vec2) = {
+    &TouchDispatcher::touchBegan, &TouchDispatcher::touchMoved, &TouchDispatcher::touchEnded,
+    &TouchDispatcher::touchCancelled};
+static_assert(static_cast<int>(InputEvent::Type::TouchCancelled) -
+                  static_cast<int>(InputEvent::Type::TouchBegan) ==
+              3);
+
+}  // namespace
 
 Director* Director::getInstance() {
     // Never destroyed: nodes released during static destruction still reach it.
@@ -133,16 +147,12 @@ void Director::dispatchInput() {
         using T = InputEvent::Type;
         switch (ev.type) {
             case T::TouchBegan:
-                touchDispatcher_->touchBegan(ev.id, ev.location);
-                break;
             case T::TouchMoved:
-                touchDispatcher_->touchMoved(ev.id, ev.location);
-                break;
             case T::TouchEnded:
-                touchDispatcher_->touchEnded(ev.id, ev.location);
-                break;
             case T::TouchCancelled:
-                touchDispatcher_->touchCancelled(ev.id, ev.location);
+                (touchDispatcher_.get()->*kTouchPhases[static_cast<std::size_t>(ev.type) -
+                                                       static_cast<std::size_t>(T::TouchBegan)])(
+                    ev.id, ev.location);
                 break;
             case T::KeyDown:
             case T::KeyUp:

@@ -10,20 +10,16 @@ Layer* Layer::create() {
     return createAutoreleased<Layer>();
 }
 
-bool Layer::init() {
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(getContext().winSize);
-    return true;
+void Layer::switchHandler(bool& flag, bool enabled, void (Layer::*on)(), void (Layer::*off)()) {
+    if (enabled == flag)
+        return;
+    flag = enabled;
+    if (isRunning())
+        (this->*(enabled ? on : off))();
 }
 
 void Layer::setTouchEnabled(bool enabled) {
-    if (enabled == touchEnabled_)
-        return;
-    touchEnabled_ = enabled;
-    if (!isRunning())
-        return;
-    enabled ? registerTouch() : unregisterTouch();
+    switchHandler(touchEnabled_, enabled, &Layer::registerTouch, &Layer::unregisterTouch);
 }
 
 void Layer::setTouchPriority(int priority) {
@@ -35,12 +31,7 @@ void Layer::setTouchPriority(int priority) {
 }
 
 void Layer::setKeyboardEnabled(bool enabled) {
-    if (enabled == keyboardEnabled_)
-        return;
-    keyboardEnabled_ = enabled;
-    if (!isRunning())
-        return;
-    enabled ? registerKeys() : unregisterKeys();
+    switchHandler(keyboardEnabled_, enabled, &Layer::registerKeys, &Layer::unregisterKeys);
 }
 
 void Layer::registerTouch() {
@@ -61,19 +52,20 @@ void Layer::unregisterKeys() {
     getContext().keyDispatcher->removeHandler(this);
 }
 
-void Layer::onEnter() {
+void Layer::setHandlersRegistered(bool registered) {
     if (touchEnabled_)
-        registerTouch();
+        registered ? registerTouch() : unregisterTouch();
     if (keyboardEnabled_)
-        registerKeys();
+        registered ? registerKeys() : unregisterKeys();
+}
+
+void Layer::onEnter() {
+    setHandlersRegistered(true);
     Node::onEnter();
 }
 
 void Layer::onExit() {
-    if (touchEnabled_)
-        unregisterTouch();
-    if (keyboardEnabled_)
-        unregisterKeys();
+    setHandlersRegistered(false);
     Node::onExit();
 }
 
@@ -83,18 +75,12 @@ LayerColor* LayerColor::create(Color4B color) {
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
+    return createInitialized<LayerColor>(
+        [&](LayerColor& layer) { return layer.initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(Color4B color, float width, float height) {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     setContentSize({width, height});
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);

@@ -10,7 +10,10 @@ namespace engine {
 class Layer : public Node, public TouchHandler, public KeyHandler {
   public:
     static Layer* create();
-    bool init() override;
+    bool init() override {
+        fillWindow();
+        return true;
+    }
     const char* className() const override { return "Layer"; }
 
     /// Takes touches while running, at touchPriority(), swallowing or not.
@@ -30,6 +33,10 @@ class Layer : public Node, public TouchHandler, public KeyHandler {
     bool touchBegan(const Touch&) override { return false; }
 
   private:
+    /// Sets flag to enabled and, while running, registers or unregisters.
+    void switchHandler(bool& flag, bool enabled, void (Layer::*on)(), void (Layer::*off)());
+    /// Registers or unregisters the handlers that are enabled.
+    void setHandlersRegistered(bool registered);
     void registerTouch();
     void unregisterTouch();
     void registerKeys();

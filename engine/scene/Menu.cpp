@@ -11,8 +11,7 @@ bool Menu::init() {
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
-    if (!Layer::init())
-        return false;
+    Layer::init();
     const Size win = getContext().winSize;
     setPosition(win.width / 2, win.height / 2);
     setTouchPriority(TouchDispatcher::kMenuPriority);

@@ -34,33 +34,28 @@ Node::~Node() {
 // --- transform ---------------------------------------------------------------
 
 void Node::setPosition(Vec2 p) {
-    position_ = p;
-    setDirty();
+    setTransformPart(position_, p);
 }
 
 void Node::setRotation(float degrees) {
-    rotation_ = degrees;
-    setDirty();
+    setTransformPart(rotation_, degrees);
 }
 
 void Node::setScale(float s) {
-    scaleX_ = scaleY_ = s;
-    setDirty();
+    scaleX_ = s;
+    setTransformPart(scaleY_, s);
 }
 
 void Node::setScaleX(float s) {
-    scaleX_ = s;
-    setDirty();
+    setTransformPart(scaleX_, s);
 }
 
 void Node::setScaleY(float s) {
-    scaleY_ = s;
-    setDirty();
+    setTransformPart(scaleY_, s);
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
-    anchor_ = anchor;
-    setDirty();
+    setTransformPart(anchor_, anchor);
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -68,13 +63,17 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setContentSize(Size size) {
-    contentSize_ = size;
-    setDirty();
+    setTransformPart(contentSize_, size);
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
-    ignoreAnchor_ = ignore;
-    setDirty();
+    setTransformPart(ignoreAnchor_, ignore);
+}
+
+void Node::fillWindow() {
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(getContext().winSize);
 }
 
 const AffineTransform& Node::nodeToParentTransform() const {
@@ -156,13 +155,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end())
         return;
-    if (running_) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup)
-        child->cleanup();
-    child->parent_ = nullptr;
+    detachChild(child, cleanup);
     children_.erase(it);
     child->release();
 }
@@ -182,15 +175,19 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
     for (Node* child : old) {
-        if (running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->parent_ = nullptr;
+        detachChild(child, cleanup);
         child->release();
     }
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    child->parent_ = nullptr;
 }
 
 Node* Node::getChildByTag(int tag) const {

@@ -191,10 +191,21 @@ class Node : public Ref {
     bool isCallbackScheduled(CallbackKey k) const;
 
     void sortChildrenIfNeeded();
-    void setDirty() { transformDirty_ = true; }
+    /// Makes the node the size of the window, placed by its origin: the base
+    /// of layers and scenes.
+    void fillWindow();
+    /// Sets one part of the transform and marks it for recomputing.
+    template <class T>
+    void setTransformPart(T& part, T value) {
+        part = value;
+        transformDirty_ = true;
+    }
 
   private:
     void insertChild(Node* child, int zOrder);
+    /// Takes child out of the running tree and from this parent; the caller
+    /// still holds it in its list or a copy, and releases it.
+    void detachChild(Node* child, bool cleanup);
     void reportFullQueue(RenderQueue& queue) const;
 
     EngineContext* context_ = &EngineContext::current();

@@ -8,13 +8,6 @@ Scene* Scene::create() {
     return createAutoreleased<Scene>();
 }
 
-bool Scene::init() {
-    ignoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(getContext().winSize);
-    return true;
-}
-
 const char* Scene::screenName() const {
     for (const Node* child : getChildren()) {
         if (std::strcmp(child->className(), "Node") != 0 &&

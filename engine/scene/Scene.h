@@ -8,7 +8,10 @@ namespace engine {
 class Scene : public Node {
   public:
     static Scene* create();
-    bool init() override;
+    bool init() override {
+        fillWindow();
+        return true;
+    }
     const char* className() const override { return "Scene"; }
     /// Name of the screen for summaries: the class of its first child that
     /// names itself, else "Scene".

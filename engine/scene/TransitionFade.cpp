@@ -25,8 +25,7 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
         log("transition without an incoming scene: it goes to an empty one");
         scene = Scene::create();
     }
-    if (!Scene::init())
-        return false;
+    Scene::init();
     duration_ = std::max(duration, 0.0f);
     in_ = scene;
     out_ = getContext().scenes->getRunningScene();

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "engine/platform/ImageCodec.h"
 
 namespace engine {
 
@@ -162,18 +161,6 @@ void HeadlessBackend::releaseRasterTarget() {
         SDL_FreeSurface(surface_);
     software_ = nullptr;
     surface_ = nullptr;
-}
-
-bool HeadlessBackend::saveScreenshot(const std::string& path) {
-    return saveKeptFrame(lastFrame_, path);
-}
-
-TextureHandle HeadlessBackend::createTexture(PixelBuffer pixels, const std::string& sourcePath) {
-    return textures_.createTexture(std::move(pixels), sourcePath);
-}
-
-void HeadlessBackend::destroyTexture(TextureHandle handle) {
-    textures_.destroyTexture(handle);
 }
 
 Size HeadlessBackend::windowSize() const {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/Backend.h"
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlDrawingBackend.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -75,7 +75,7 @@ class HeadlessAudio : public AudioDevice {
     float musicVolume_ = 1;
 };
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public SdlDrawingBackend {
   public:
     HeadlessBackend();
     ~HeadlessBackend() override;
@@ -97,11 +97,8 @@ class HeadlessBackend : public Backend {
     void render(const RenderQueue& queue) override;
     void endFrame(float) override {}
 
-    bool saveScreenshot(const std::string& path) override;
     void requestRaster() override { rasterRequested_ = true; }
 
-    TextureHandle createTexture(PixelBuffer pixels, const std::string& sourcePath) override;
-    void destroyTexture(TextureHandle handle) override;
     Size windowSize() const override;
     /// Only recorded: there is no window.
     bool setFullscreen(bool on) override {
@@ -134,7 +131,6 @@ class HeadlessBackend : public Backend {
     std::uint64_t rasterisedFrames() const { return rasterised_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
     /// Pixels of the last rasterised frame (RGBA, top row first); empty before one.
-    const PixelBuffer& lastFrame() const { return lastFrame_; }
     std::size_t textureCount() const { return textures_.textureCount(); }
     HeadlessAudio& recordedAudio() { return audio_; }
     const std::vector<PlayedSound>& playedSounds() const { return audio_.played(); }
@@ -155,10 +151,8 @@ class HeadlessBackend : public Backend {
     bool rasterRequested_ = false;
     std::vector<InputEvent> pending_;
     HeadlessAudio audio_;
-    SdlRenderer textures_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* software_ = nullptr;
-    PixelBuffer lastFrame_;
     std::vector<ShownMessageBox> messageBoxes_;
     std::vector<std::string> openedUrls_;
 };

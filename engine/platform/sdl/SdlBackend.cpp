@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/ImageCodec.h"
 
 namespace engine {
 
@@ -166,18 +165,6 @@ void SdlBackend::capture() {
         log("SDL: cannot read the frame back: %s", SDL_GetError());
         lastFrame_ = {};
     }
-}
-
-bool SdlBackend::saveScreenshot(const std::string& path) {
-    return saveKeptFrame(lastFrame_, path);
-}
-
-TextureHandle SdlBackend::createTexture(PixelBuffer pixels, const std::string& sourcePath) {
-    return textures_.createTexture(std::move(pixels), sourcePath);
-}
-
-void SdlBackend::destroyTexture(TextureHandle handle) {
-    textures_.destroyTexture(handle);
 }
 
 Size SdlBackend::windowSize() const {

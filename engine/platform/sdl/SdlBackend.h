@@ -15,6 +15,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/sdl/DrawRecorder.h"
 #include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlDrawingBackend.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/UrlLauncher.h"
@@ -24,7 +25,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
-class SdlBackend : public Backend {
+class SdlBackend : public SdlDrawingBackend {
   public:
     /// A frame that took longer than this many frame intervals (a stall, a
     /// dragged window, a debugger) counts as one interval.
@@ -50,11 +51,8 @@ class SdlBackend : public Backend {
     void endFrame(float frameInterval) override;
     double lastPresentSeconds() const override { return presentSeconds_; }
 
-    bool saveScreenshot(const std::string& path) override;
     void requestRaster() override { captureRequested_ = true; }
 
-    TextureHandle createTexture(PixelBuffer pixels, const std::string& sourcePath) override;
-    void destroyTexture(TextureHandle handle) override;
     Size windowSize() const override;
     bool setFullscreen(bool on) override;
     bool isFullscreen() const override;
@@ -68,8 +66,6 @@ class SdlBackend : public Backend {
     std::size_t uploadedTextureCount() const { return textures_.uploadedCount(); }
     /// Decoded pixels held in memory (pictures without a file to read again).
     std::size_t keptPixelBytes() const { return textures_.keptPixelBytes(); }
-    /// Pixels kept by the last requestRaster() frame.
-    const PixelBuffer& lastFrame() const { return lastFrame_; }
     std::size_t controllerCount() const { return input_.controllerCount(); }
     bool hasVsync() const { return vsync_; }
 
@@ -93,11 +89,9 @@ class SdlBackend : public Backend {
     double presentSeconds_ = 0;
     FramePacer pacer_;
     ShowAllViewport viewport_;
-    SdlRenderer textures_;
     SdlInput input_;
     SdlAudio audio_;
     UrlLauncher urls_;
-    PixelBuffer lastFrame_;
     DrawRecorder recorder_;
 };
 
