@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     std::shared_ptr<const RunRecording> played;
     if (!playPath.empty()) {
         // The level is looked up as the game will read it.
-        FileUtils::getInstance().setSearchPaths({"hd"});
+        GameApplication::useGameFolders();
         played = recordingToPlay(playPath);
         if (!played)
             return 2;

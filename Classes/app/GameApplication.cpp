@@ -94,10 +94,14 @@ bool GameApplication::isPlayingFrame() const {
     return hud && hud->runState() == HUD::RunState::Playing;
 }
 
+void GameApplication::useGameFolders() {
+    FileUtils::getInstance().setSearchPaths({"hd"});
+}
+
 void GameApplication::setUpScreen() {
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);
-    FileUtils::getInstance().setSearchPaths({"hd"});
+    useGameFolders();
     // Art is made for 960 x 640 whatever the screen: always scale 2.
     director->setContentScaleFactor(2.0f);
     director->setDisplayStats(false);
@@ -119,7 +123,7 @@ void GameApplication::tellAboutSettingsFile() {
 }
 
 void GameApplication::prefetchSharedAssets(bool withRunBackgrounds) {
-    FileUtils::getInstance().setSearchPaths({"hd"});
+    useGameFolders();
     SpriteFrameCache::getInstance()->prefetch(
         std::vector<std::string>(std::begin(kAtlases), std::end(kAtlases)));
     // A run that comes first then finds its backgrounds decoded.

@@ -29,6 +29,9 @@ class GameApplication : public engine::Application {
     void setAutopilot(bool on);
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
+    /// Looks up the game's files in its "hd" folder, where its art is; called
+    /// before anything the game reads is looked up.
+    static void useGameFolders();
     /// Starts decoding the atlases (and with withRunBackgrounds a run's
     /// backgrounds) on worker threads, so that they decode while the window and
     /// renderer are made; call it before the backend starts.
