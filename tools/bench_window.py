@@ -5,8 +5,9 @@ all cores and pinned to two (taskset), five runs of each, in one go:
 
   * the game with vsync off and no pacing (--uncapped), driving with the
     autopilot, and velkaro_bare_replay replaying the drawing calls the game
-    recorded for such a run: frame to frame and CPU per frame (all threads),
-    and their ratios;
+    recorded for such a run with the renderer the game chose: frame to frame
+    and CPU per frame (all threads), and their ratios; beside them the game
+    made to draw through OpenGL (SDL_RENDER_DRIVER=opengl);
   * a fixed bare frame (three whole strips and 180 atlas quads, blended, over
     a clear) as a second floor for the CPU per frame;
   * the game with its own pacing at 60 Hz (--no-vsync) on two cores: the
@@ -32,18 +33,22 @@ FRAMES = 300
 PACED_SECONDS = 10
 
 
-def run_json(cmd, pin):
-    """The last JSON line a program printed, run under xvfb-run, maybe pinned."""
+def run_json(cmd, pin, env_extra=None):
+    """The last JSON line a program printed, run under xvfb-run, maybe pinned,
+    with the renderer the program said it drew with ("" when it said none)."""
     full = ["xvfb-run", "-a"] + cmd
     if pin:
         full = ["taskset", "-c", pin] + full
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", **(env_extra or {}))
     out = subprocess.run(full, capture_output=True, text=True, env=env)
     lines = [l for l in out.stdout.splitlines() if l.startswith("{")]
     if out.returncode != 0 or not lines:
         sys.exit("bench --window: %s failed (%d):\n%s" % (" ".join(cmd), out.returncode,
                                                           out.stderr[-2000:]))
-    return json.loads(lines[-1])
+    said = [l.split()[2] for l in out.stderr.splitlines() if l.startswith("SDL: renderer ")]
+    result = json.loads(lines[-1])
+    result["renderer"] = said[-1] if said else ""
+    return result
 
 
 def median(values):
@@ -59,20 +64,26 @@ def main():
     drive = ["--play", "1", "--autopilot", "--seed", "7", "--mute"]
     record = os.path.join(work, "draws.rec")
     # The frames the bare program replays: a run like the measured ones.
-    run_json([game] + drive + ["--uncapped", "--frames", str(FRAMES), "--summary",
-                               "--record-draws", record, "--data-dir", data()], None)
+    renderer = run_json([game] + drive + ["--uncapped", "--frames", str(FRAMES), "--summary",
+                                          "--record-draws", record, "--data-dir", data()],
+                        None)["renderer"]
+    # The bare program draws with the renderer the game chose for the window.
+    bare_replay = [bare] + (["--software"] if renderer == "software" else []) + [record]
+    # And the game made to draw through OpenGL, as it would before it chose.
+    opengl = {"SDL_RENDER_DRIVER": "opengl"}
 
     cores = os.cpu_count() or 1
     pins = [("all %d cores" % cores, None), ("2 cores", "0,1")]
     results = {}
     for label, pin in pins:
-        g, b, f = [], [], []
+        g, b, f, o = [], [], [], []
+        uncapped = [game] + drive + ["--uncapped", "--frames", str(FRAMES), "--summary"]
         for _ in range(RUNS):
-            g.append(run_json([game] + drive + ["--uncapped", "--frames", str(FRAMES),
-                                                "--summary", "--data-dir", data()], pin))
-            b.append(run_json([bare, record], pin))
+            g.append(run_json(uncapped + ["--data-dir", data()], pin))
+            b.append(run_json(bare_replay, pin))
             f.append(run_json([bare, "--fixed", hd, str(FRAMES)], pin))
-        results[label] = (g, b, f)
+            o.append(run_json(uncapped + ["--data-dir", data()], pin, opengl))
+        results[label] = (g, b, f, o)
 
     paced = [run_json([game] + drive + ["--no-vsync", "--seconds", str(PACED_SECONDS),
                                         "--summary", "--data-dir", data()], "0,1")
@@ -87,7 +98,7 @@ def main():
     headless = json.loads(headless)
 
     rows = []
-    for label, (g, b, f) in results.items():
+    for label, (g, b, f, o) in results.items():
         gf = median([r["frame_to_frame_ms"] for r in g])
         bf = median([r["frame_to_frame_ms"] for r in b])
         gc = median([r["cpu_ms_per_frame"] for r in g])
@@ -104,6 +115,9 @@ def main():
             ("  the game's own work / present, " + label,
              "%.3f / %.2f ms" % (median([r["ms_per_frame"] for r in g]),
                                  median([r["present_ms"] for r in g])), "", "", ""),
+            ("  the game through OpenGL: frame to frame / CPU, " + label,
+             "%.2f / %.2f ms" % (median([r["frame_to_frame_ms"] for r in o]),
+                                 median([r["cpu_ms_per_frame"] for r in o])), "", "", ""),
         ]
     fps = median([r["frames"] / r["seconds"] for r in paced])
     rows.append(("frames per second, own pacing at 60 Hz, 2 cores", "%.1f" % fps, "", "",
@@ -124,7 +138,8 @@ def main():
                 if l.startswith("model name")), "unknown CPU")
     load = open("/proc/loadavg").read().split()[0]
     print("machine: %s, %d processors, load average %s at the end" % (cpu, cores, load))
-    print("median of %d runs of %d frames each, under xvfb-run (llvmpipe)" % (RUNS, FRAMES))
+    print("median of %d runs of %d frames each, under xvfb-run (OpenGL is llvmpipe); the game "
+          "drew with the %s renderer" % (RUNS, FRAMES, renderer or "unnamed"))
     print()
     head = ("figure", "game", "bare SDL", "ratio", "target")
     widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]

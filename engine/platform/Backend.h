@@ -42,6 +42,10 @@ struct BackendConfig {
     bool paced = true;           // endFrame waits out the frame interval
     std::string drawRecordPath;  // SDL: every frame's drawing calls are written here
     Size designSize{480, 320};
+    /// Pixels per design point at which the art is drawn pixel for pixel.
+    float artScale = 2;
+    /// SDL: where the GPU's device nodes are looked for (see RendererChoice.h).
+    std::string gpuDeviceFolder = "/dev/dri";
 };
 
 class AudioDevice {

@@ -3,8 +3,9 @@
 // frame, and nothing else (no engine, no game, no physics). It decodes the
 // same picture files and frees its copies once they are uploaded.
 //
-//   velkaro_bare_replay RECORD
-//       replays the recorded frames as fast as they go (no vsync, no pacing)
+//   velkaro_bare_replay [--software] RECORD
+//       replays the recorded frames as fast as they go (no vsync, no pacing),
+//       with SDL's software renderer when the game drew with it
 //   velkaro_bare_replay --fixed HD_DIR FRAMES
 //       a fixed frame instead: the three city strips drawn whole over the
 //       window and 180 atlas quads of Scene.png, all through
@@ -296,11 +297,16 @@ int fixedFrame(SDL_Renderer* renderer, const std::string& hd, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool software = argc == 3 && std::strcmp(argv[1], "--software") == 0;
     const bool fixed = argc == 4 && std::strcmp(argv[1], "--fixed") == 0;
-    if (!fixed && argc != 2) {
-        std::fprintf(stderr, "usage: velkaro_bare_replay RECORD | --fixed HD_DIR FRAMES\n");
+    if (!fixed && !software && argc != 2) {
+        std::fprintf(stderr,
+                     "usage: velkaro_bare_replay [--software] RECORD | --fixed HD_DIR FRAMES\n");
         return 2;
     }
+    // Software draws into the window's own pixels, as the game has it.
+    if (software)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bare: %s\n", SDL_GetError());
         return 1;
@@ -309,13 +315,15 @@ int main(int argc, char** argv) {
         SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        window ? SDL_CreateRenderer(window, -1,
+                                    software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED)
+               : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "bare: %s\n", SDL_GetError());
         return 1;
     }
     const int code = fixed ? fixedFrame(renderer, argv[2], std::max(2, std::atoi(argv[3])))
-                           : replay(renderer, argv[1]);
+                           : replay(renderer, argv[argc - 1]);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

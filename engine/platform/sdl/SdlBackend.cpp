@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/RendererChoice.h"
 
 namespace engine {
 
@@ -26,6 +27,14 @@ bool SdlBackend::init(const BackendConfig& config) {
         return false;
     }
     started_ = true;
+    chooseRenderer_ = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
+    gpu_ = !chooseRenderer_ || hasGpuDevice(config_.gpuDeviceFolder);
+    acceleratedFailed_ = false;
+    wishFrames_ = 0;
+    // A software renderer draws into the window's own pixels, not through an
+    // OpenGL texture SDL would otherwise make for them.
+    if (!gpu_)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -37,7 +46,7 @@ bool SdlBackend::init(const BackendConfig& config) {
                                placed ? config_.windowX : int(SDL_WINDOWPOS_CENTERED),
                                placed ? config_.windowY : int(SDL_WINDOWPOS_CENTERED),
                                config_.windowWidth, config_.windowHeight, flags);
-    if (!window_ || !createRenderer()) {
+    if (!window_ || !createRenderer(startsInSoftware())) {
         log("SDL: cannot open a window: %s", SDL_GetError());
         shutdown();
         return false;
@@ -50,26 +59,67 @@ bool SdlBackend::init(const BackendConfig& config) {
         log("SDL: no game controllers: %s", SDL_GetError());
     }
     frameStart_ = 0;
-    updateMapping();
     return true;
 }
 
-bool SdlBackend::createRenderer() {
-    const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!renderer_) {
-        log("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+bool SdlBackend::startsInSoftware() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    const ShowAllViewport start =
+        showAllViewport(config_.designSize, {static_cast<float>(w), static_cast<float>(h)});
+    return chooseRenderer_ && engine::drawsInSoftware(gpu_, start.scale, config_.artScale);
+}
+
+bool SdlBackend::createRenderer(bool software) {
+    if (!software) {
+        const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer_) {
+            log("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
+            acceleratedFailed_ = true;
+        }
     }
+    // SDL calls its software renderer's present vsynced, but it does not wait
+    // for the display: the pacer keeps the frame rate.
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_)
         return false;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        vsync_ = !software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         log("SDL: renderer %s%s", info.name, vsync_ ? " with vsync" : "");
     }
     textures_.attach(renderer_);
+    updateMapping();
     return true;
+}
+
+void SdlBackend::followDrawingScale(std::vector<InputEvent>& out) {
+    if (!chooseRenderer_ || !renderer_)
+        return;
+    const bool wanted =
+        acceleratedFailed_ || engine::drawsInSoftware(gpu_, viewport_.scale, config_.artScale);
+    if (wanted == software_) {
+        wishFrames_ = 0;
+        return;
+    }
+    if (++wishFrames_ < kSettleFrames)
+        return;
+    wishFrames_ = 0;
+    // The textures go with the renderer that made them; each is uploaded
+    // again the first time the new one draws it.
+    textures_.attach(nullptr);
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (!createRenderer(wanted)) {
+        log("SDL: no renderer for the window any more: %s", SDL_GetError());
+        return;
+    }
+    InputEvent reset;
+    reset.type = InputEvent::Type::RenderDeviceReset;
+    out.push_back(reset);
 }
 
 void SdlBackend::shutdown() {
@@ -131,6 +181,7 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
         }
         input_.translate(event, out);
     }
+    followDrawingScale(out);
 }
 
 void SdlBackend::render(const RenderQueue& queue) {

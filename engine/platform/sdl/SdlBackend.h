@@ -4,9 +4,10 @@
 // with stalls capped, mouse, touch, keyboard and game controllers, SDL_mixer
 // sound, native message boxes and the desktop's URL opener.
 //
-// On a render-device reset the backend uploads every texture again from the
-// pixels it keeps, under the same handles, and reports RenderDeviceReset; the
-// engine has nothing to reload.
+// On a render-device reset, and when it makes its renderer anew for another
+// drawing scale, the backend uploads every texture again (reading its picture
+// again where it was freed), under the same handles, and reports
+// RenderDeviceReset; the engine has nothing to reload.
 
 #include <cstdint>
 #include <vector>
@@ -36,10 +37,16 @@ class SdlBackend : public SdlDrawingBackend {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    /// Opens the window and renderer (accelerated, else software) and the
-    /// controllers; the sound device opens after the first frame is shown,
-    /// and no sound device is not a failure. False with a log line
-    /// when there is no display.
+    /// A wish for the other renderer (see RendererChoice.h) must hold this many
+    /// frames before the renderer is made anew: a window dragged through
+    /// sizes does not switch at every one.
+    static constexpr int kSettleFrames = 30;
+
+    /// Opens the window and renderer and the controllers; the sound device
+    /// opens after the first frame is shown, and no sound device is not a
+    /// failure. The renderer is SDL's software one where RendererChoice.h says
+    /// so, else the accelerated one, else software; with SDL_RENDER_DRIVER set
+    /// SDL picks it. False with a log line when there is no display.
     bool init(const BackendConfig& config) override;
     void shutdown() override;
     bool isInteractive() const override { return true; }
@@ -68,11 +75,17 @@ class SdlBackend : public SdlDrawingBackend {
     std::size_t keptPixelBytes() const { return textures_.keptPixelBytes(); }
     std::size_t controllerCount() const { return input_.controllerCount(); }
     bool hasVsync() const { return vsync_; }
+    bool drawsInSoftware() const { return software_; }
 
   private:
     /// Whether a configured place shows the window's top on some display.
     static bool isOnADisplay(const BackendConfig& config);
-    bool createRenderer();
+    /// Whether the window as opened is drawn in software.
+    bool startsInSoftware() const;
+    bool createRenderer(bool software);
+    /// Makes the renderer anew once the drawing scale has settled where the
+    /// other renderer is the better one; the textures are uploaded again.
+    void followDrawingScale(std::vector<InputEvent>& out);
     void updateMapping();
     void capture();
 
@@ -83,6 +96,11 @@ class SdlBackend : public SdlDrawingBackend {
     SDL_Renderer* renderer_ = nullptr;
     bool started_ = false;
     bool vsync_ = false;
+    bool software_ = false;
+    bool gpu_ = true;
+    bool chooseRenderer_ = false;  // false when SDL_RENDER_DRIVER names one
+    bool acceleratedFailed_ = false;
+    int wishFrames_ = 0;  // frames the other renderer has been the better one
     bool captureRequested_ = false;
     bool shownFirstFrame_ = false;
     double frameStart_ = 0;  // seconds on the pacer's clock; 0 before the first frame

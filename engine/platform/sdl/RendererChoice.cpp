@@ -1,0 +1,30 @@
+#include "engine/platform/sdl/RendererChoice.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace engine {
+
+bool hasGpuDevice(const std::string& deviceFolder) {
+#ifdef __linux__
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(deviceFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0)
+            return true;
+    }
+    return false;
+#else
+    (void)deviceFolder;
+    return true;
+#endif
+}
+
+bool drawsInSoftware(bool gpu, float pixelsPerPoint, float artScale) {
+    // A window a pixel wider or taller than the art keeps the scale exactly;
+    // the tolerance only absorbs float rounding.
+    return !gpu && artScale > 0 && std::fabs(pixelsPerPoint - artScale) < 1e-4f * artScale;
+}
+
+}  // namespace engine
