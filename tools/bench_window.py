@@ -97,19 +97,25 @@ def main():
                               capture_output=True, text=True).stdout.splitlines()[-1]
     headless = json.loads(headless)
 
+    def spread(runs, key):
+        """The median and, in brackets, the lowest and highest of the runs."""
+        values = [r[key] for r in runs]
+        return median(values), "%.2f ms (%.2f-%.2f)" % (median(values), min(values),
+                                                        max(values))
+
     rows = []
     for label, (g, b, f, o) in results.items():
-        gf = median([r["frame_to_frame_ms"] for r in g])
-        bf = median([r["frame_to_frame_ms"] for r in b])
-        gc = median([r["cpu_ms_per_frame"] for r in g])
-        bc = median([r["cpu_ms_per_frame"] for r in b])
+        gf, gf_text = spread(g, "frame_to_frame_ms")
+        bf, bf_text = spread(b, "frame_to_frame_ms")
+        gc, gc_text = spread(g, "cpu_ms_per_frame")
+        bc, bc_text = spread(b, "cpu_ms_per_frame")
         fc = median([r["cpu_ms_per_frame"] for r in f])
         ff = median([r["frame_to_frame_ms"] for r in f])
         rows += [
-            ("frame to frame, vsync off, " + label, "%.2f ms" % gf, "%.2f ms" % bf,
-             "%.2f" % (gf / bf), "<= 1.2"),
-            ("CPU per frame, all threads, " + label, "%.2f ms" % gc, "%.2f ms" % bc,
-             "%.2f" % (gc / bc), "<= 1.2"),
+            ("frame to frame, vsync off, " + label, gf_text, bf_text, "%.2f" % (gf / bf),
+             "<= 1.2"),
+            ("CPU per frame, all threads, " + label, gc_text, bc_text, "%.2f" % (gc / bc),
+             "<= 1.2"),
             ("  against the fixed bare frame (%.2f ms frame to frame)" % ff, "%.2f ms" % gc,
              "%.2f ms" % fc, "%.2f" % (gc / fc), "<= 1.2"),
             ("  the game's own work / present, " + label,
@@ -138,7 +144,7 @@ def main():
                 if l.startswith("model name")), "unknown CPU")
     load = open("/proc/loadavg").read().split()[0]
     print("machine: %s, %d processors, load average %s at the end" % (cpu, cores, load))
-    print("median of %d runs of %d frames each, under xvfb-run (OpenGL is llvmpipe); the game "
+    print("median (lowest-highest) of %d runs of %d frames each, under xvfb-run (OpenGL is llvmpipe); the game "
           "drew with the %s renderer" % (RUNS, FRAMES, renderer or "unnamed"))
     print()
     head = ("figure", "game", "bare SDL", "ratio", "target")
