@@ -97,6 +97,8 @@ FileUtils::FileUtils() : roots_{defaultAssetRoot()}, writablePath_(defaultWritab
 
 void FileUtils::setAssetRoots(std::vector<std::string> roots) {
     std::lock_guard lock(mutex_);
+    if (roots != roots_)
+        ++lookupGeneration_;
     roots_ = std::move(roots);
 }
 
@@ -107,7 +109,14 @@ std::vector<std::string> FileUtils::assetRoots() const {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     std::lock_guard lock(mutex_);
+    if (paths != searchPaths_)
+        ++lookupGeneration_;
     searchPaths_ = std::move(paths);
+}
+
+std::uint64_t FileUtils::lookupGeneration() const {
+    std::lock_guard lock(mutex_);
+    return lookupGeneration_;
 }
 
 std::vector<std::string> FileUtils::searchPaths() const {

@@ -4,6 +4,7 @@
 // paths, and the writable folder for settings and downloads.
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -29,6 +30,9 @@ class FileUtils {
     /// Sub-folders tried inside every root before the root itself ({"hd"}).
     void setSearchPaths(std::vector<std::string> paths);
     std::vector<std::string> searchPaths() const;
+    /// Counts the changes of the asset roots and search paths: a path looked
+    /// up under one count may name another file under the next.
+    std::uint64_t lookupGeneration() const;
 
     /// The path of an existing regular file for name, or "" when there is none
     /// (logged once per name, so a lookup made every frame does not flood the
@@ -75,6 +79,7 @@ class FileUtils {
     mutable std::mutex mutex_;  // the HTTP worker may look up paths too
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_;
+    std::uint64_t lookupGeneration_ = 0;
     std::string writablePath_;
     mutable bool writableReady_ = false;
     mutable std::set<std::string> reportedMissing_;

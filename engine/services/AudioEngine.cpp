@@ -28,20 +28,32 @@ void AudioEngine::setDevice(AudioDevice* device) {
     device_->setMusicVolume(musicVolume_);
 }
 
-std::string AudioEngine::resolve(const std::string& name) const {
+const std::string& AudioEngine::resolve(std::string_view name) {
+    static const std::string kNone;
     if (!device_ || name.empty())
-        return {};
-    return FileUtils::getInstance().fullPathForFilename(name);
+        return kNone;
+    const FileUtils& files = FileUtils::getInstance();
+    if (files.lookupGeneration() != pathsGeneration_) {
+        paths_.clear();
+        pathsGeneration_ = files.lookupGeneration();
+    }
+    if (const auto it = paths_.find(name); it != paths_.end())
+        return it->second;
+    // A missing file is looked for again next time (and logged once by FileUtils).
+    std::string path = files.fullPathForFilename(std::string(name));
+    if (path.empty())
+        return kNone;
+    return paths_.emplace(std::string(name), std::move(path)).first->second;
 }
 
-void AudioEngine::preloadEffect(const std::string& name) {
-    const std::string path = resolve(name);
+void AudioEngine::preloadEffect(std::string_view name) {
+    const std::string& path = resolve(name);
     if (!path.empty())
         device_->preload(path);
 }
 
-int AudioEngine::playEffect(const std::string& name, bool loop) {
-    const std::string path = resolve(name);
+int AudioEngine::playEffect(std::string_view name, bool loop) {
+    const std::string& path = resolve(name);
     return path.empty() ? -1 : device_->play(path, loop);
 }
 
@@ -55,10 +67,10 @@ void AudioEngine::setEffectVolume(int channel, float volume) {
         device_->setVolume(channel, clampVolume(volume));
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& name) {
+void AudioEngine::playBackgroundMusic(std::string_view name) {
     if (name == music_)
         return;
-    const std::string path = resolve(name);
+    const std::string& path = resolve(name);
     if (path.empty() || !device_->playMusic(path))
         return;
     music_ = name;

@@ -2,9 +2,15 @@
 
 // Sound effects by file name. Names are resolved through FileUtils and played
 // on the backend's sound device; with no device (before start-up, or in a
-// program without sound) every call is a quiet no-op.
+// program without sound) every call is a quiet no-op. A name found once is
+// remembered with its path, so playing it again in a frame allocates nothing
+// and touches no file.
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -24,10 +30,10 @@ class AudioEngine {
 
     /// Loads an effect so its first play is immediate. A missing file is
     /// logged (once, by the lookup) and otherwise ignored.
-    void preloadEffect(const std::string& name);
+    void preloadEffect(std::string_view name);
     /// Plays an effect once, or looping until stopAllEffects; returns the
     /// channel, or -1 when nothing plays.
-    int playEffect(const std::string& name, bool loop = false);
+    int playEffect(std::string_view name, bool loop = false);
     /// Stops the effect on a channel playEffect returned; -1 does nothing.
     void stopEffect(int channel);
     /// Sets one playing effect's own volume (0..1, under the effects volume).
@@ -36,7 +42,7 @@ class AudioEngine {
 
     /// Loops a sound file as the background music; the music already playing
     /// goes on undisturbed when it is the same one.
-    void playBackgroundMusic(const std::string& name);
+    void playBackgroundMusic(std::string_view name);
     void stopBackgroundMusic();
     /// The music asked for last; "" after stopBackgroundMusic.
     const std::string& getBackgroundMusic() const { return music_; }
@@ -51,9 +57,19 @@ class AudioEngine {
     AudioEngine() = default;
 
     /// The full path for name, or "" when it is missing or there is no device.
-    std::string resolve(const std::string& name) const;
+    const std::string& resolve(std::string_view name);
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
 
     AudioDevice* device_ = nullptr;
+    // Names found, with their paths, under FileUtils' lookup generation.
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> paths_;
+    std::uint64_t pathsGeneration_ = 0;
     std::string music_;
     float effectsVolume_ = 1;
     float musicVolume_ = 1;

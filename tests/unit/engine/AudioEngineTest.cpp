@@ -69,6 +69,21 @@ TEST_F(AudioEngineTest, NamesResolveThroughTheSearchPath) {
     EXPECT_EQ(heard.stopAllCount(), 1);
 }
 
+TEST_F(AudioEngineTest, ANameFoundBeforeIsLookedUpAgainWhenTheFoldersChange) {
+    dir_.write("sd/Truck-Start.wav", "RIFF");
+    audio()->setDevice(&backend_.audio());
+    const auto lastPreloaded = [this] { return backend_.recordedAudio().preloaded().back(); };
+    audio()->playEffect("Truck-Start.wav");
+    EXPECT_EQ(lastPreloaded(), dir_.file("hd/Truck-Start.wav"));
+    FileUtils::getInstance().setSearchPaths({"sd"});
+    audio()->playEffect("Truck-Start.wav");
+    EXPECT_EQ(lastPreloaded(), dir_.file("sd/Truck-Start.wav"));
+    dir_.write("alt/sd/Truck-Start.wav", "RIFF");
+    FileUtils::getInstance().setAssetRoots({dir_.path() + "/alt"});
+    audio()->playEffect("Truck-Start.wav");
+    EXPECT_EQ(lastPreloaded(), dir_.file("alt/sd/Truck-Start.wav"));
+}
+
 TEST_F(AudioEngineTest, MissingEffectIsLoggedOnceAndNotPlayed) {
     audio()->setDevice(&backend_.audio());
     LogCapture log;
