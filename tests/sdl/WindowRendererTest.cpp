@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,15 +97,18 @@ class WindowRenderer : public ::testing::Test {
         FAIL() << "no window";
     }
 
-    /// Polls until the backend has had time to settle on a renderer; true
-    /// when it reported a device reset on the way.
-    bool settle() {
+    /// Polls frames: the given number, or, with `software` given, until the
+    /// backend draws that way (a resize arrives when the X server gets to it)
+    /// or five seconds have passed. True when a device reset was reported.
+    bool poll(int frames, std::optional<bool> software = std::nullopt) {
         bool reset = false;
-        for (int i = 0; i < 2 * SdlBackend::kSettleFrames; ++i) {
+        for (int i = 0; software ? i < 5000 : i < frames; ++i) {
             std::vector<InputEvent> out;
             backend.pollEvents(out);
             for (const InputEvent& e : out)
                 reset = reset || e.type == Type::RenderDeviceReset;
+            if (software && backend.drawsInSoftware() == *software)
+                break;
             SDL_Delay(1);
         }
         return reset;
@@ -152,7 +156,7 @@ TEST_F(WindowRenderer, WithoutAGpuTheArtsOwnScaleIsDrawnInSoftwareAndAScaledWind
     EXPECT_EQ(backend.uploadedTextureCount(), 1u);
 
     resize(1200, 800);
-    EXPECT_TRUE(settle()) << "a new renderer is reported as a device reset";
+    EXPECT_TRUE(poll(0, false)) << "a new renderer is reported as a device reset";
     EXPECT_FALSE(backend.drawsInSoftware()) << "a scaled window is OpenGL's";
     EXPECT_EQ(backend.uploadedTextureCount(), 0u) << "the textures went with the old renderer";
     const PixelBuffer scaled = draw();
@@ -160,7 +164,7 @@ TEST_F(WindowRenderer, WithoutAGpuTheArtsOwnScaleIsDrawnInSoftwareAndAScaledWind
     EXPECT_GT(scaled.width, software.width);
 
     resize(960, 640);
-    settle();
+    poll(0, true);
     EXPECT_TRUE(backend.drawsInSoftware());
     EXPECT_EQ(compare(draw(), software).largest, 0) << "the same picture as before";
 }
@@ -171,7 +175,7 @@ TEST_F(WindowRenderer, AWindowTheSizeOfTheArtLooksTheSameInSoftwareAndInOpenGl) 
     backend.shutdown();
     ASSERT_TRUE(open(true));
     EXPECT_FALSE(backend.drawsInSoftware()) << "with a GPU OpenGL draws";
-    EXPECT_FALSE(settle()) << "and keeps drawing";
+    EXPECT_FALSE(poll(2 * SdlBackend::kSettleFrames)) << "and keeps drawing";
     const PixelBuffer gl = draw();
     // Upright at its own size: the same pixels, blending may round apart.
     EXPECT_LE(compare(gl, software, {0, 0, 960, 340}).largest, 8);
