@@ -10,15 +10,17 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "VelkaroJni.h"
+
 namespace {
 
-// The entry points as the library exports them; the host passes no VM and no
-// JNI environment, which the library must take as "no Java side".
-using OnLoad = int (*)(void* vm, void* reserved);
-using NativeInit = void (*)(void* env, void* cls, int width, int height);
-using NativeRender = bool (*)(void* env, void* cls, long long frameTimeNanos);
+// The entry points with the types the library declares (a call through any
+// other type is undefined); the host passes no VM and no JNI environment, which
+// the library must take as "no Java side".
+using OnLoad = decltype(&JNI_OnLoad);
+using NativeInit = decltype(&Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeInit);
+using NativeRender = decltype(&Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeRender);
 
-constexpr int kJniVersion14 = 0x00010004;
 constexpr int kFramesPerSurface = 30;
 constexpr long long kFrameNanos = 16666667;
 
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
         library, "Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeRender");
     if (!onLoad || !init || !render)
         return 1;
-    if (onLoad(nullptr, nullptr) != kJniVersion14) {
+    if (onLoad(nullptr, nullptr) != JNI_VERSION_1_4) {
         std::fprintf(stderr, "jni_native_host: JNI_OnLoad did not report version 1.4\n");
         return 1;
     }

@@ -100,6 +100,7 @@ TEST_F(FactoryContractTest, BadInputGivesAUsableObjectAndALogLine) {
 // and the caller still gets the object, as far as its init got.
 class RefusingNode : public Node {
   public:
+    using Node::init;
     bool init(bool refuse) {
         setTag(7);
         return !refuse;

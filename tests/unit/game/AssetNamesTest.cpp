@@ -53,8 +53,10 @@ std::set<std::string> builtNames() {
 
 // Whole names in string literals of the game's sources; pieces that are only
 // joined to a stem ("1.png", "-a.png") and format strings are left to builtNames.
+// A literal ends at its line: the library's matcher recurses once per character,
+// and the code between two literals can be long enough to run out of stack.
 std::set<std::string> literalNames() {
-    const std::regex literal("\"([^\"%]*\\.(png|wav|plist|fnt|svg))\"");
+    const std::regex literal("\"([^\"%\n]*\\.(png|wav|plist|fnt|svg))\"");
     const std::regex piece("^[^A-Za-z].*");
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(VELKARO_SOURCE_DIR "/Classes")) {
