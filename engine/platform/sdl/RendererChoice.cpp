@@ -11,7 +11,7 @@ bool hasGpuDevice(const std::string& deviceFolder) {
     for (std::filesystem::directory_iterator it(deviceFolder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0)
+        if (name.starts_with("renderD") || name.starts_with("card"))
             return true;
     }
     return false;
