@@ -20,13 +20,13 @@ SdlAudio::~SdlAudio() {
     close();
 }
 
-bool SdlAudio::openDevice() {
+bool SdlAudio::openDevice(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no sound device (%s); running silent", SDL_GetError());
+        why = SDL_GetError();
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no sound device (%s); running silent", Mix_GetError());
+        why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -34,33 +34,75 @@ bool SdlAudio::openDevice() {
     return true;
 }
 
-void SdlAudio::startUsing() {
-    open_ = true;
+void SdlAudio::finishOpening(bool opened, const std::string& why) {
+    if (!opened) {
+        std::size_t kept = keptPreloads_.size() + !keptMusic_.empty();
+        for (const KeptEffect& effect : keptEffects_)
+            kept += effect.asked;
+        dropKept();
+        state_ = State::Closed;
+        if (kept)
+            log("audio: no sound device (%s); running silent, dropping the %zu sounds asked for "
+                "before",
+                why.c_str(), kept);
+        else
+            log("audio: no sound device (%s); running silent", why.c_str());
+        return;
+    }
+    state_ = State::Open;
     Mix_Volume(-1, mixerVolume(effectsVolume_));
     Mix_VolumeMusic(mixerVolume(musicVolume_));
+    for (const std::string& path : keptPreloads_)
+        chunkFor(path);
+    for (std::size_t channel = 0; channel < keptEffects_.size(); ++channel) {
+        const KeptEffect& effect = keptEffects_[channel];
+        Mix_Chunk* chunk = effect.asked ? chunkFor(effect.path) : nullptr;
+        const int c = static_cast<int>(channel);
+        if (chunk && Mix_PlayChannel(c, chunk, effect.loop ? -1 : 0) == c)
+            Mix_Volume(c, mixerVolume(effect.volume * effectsVolume_));
+    }
+    const std::string music = keptMusic_;
+    dropKept();
+    if (!music.empty())
+        playMusic(music);
+}
+
+void SdlAudio::dropKept() {
+    keptPreloads_.clear();
+    keptEffects_ = {};
+    keptMusic_.clear();
 }
 
 bool SdlAudio::open() {
-    if (open_ || opener_)
-        return open_;
-    if (!openDevice())
-        return false;
-    startUsing();
-    return true;
+    if (state_ == State::Open || state_ == State::Opening)
+        return isOpen();
+    std::string why;
+    const bool opened = openDevice(why);
+    finishOpening(opened, why);
+    return opened;
+}
+
+void SdlAudio::openLater() {
+    if (state_ == State::Closed)
+        state_ = State::Waiting;
 }
 
 void SdlAudio::openInBackground() {
-    if (open_ || opener_)
+    if (state_ == State::Open || state_ == State::Opening)
         return;
+    state_ = State::Opening;
     opened_ = 0;
     opener_ = SDL_CreateThread(
         [](void* self) {
-            static_cast<SdlAudio*>(self)->opened_ = openDevice() ? 1 : -1;
+            auto* audio = static_cast<SdlAudio*>(self);
+            audio->opened_ = openDevice(audio->openError_) ? 1 : -1;
             return 0;
         },
         "audio open", this);
-    if (!opener_)
+    if (!opener_) {
+        state_ = State::Waiting;
         open();
+    }
 }
 
 void SdlAudio::poll() {
@@ -68,28 +110,22 @@ void SdlAudio::poll() {
         return;
     SDL_WaitThread(opener_, nullptr);
     opener_ = nullptr;
-    if (opened_ == 1)
-        startUsing();
-    std::vector<Asked> asked;
-    asked.swap(asked_);
-    for (const Asked& a : asked) {
-        if (a.play)
-            play(a.path, a.loop);
-        else
-            preload(a.path);
-    }
+    finishOpening(opened_ == 1, openError_);
 }
 
 void SdlAudio::close() {
     if (opener_) {
         SDL_WaitThread(opener_, nullptr);
         opener_ = nullptr;
-        asked_.clear();
+        // Opened for nothing: closed again below.
         if (opened_ == 1)
-            startUsing();
+            state_ = State::Open;
     }
-    if (!open_)
+    dropKept();
+    if (state_ != State::Open) {
+        state_ = State::Closed;
         return;
+    }
     stopMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks_) {
@@ -99,7 +135,7 @@ void SdlAudio::close() {
     chunks_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
+    state_ = State::Closed;
 }
 
 Mix_Chunk* SdlAudio::chunkFor(const std::string& fullPath) {
@@ -119,18 +155,27 @@ Mix_Chunk* SdlAudio::chunkFor(const std::string& fullPath) {
 }
 
 bool SdlAudio::preload(const std::string& fullPath) {
-    if (!open_ && opener_)
-        asked_.push_back({fullPath, false, false});
-    if (!open_)
+    if (keeps())
+        keptPreloads_.push_back(fullPath);
+    if (!isOpen())
         return true;
     return chunkFor(fullPath) != nullptr;
 }
 
 int SdlAudio::play(const std::string& fullPath, bool loop) {
-    // Asked before the device is open: played as soon as it is.
-    if (!open_ && opener_)
-        asked_.push_back({fullPath, true, loop});
-    if (!open_)
+    // Asked before the device is open: played as soon as it is, on the
+    // channel answered now, so the caller can still set its volume or stop it.
+    if (keeps()) {
+        for (std::size_t channel = 0; channel < keptEffects_.size(); ++channel) {
+            KeptEffect& effect = keptEffects_[channel];
+            if (!effect.asked) {
+                effect = {fullPath, loop, 1, true};
+                return static_cast<int>(channel);
+            }
+        }
+        return -1;
+    }
+    if (!isOpen())
         return -1;
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (!chunk)
@@ -143,23 +188,37 @@ int SdlAudio::play(const std::string& fullPath, bool loop) {
 }
 
 void SdlAudio::stopAll() {
-    std::erase_if(asked_, [](const Asked& a) { return a.play; });
-    if (open_)
+    for (KeptEffect& effect : keptEffects_)
+        effect.asked = false;
+    if (isOpen())
         Mix_HaltChannel(-1);
 }
 
 void SdlAudio::stop(int channel) {
-    if (open_ && channel >= 0 && channel < kChannels)
+    if (channel < 0 || channel >= kChannels)
+        return;
+    if (keeps())
+        keptEffects_[static_cast<std::size_t>(channel)].asked = false;
+    else if (isOpen())
         Mix_HaltChannel(channel);
 }
 
 void SdlAudio::setVolume(int channel, float volume) {
-    if (open_ && channel >= 0 && channel < kChannels)
-        Mix_Volume(channel, mixerVolume(std::clamp(volume, 0.0f, 1.0f) * effectsVolume_));
+    if (channel < 0 || channel >= kChannels)
+        return;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (keeps())
+        keptEffects_[static_cast<std::size_t>(channel)].volume = volume;
+    else if (isOpen())
+        Mix_Volume(channel, mixerVolume(volume * effectsVolume_));
 }
 
 bool SdlAudio::playMusic(const std::string& fullPath) {
-    if (!open_)
+    if (keeps()) {
+        keptMusic_ = fullPath;
+        return true;
+    }
+    if (!isOpen())
         return false;
     stopMusic();
     music_ = Mix_LoadMUS(fullPath.c_str());
@@ -171,6 +230,7 @@ bool SdlAudio::playMusic(const std::string& fullPath) {
 }
 
 void SdlAudio::stopMusic() {
+    keptMusic_.clear();
     if (!music_)
         return;
     Mix_HaltMusic();
@@ -180,13 +240,13 @@ void SdlAudio::stopMusic() {
 
 void SdlAudio::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
-    if (open_)
+    if (isOpen())
         Mix_Volume(-1, mixerVolume(volume));
 }
 
 void SdlAudio::setMusicVolume(float volume) {
     musicVolume_ = volume;
-    if (open_)
+    if (isOpen())
         Mix_VolumeMusic(mixerVolume(volume));
 }
 

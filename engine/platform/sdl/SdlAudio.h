@@ -3,6 +3,7 @@
 // Sound effects through SDL_mixer. A machine without a sound device (or a
 // muted run) keeps an unopened device: every call is then a quiet no-op.
 
+#include <array>
 #include <atomic>
 #include <string>
 #include <unordered_map>
@@ -30,14 +31,20 @@ class SdlAudio : public AudioDevice {
     /// Opens the device (44.1 kHz stereo). False, after one log line, when
     /// there is none; the object is usable either way.
     bool open();
+    /// The device will be opened (openInBackground), but not yet: from now
+    /// until it is open what is asked of it is kept (preloads, the music, and
+    /// each effect on the channel play() answered, with its volume), and done
+    /// once it opens; if there turns out to be no device it is dropped, said
+    /// in the one line that says so.
+    void openLater();
     /// Opens the device on a worker thread, so the program need not wait for
-    /// it. Effects preloaded or played meanwhile are kept, and loaded and
-    /// played in order once it is open.
+    /// it; what is asked meanwhile is kept as with openLater.
     void openInBackground();
     /// On the main thread, once a frame: takes over the device the worker opened.
     void poll();
+    /// Closes the device; from then on nothing is kept until openLater.
     void close();
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return state_ == State::Open; }
 
     /// Loads a WAV into the cache, keyed by full path.
     bool preload(const std::string& fullPath) override;
@@ -51,21 +58,32 @@ class SdlAudio : public AudioDevice {
     void setMusicVolume(float volume) override;
 
   private:
-    Mix_Chunk* chunkFor(const std::string& fullPath);
-    static bool openDevice();
-    void startUsing();
+    enum class State { Closed, Waiting, Opening, Open };
 
-    struct Asked {
+    /// An effect asked for before the device opened, on the channel it was
+    /// promised.
+    struct KeptEffect {
         std::string path;
-        bool play = false;
         bool loop = false;
+        float volume = 1;
+        bool asked = false;
     };
 
-    bool open_ = false;
+    Mix_Chunk* chunkFor(const std::string& fullPath);
+    static bool openDevice(std::string& why);
+    /// The device opened, or not: what was kept is done, or dropped.
+    void finishOpening(bool opened, const std::string& why);
+    bool keeps() const { return state_ == State::Waiting || state_ == State::Opening; }
+    void dropKept();
+
+    State state_ = State::Closed;
     // An SDL thread, so SDL frees what it keeps for the thread when it ends.
     SDL_Thread* opener_ = nullptr;
     std::atomic<int> opened_{0};  // set by the worker: 1 open, -1 no device
-    std::vector<Asked> asked_;    // while the worker opens the device
+    std::string openError_;       // the worker's, read once opened_ is set
+    std::vector<std::string> keptPreloads_;
+    std::array<KeptEffect, kChannels> keptEffects_;
+    std::string keptMusic_;
     float effectsVolume_ = 1;
     float musicVolume_ = 1;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;

@@ -59,6 +59,10 @@ bool SdlBackend::init(const BackendConfig& config) {
         log("SDL: no game controllers: %s", SDL_GetError());
     }
     frameStart_ = 0;
+    // What start-up asks of the sound device is kept until it opens.
+    shownFirstFrame_ = false;
+    if (!config_.mute)
+        audio_.openLater();
     return true;
 }
 

@@ -43,7 +43,8 @@ class SdlBackend : public SdlDrawingBackend {
     static constexpr int kSettleFrames = 30;
 
     /// Opens the window and renderer and the controllers; the sound device
-    /// opens after the first frame is shown, and no sound device is not a
+    /// opens after the first frame is shown (what is asked of it before plays
+    /// then), and no sound device is not a
     /// failure. The renderer is SDL's software one where RendererChoice.h says
     /// so, else the accelerated one, else software; with SDL_RENDER_DRIVER set
     /// SDL picks it. False with a log line when there is no display.
