@@ -21,6 +21,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EngineLifecycle.h"
+#include "engine/runtime/ProcessSignals.h"
 #include "hud/HUD.h"
 #include "level/LevelDump.h"
 #include "replay/RunRecording.h"
@@ -108,6 +109,7 @@ std::string levelPath(const std::string& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    takeProcessSignals();
     LaunchOptions options;
     std::string error;
     if (!parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -35,17 +35,6 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A write past RLIMIT_FSIZE must come back as EFBIG, not kill the game. A
-// handler the program installed itself is left alone.
-void ignoreFileSizeSignal() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        struct sigaction current {};
-        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-            std::signal(SIGXFSZ, SIG_IGN);
-    });
-}
-
 struct Failure {
     std::string* out;
     const std::string& path;
@@ -139,6 +128,15 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+void ignoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGXFSZ, SIG_IGN);
+    });
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     const Failure fail{error, path};

@@ -21,12 +21,17 @@ namespace engine {
 /// synced and renamed over the target; the folder is synced after the rename.
 /// On any failure the temporary file is removed and the target is untouched. A
 /// write beyond the process's file-size limit fails like any other: from the
-/// first call on SIGXFSZ is ignored, unless the program handles it itself.
+/// first call on SIGXFSZ is ignored (ignoreFileSizeSignal).
 ///
 /// False on failure, with the reason in *error, or logged when error is null.
 /// The target's folder must exist.
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
+
+/// Makes a write past the process's file-size limit fail with EFBIG instead
+/// of killing the program with SIGXFSZ; a handler the program installed itself
+/// is left alone. Safe to call again.
+void ignoreFileSizeSignal();
 
 /// True when path is a symbolic link (or a chain of them) that ends at
 /// nothing: writeFileAtomically refuses it, and a reader must not take it for

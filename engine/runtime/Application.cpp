@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "engine/base/AllocCounter.h"
 #include "engine/base/ApartTimer.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/FixedStep.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "engine/runtime/ProcessSignals.h"
 
 namespace engine {
 
@@ -107,7 +110,8 @@ int Application::run(Backend& backend, const RunOptions& options) {
         wallMark = wall;
         cpuPending = false;
     };
-    while (!director->hasEnded()) {
+    // A stop signal ends the run as its time limit does.
+    while (!director->hasEnded() && !stopSignal()) {
         const float interval = static_cast<float>(director->getAnimationInterval());
         const float measured = backend.beginFrame(interval);
         const float dt = options.stepEveryFrame ? FixedStep::kStep : measured;
@@ -150,6 +154,8 @@ int Application::run(Backend& backend, const RunOptions& options) {
         backend.endFrame(interval);
     }
     closeCpu();
+    if (const int signal = stopSignal())
+        log("Stopped by SIG%s", sigabbrev_np(signal));
     return 0;
 }
 

@@ -44,8 +44,8 @@ class Application {
         /// recording played as fast as the machine can (benchmarks).
         bool stepEveryFrame = false;
     };
-    /// Starts up and runs frames until the director ends or a limit is reached.
-    /// Returns the process exit code.
+    /// Starts up and runs frames until the director ends, a limit is reached
+    /// or a stop signal came (ProcessSignals.h). Returns the process exit code.
     int run(Backend& backend, const RunOptions& options);
     /// Hands the backend to the engine (attachBackend) and routes lifecycle
     /// events (minimise, restore, focus, device reset) to this application;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/base/ApartTimer.h"
@@ -9,6 +12,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/ProcessSignals.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
 
@@ -91,6 +95,50 @@ TEST_F(ApplicationTest, QuitEndsTheRun) {
     };
     app.run(backend_, run);
     EXPECT_EQ(director()->getTotalFrames(), 5u);
+}
+
+// Each run is a child of its own, since the handlers are the process's.
+TEST_F(ApplicationTest, AStopSignalEndsTheRunAfterItsFrameAndASecondOneAtOnce) {
+    struct Case {
+        const char* what;
+        int signal;
+        int times;           // raised at frame 4
+        bool ignoredBefore;  // as nohup starts a program
+        int frames;          // run, or 0: killed by the signal
+    };
+    const Case cases[] = {
+        {"Ctrl+C", SIGINT, 1, false, 4},         {"SIGTERM", SIGTERM, 1, false, 4},
+        {"SIGHUP", SIGHUP, 1, false, 4},         {"SIGHUP under nohup", SIGHUP, 1, true, 10},
+        {"SIGTERM twice", SIGTERM, 2, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.ignoredBefore)
+                std::signal(c.signal, SIG_IGN);
+            takeProcessSignals();
+            TickingApp app;
+            Application::RunOptions run;
+            run.maxFrames = 10;
+            run.afterFrame = [&](std::uint64_t frame) {
+                for (int i = 0; frame == 4 && i < c.times; ++i)
+                    std::raise(c.signal);
+            };
+            const int code = app.run(backend_, run);
+            _exit(code == 0 ? static_cast<int>(director()->getTotalFrames()) : 100);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.frames == 0) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), c.signal);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), c.frames);
+        }
+    }
 }
 
 TEST(FrameStatsTest, TimesAreTakenOverThePlayingFramesWhenThereAreAny) {
