@@ -36,6 +36,7 @@ GameApplication::~GameApplication() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    cleanUpStoppedSaves();
     ServiceSettings settings = ServiceSettings::load();
     if (promotionUrl_)
         settings.promotionConfigUrl = *promotionUrl_;

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/resources/BMFont.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/Value.h"
+#include "replay/BestRuns.h"
 
 using namespace engine;
 
@@ -118,4 +120,15 @@ std::vector<std::string> missingStartupFiles(const std::vector<std::string>& atl
     Value shapes;
     checkPlist(kStartupShapes, shapes, problems);
     return problems;
+}
+
+void cleanUpStoppedSaves() {
+    // Every file the game writes is one of these kinds.
+    const auto isOwnFile = [](std::string_view name) {
+        return name.ends_with(".plist") || name.ends_with(".png") || name.ends_with(".vrun");
+    };
+    const std::string bestRun = BestRuns::pathFor(1);
+    for (const std::string& folder :
+         {FileUtils::getInstance().getWritablePath(), bestRun.substr(0, bestRun.rfind('/') + 1)})
+        removeLeftTemporaries(folder, isOwnFile);
 }

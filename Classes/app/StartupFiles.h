@@ -18,3 +18,9 @@ inline constexpr const char* kStartupShapes = "Ramp.plist";
 /// sprite frame missing from an atlas is no problem here: it draws as a
 /// placeholder. Needs the asset roots and search paths in place.
 std::vector<std::string> missingStartupFiles(const std::vector<std::string>& atlases);
+
+/// Removes what saves stopped halfway (the game killed, the power gone) left
+/// in the game's folders, the writable folder and its best runs' folder: the
+/// temporary files of its plists, pictures and recordings that no save holds
+/// (removeLeftTemporaries in AtomicFile.h). Needs the writable folder in place.
+void cleanUpStoppedSaves();

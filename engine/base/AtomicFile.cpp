@@ -1,6 +1,8 @@
 #include "engine/base/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -25,6 +27,9 @@ constexpr int kMaxLinks = 40;
 // Tries at a fresh temporary name before giving up; a clash is already rare.
 constexpr int kMaxNameTries = 100;
 constexpr std::size_t kSuffixLength = 10;
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::string_view kSuffixLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 // Far more moved-aside copies than any player will see; bounds the search.
 constexpr int kMaxAsideCopies = 10000;
 
@@ -80,8 +85,6 @@ bool resolveTarget(const std::string& path, std::string& target, bool& dangling,
 }
 
 std::string randomSuffix() {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::atomic<std::uint64_t> counter{0};
     unsigned char bytes[kSuffixLength];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
@@ -98,8 +101,38 @@ std::string randomSuffix() {
     }
     std::string suffix;
     for (const unsigned char b : bytes)
-        suffix += kLetters[b % (sizeof kLetters - 1)];
+        suffix += kSuffixLetters[b % kSuffixLetters.size()];
     return suffix;
+}
+
+bool isRandomSuffix(std::string_view text) {
+    return text.size() == kSuffixLength &&
+           text.find_first_not_of(kSuffixLetters) == std::string_view::npos;
+}
+
+/// A new temporary file beside target, named in temp and locked until it is
+/// closed, so that removeLeftTemporaries never takes it for one a stopped save
+/// left; -1 with errno set when none can be made.
+int createTemporary(const std::string& target, std::string& temp) {
+    for (int tries = 0; tries < kMaxNameTries; ++tries) {
+        temp = target;
+        temp.append(kTemporaryInfix).append(randomSuffix());
+        const int fd =
+            open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+        if (fd < 0)
+            continue;
+        // A clean-up that came between the open and the lock has removed it.
+        struct stat st {};
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink == 0) {
+            close(fd);
+            continue;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -159,16 +192,12 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
         return fail("target", "'" + target + "' is not a regular file");
 
     std::string temp;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < kMaxNameTries; ++tries) {
-        temp = target + ".tmp-" + randomSuffix();
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = createTemporary(target, temp);
     if (fd < 0)
         return fail("create", errno);
 
+    // Renamed or removed before it is closed, while it is still locked. Once
+    // synced the bytes are safe: what close says after that is not a failure.
     const char* step = nullptr;
     if (replacing && fchmod(fd, old.st_mode & 07777) != 0)
         step = "mode";
@@ -176,21 +205,47 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
         step = "write";
     else if (fsync(fd) != 0)
         step = "sync";
-    err = errno;
-    if (close(fd) != 0 && !step) {
-        step = "close";
-        err = errno;
-    }
-    if (!step && rename(temp.c_str(), target.c_str()) != 0) {
+    else if (rename(temp.c_str(), target.c_str()) != 0)
         step = "rename";
-        err = errno;
-    }
-    if (step) {
+    err = errno;
+    if (step)
         unlink(temp.c_str());
+    close(fd);
+    if (step)
         return fail(step, err);
-    }
     syncFolder(folderOf(target));
     return true;
+}
+
+int removeLeftTemporaries(const std::string& folder,
+                          const std::function<bool(std::string_view)>& ownName) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::size_t infix = name.rfind(kTemporaryInfix);
+        if (infix == std::string_view::npos || infix == 0 ||
+            !isRandomSuffix(name.substr(infix + kTemporaryInfix.size())) ||
+            !ownName(name.substr(0, infix)))
+            continue;
+        const int fd =
+            openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Only a plain file of this user's that no save holds locked.
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(dirfd(dir), entry->d_name, 0) == 0) {
+            log("Removed '%s%s%s', left by a save that was stopped halfway", folder.c_str(),
+                folder.ends_with('/') ? "" : "/", entry->d_name);
+            ++removed;
+        }
+        close(fd);
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool isLinkToNothing(const std::string& path) {

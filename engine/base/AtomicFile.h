@@ -6,6 +6,7 @@
 // complete file, and nothing planted in the folder (a link at a temporary name,
 // a temporary file a crash left behind) can redirect or block a save.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,10 @@ namespace engine {
 /// replaced and the link stays; a link that ends at nothing is an error and is
 /// left as it is. The bytes go to a new temporary file with a unique name in
 /// the target's folder, created with O_CREAT|O_EXCL|O_NOFOLLOW (so it is never
-/// an existing file or link), which keeps the mode of the file it replaces, is
-/// synced and renamed over the target; the folder is synced after the rename.
+/// an existing file or link) and named "<target>.tmp-" and ten letters or
+/// digits, which keeps the mode of the file it replaces, is locked (flock)
+/// while it is written, is synced and renamed over the target; the folder is
+/// synced after the rename.
 /// On any failure the temporary file is removed and the target is untouched. A
 /// write beyond the process's file-size limit fails like any other: from the
 /// first call on SIGXFSZ is ignored (ignoreFileSizeSignal).
@@ -27,6 +30,14 @@ namespace engine {
 /// The target's folder must exist.
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
+
+/// Removes from folder the temporary files of writeFileAtomically that a
+/// program stopped in the middle of a save (killed, or the power gone) left:
+/// those named after a file for which ownName holds, plain files of this user
+/// that no save has locked, so a save in progress, by this program or another,
+/// keeps its own. One log line per file removed; answers how many.
+int removeLeftTemporaries(const std::string& folder,
+                          const std::function<bool(std::string_view)>& ownName);
 
 /// Makes a write past the process's file-size limit fail with EFBIG instead
 /// of killing the program with SIGXFSZ; a handler the program installed itself

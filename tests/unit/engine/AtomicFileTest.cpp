@@ -1,5 +1,7 @@
 #include "engine/base/AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "TempDir.h"
 #include "engine/base/Log.h"
@@ -187,6 +191,139 @@ TEST(AtomicFile, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
         EXPECT_EQ(WEXITSTATUS(status), c.ok ? 0 : 1);
         EXPECT_EQ(dir.read("s.plist"), c.ok ? std::string(c.bytes, 'x') : "old");
         EXPECT_EQ(namesIn(dir), std::set<std::string>{"s.plist"});
+    }
+}
+
+bool isOwnFile(std::string_view name) {
+    return name.ends_with(".plist");
+}
+
+/// A program that holds a lock on path until it is killed, as a save that is
+/// writing there does.
+pid_t holdLocked(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open(path.c_str(), O_RDONLY);
+        const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
+        if (write(ready[1], &locked, 1) != 1 || !locked)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    bool locked = false;
+    const bool told = read(ready[0], &locked, 1) == 1;
+    close(ready[0]);
+    close(ready[1]);
+    return told && locked ? child : -1;
+}
+
+TEST(AtomicFile, TheCleanUpRemovesOnlyTemporariesOfItsOwnFilesThatNoSaveHolds) {
+    const char* kLeft = "s.plist.tmp-Ab3dE5gH9k";
+    struct Row {
+        const char* name;
+        std::function<void(const test::TempDir&)> plant;
+        std::set<std::string> after;  // besides s.plist
+    };
+    const Row rows[] = {
+        {"one a stopped save left", [&](const test::TempDir& d) { d.write(kLeft, "half"); }, {}},
+        {"two of them, beside other names",
+         [&](const test::TempDir& d) {
+             d.write(kLeft, "half");
+             d.write("b.plist.tmp-0123456789", "half");
+             d.write("s.plist.bad-1", "kept aside");
+             d.write("s.plist.tmp", "not ours");
+         },
+         {"s.plist.bad-1", "s.plist.tmp"}},
+        {"of a file that is not the game's",
+         [](const test::TempDir& d) { d.write("notes.txt.tmp-Ab3dE5gH9k", "x"); },
+         {"notes.txt.tmp-Ab3dE5gH9k"}},
+        {"suffixes not of the save's kind",
+         [](const test::TempDir& d) {
+             d.write("s.plist.tmp-Ab3dE", "x");
+             d.write("s.plist.tmp-Ab3dE5gH9kX", "x");
+             d.write("s.plist.tmp-Ab3d_5gH9k", "x");
+             d.write(".tmp-Ab3dE5gH9k", "x");
+         },
+         {"s.plist.tmp-Ab3dE", "s.plist.tmp-Ab3dE5gH9kX", "s.plist.tmp-Ab3d_5gH9k",
+          ".tmp-Ab3dE5gH9k"}},
+        {"a link at the name, and a folder",
+         [&](const test::TempDir& d) {
+             d.write("victim", "precious");
+             link(d, d.file("victim"), kLeft);
+             fs::create_directory(d.file("b.plist.tmp-0123456789"));
+         },
+         {"victim", kLeft, "b.plist.tmp-0123456789"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        dir.write("s.plist", "saved");
+        row.plant(dir);
+        const std::size_t before = namesIn(dir).size();
+        LogCapture logs;
+        const int removed = removeLeftTemporaries(dir.path(), isOwnFile);
+        std::set<std::string> expected = row.after;
+        expected.insert("s.plist");
+        EXPECT_EQ(namesIn(dir), expected);
+        EXPECT_EQ(removed, static_cast<int>(before - expected.size()));
+        EXPECT_EQ(logs.lines().size(), static_cast<std::size_t>(removed));
+        EXPECT_EQ(dir.read("s.plist"), "saved");
+    }
+}
+
+TEST(AtomicFile, ATemporaryIsRemovedOnlyOnceTheSaveHoldingItIsGone) {
+    test::TempDir dir;
+    const std::string left = dir.file("s.plist.tmp-Ab3dE5gH9k");
+    dir.write("s.plist.tmp-Ab3dE5gH9k", "half");
+    const pid_t saver = holdLocked(left);
+    ASSERT_GT(saver, 0);
+    EXPECT_EQ(removeLeftTemporaries(dir.path(), isOwnFile), 0) << "its save is still writing";
+    kill(saver, SIGTERM);
+    waitpid(saver, nullptr, 0);
+    EXPECT_EQ(removeLeftTemporaries(dir.path(), isOwnFile), 1);
+    EXPECT_FALSE(fs::exists(left));
+}
+
+// A game that saves again and again while another starts up and cleans the
+// folder, until it is killed in the middle of a save: no save of it fails for
+// the clean-ups, and the one after its end leaves only the saved file.
+TEST(AtomicFile, CleanUpsBesideSavesInProgressNeverBreakOneAndRemoveWhatAKillLeft) {
+    constexpr std::size_t kBytes = 1 << 20;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        test::TempDir dir;
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            close(reports[0]);
+            for (char g = 'a';; g = g == 'z' ? 'a' : static_cast<char>(g + 1)) {
+                if (!writeFileAtomically(dir.file("s.plist"), std::string(kBytes, g)) ||
+                    write(reports[1], &g, 1) != 1)
+                    _exit(1);
+            }
+        }
+        close(reports[1]);
+        char g = 0;
+        ASSERT_EQ(read(reports[0], &g, 1), 1);
+        for (int i = 0; i < 50; ++i) {
+            removeLeftTemporaries(dir.path(), isOwnFile);
+            std::this_thread::sleep_for(std::chrono::microseconds(200 * round));
+        }
+        kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+        close(reports[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "a save failed beside the clean-ups";
+        removeLeftTemporaries(dir.path(), isOwnFile);
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"s.plist"});
+        const std::string saved = dir.read("s.plist");
+        EXPECT_EQ(saved.size(), kBytes);
+        EXPECT_EQ(saved.find_first_not_of(saved.front()), std::string::npos);
     }
 }
 

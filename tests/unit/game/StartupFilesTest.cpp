@@ -2,6 +2,7 @@
 // its first frame with a line naming the file, where it used to run on with a
 // black screen (exit code 0) or end every run at once. And a settings file
 // that could not be used is told to the player, not only to standard error.
+// What saves stopped halfway left is removed.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,28 @@ TEST_F(StartupFilesTest, ASettingsFileThatCouldNotBeUsedIsToldInAMessageBox) {
             EXPECT_NE(shown.message.find(c.told), std::string::npos) << shown.message;
         }
     }
+}
+
+// A save the game was stopped in the middle of (SIGTERM, a crash) leaves its
+// temporary file; nothing used to remove them.
+TEST_F(StartupFilesTest, StartUpRemovesWhatSavesStoppedHalfwayLeftInTheGamesFolders) {
+    const char* left[] = {"settings.plist.tmp-Ab3dE5gH9k", "GameServices.plist.tmp-0123456789",
+                          "img.png.tmp-zzzzzzzzzz", "replays/best-1.vrun.tmp-Ab3dE5gH9k",
+                          "replays/best-2-0f3a.vrun.tmp-Q1w2E3r4T5"};
+    const char* kept[] = {"notes.txt.tmp-Ab3dE5gH9k", "replays/best-1.vrun",
+                          "replays/best-1.vrun.bad-1"};
+    linkGameAssets();
+    for (const char* name : left)
+        scratch.write(name, "half");
+    for (const char* name : kept)
+        scratch.write(name, "kept");
+    director()->reset();
+    GameApplication app;
+    EXPECT_EQ(launch(app), 0);
+    for (const char* name : left)
+        EXPECT_FALSE(fs::exists(scratch.file(name))) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(scratch.read(name), "kept") << name;
 }
 
 }  // namespace
