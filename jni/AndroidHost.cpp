@@ -38,7 +38,10 @@ void AndroidHost::startGame(int width, int height) {
     backend_->init(config);
     application_ = std::make_unique<GameApplication>();
     application_->attach(*backend_);
-    application_->applicationDidFinishLaunching();
+    // Start-up has said in the log what is missing, as on the desktop; the
+    // activity finishes at the first frame rather than show nothing forever.
+    if (!application_->applicationDidFinishLaunching())
+        Director::getInstance()->end();
 }
 
 void AndroidHost::surfaceCreated(int width, int height) {

@@ -30,8 +30,8 @@ class AndroidHost {
     void surfaceCreated(int width, int height);
     void surfaceChanged(int width, int height);
     /// One frame at the given time of a monotonic clock; false once the game
-    /// has ended (the activity should finish), and nothing runs before the
-    /// first surface.
+    /// has ended (the activity should finish), also when it could not start,
+    /// and nothing runs before the first surface.
     bool renderFrame(std::int64_t frameTimeNanos);
     /// A touch at a surface pixel (origin top left).
     void touch(engine::InputEvent::Type type, int id, float x, float y);

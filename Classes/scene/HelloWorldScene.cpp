@@ -22,6 +22,7 @@
 #include "scene/MyDestructionListener.h"
 #include "scene/ParallaxBackground.h"
 #include "scene/WorldUnits.h"
+#include "services/AdsBridge.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/Truck.h"
 
@@ -70,6 +71,8 @@ HelloWorld* HelloWorld::create() {
 }
 
 HelloWorld::HelloWorld() {
+    // A run shows no banner.
+    AdsBridge::hideAd();
     // The queue never grows past one pass's worth of deferred requests in
     // practice; reserving keeps an overflow from allocating inside a frame.
     deferredRemovals.reserve(kMaxNodesToBeRemoved);
