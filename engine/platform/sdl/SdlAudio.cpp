@@ -41,12 +41,9 @@ void SdlAudio::finishOpening(bool opened, const std::string& why) {
             kept += effect.asked;
         dropKept();
         state_ = State::Closed;
-        if (kept)
-            log("audio: no sound device (%s); running silent, dropping the %zu sounds asked for "
-                "before",
-                why.c_str(), kept);
-        else
-            log("audio: no sound device (%s); running silent", why.c_str());
+        const std::string dropped =
+            kept ? ", dropping the " + std::to_string(kept) + " sounds asked for before" : "";
+        log("audio: no sound device (%s); running silent%s", why.c_str(), dropped.c_str());
         return;
     }
     state_ = State::Open;
