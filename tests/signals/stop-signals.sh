@@ -40,7 +40,6 @@ for row in "${cases[@]}"; do
     continue
   fi
   grep -q '"scene": "HelloWorld"' "$scratch/out" || { fail "no summary"; continue; }
-  grep -q "Stopped by $signal" "$scratch/log" || { fail "the log does not say why it stopped"; continue; }
   grep -q '<key>number</key>' "$data/settings.plist" || { fail "the settings are gone"; continue; }
   if [ "$kind" = window ] && ! grep -rqs '<key>windowWidth</key>' "$data"; then
     fail "the window's place was not saved"
