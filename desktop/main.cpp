@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Before the window's settings are read: they share the progress file.
+    GameApplication::holdDataFolder();
     if (!options.level.empty()) {
         // Refused before anything starts: a run without its level is no run.
         std::string levelError;

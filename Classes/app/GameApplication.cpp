@@ -7,7 +7,9 @@
 #include "app/SettingsKeys.h"
 #include "app/StartupFiles.h"
 #include "engine/base/Log.h"
+#include "engine/resources/DataFolderLock.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/SaveReport.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -46,7 +48,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setUpScreen();
     if (!checkStartupFiles())
         return false;
-    tellAboutSettingsFile();
+    tellAboutSaves();
     loadSharedAssets();
     // The interstitial ads start and the promotion download runs here, before
     // the first scene.
@@ -117,7 +119,18 @@ bool GameApplication::checkStartupFiles() {
     return problems.empty();
 }
 
-void GameApplication::tellAboutSettingsFile() {
+bool GameApplication::holdDataFolder() {
+    return DataFolderLock::getInstance().lock(FileUtils::getInstance().getWritablePath()) !=
+           DataFolderLock::State::InUse;
+}
+
+void GameApplication::tellAboutSaves() {
+    SaveReport::getInstance().setTeller(
+        [](const std::string& message) { showMessageBox(message, "Error"); });
+    // A watched run saves nothing of its own: it hears of the folder only if
+    // a save is refused.
+    if (!holdDataFolder() && !watching_)
+        SaveReport::getInstance().tell(SaveFailure::FolderInUse);
     const std::string& problem = Settings::getInstance().loadProblem();
     if (!problem.empty())
         showMessageBox(problem, "Error");

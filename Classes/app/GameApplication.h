@@ -32,6 +32,10 @@ class GameApplication : public engine::Application {
     /// Looks up the game's files in its "hd" folder, where its art is; called
     /// before anything the game reads is looked up.
     static void useGameFolders();
+    /// Takes the data folder for this game (DataFolderLock) before anything of
+    /// the progress is read; start-up takes it again (the same lock) and tells
+    /// the player when another game holds it. False then: nothing is saved.
+    static bool holdDataFolder();
     /// Starts decoding the atlases (and with withRunBackgrounds a run's
     /// backgrounds) on worker threads, so that they decode while the window and
     /// renderer are made; call it before the backend starts.
@@ -63,8 +67,9 @@ class GameApplication : public engine::Application {
     /// False, with a line naming each file, when a file the game cannot run
     /// without is missing (StartupFiles.h): start-up then stops.
     bool checkStartupFiles();
-    /// The player hears of a settings file that could not be used.
-    void tellAboutSettingsFile();
+    /// The player hears of a settings file that could not be used, of a
+    /// data folder another game holds, and of every save that fails later.
+    void tellAboutSaves();
     void loadSharedAssets();
     bool firstSceneIsLogo() const;
     engine::Scene* firstScene();

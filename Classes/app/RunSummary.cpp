@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/JsonText.h"
+#include "engine/resources/SaveReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
@@ -51,7 +52,8 @@ std::string runSummaryJson(const Application& app, const std::string& extraField
                   "\"ms_per_frame_max\": %.3f, \"present_ms\": %.3f, "
                   "\"cpu_ms_per_frame\": %.3f, \"autopilot_ms_per_frame\": %.3f, "
                   "\"frame_to_frame_ms\": %.3f, \"first_frame_s\": %.3f, \"peak_rss_kb\": %ld, "
-                  "\"allocs_per_frame_median\": %g, \"frames_with_allocs\": %llu%s%s}",
+                  "\"allocs_per_frame_median\": %g, \"frames_with_allocs\": %llu, "
+                  "\"saved\": %s%s%s}",
                   static_cast<unsigned long long>(d->getTotalFrames()), d->getGameTime(),
                   jsonQuoted(scene ? scene->screenName() : "none").c_str(), stats.medianDrawCalls(),
                   stats.maxDrawCalls(), times.workMedianMs, times.workP99Ms, times.workMaxMs,
@@ -59,6 +61,7 @@ std::string runSummaryJson(const Application& app, const std::string& extraField
                   times.frameToFrameMedianMs, stats.firstFrameSeconds, peakRssKb(),
                   stats.medianAllocations(),
                   static_cast<unsigned long long>(stats.framesWithAllocations),
+                  SaveReport::getInstance().allSaved() ? "true" : "false",
                   runFigures(scene).c_str(), extraFields.c_str());
     return buf;
 }

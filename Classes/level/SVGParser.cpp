@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "level/LevelFile.h"
 #include "level/SVGNumbers.h"
 #include "level/ShapeCheck.h"
 
@@ -86,12 +87,14 @@ bool SVGParser::readSVGFile(const std::string& fullPath, std::string& bytes, std
 
 bool SVGParser::parseSVGFile(const std::string& fullPath) {
     resetDocument();
+    fileDigest_.clear();
     std::string bytes, problem;
     if (!readSVGFile(fullPath, bytes, problem)) {
         engine::log("SVGParser: cannot read level file '%s': %s", fullPath.c_str(),
                     problem.c_str());
         return false;
     }
+    fileDigest_ = levelDigestOf(bytes);
     return parseSVGText(bytes, fullPath);
 }
 

@@ -118,6 +118,10 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     }
     /// The transform of the enclosing groups.
     const engine::AffineTransform& currentTransform() const { return transformStack_[stackTop_]; }
+    /// The digest (levelDigestOf) of the bytes the last parseSVGFile read:
+    /// the level the bodies were made from, even if the file changes later.
+    /// "" when none were read.
+    const std::string& fileDigest() const { return fileDigest_; }
 
     /// The element's "physics" read once: what every fixture made from it gets.
     struct ElementPhysics {
@@ -178,4 +182,5 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     char lastCommand_ = 0;
     std::vector<b2Vec2> outline_;  // the subpath being read, in metres
     std::vector<std::pair<const b2Body*, int>> mergedShortEdges_;
+    std::string fileDigest_;
 };

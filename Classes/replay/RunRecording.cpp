@@ -1,10 +1,10 @@
 #include "replay/RunRecording.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/resources/FileUtils.h"
+#include "level/LevelFile.h"
 
 namespace {
 
@@ -279,6 +279,13 @@ bool readRecordingFile(const std::string& path, RunRecording& out, std::string& 
     return decodeRecording(bytes, out, error);
 }
 
+bool isNewerRecordingFormat(std::string_view bytes) {
+    if (bytes.size() < kMagic.size() + 4 || bytes.substr(0, kMagic.size()) != kMagic)
+        return false;
+    Reader in(bytes.substr(kMagic.size()));
+    return in.u32() > RunRecording::kFormatVersion;
+}
+
 std::optional<std::string> playableHere(const RunRecording& r, const std::string& levelFile) {
     const std::vector<long> theirs = versionParts(r.gameVersion);
     const std::vector<long> ours = versionParts(gameVersion());
@@ -301,15 +308,7 @@ std::string levelDigest(const std::string& levelFile) {
     const std::string path = files.fullPathForFilename(levelFile);
     if (path.empty() || !files.getContents(path, bytes))
         return "";
-    // FNV-1a over 64 bits: enough to tell level files apart, not a seal.
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return hex;
+    return levelDigestOf(bytes);
 }
 
 std::string baseName(const std::string& path) {

@@ -65,6 +65,9 @@ void resealRecording(std::string& bytes);
 /// Reads bytes into out. False with a one-line reason in error ("truncated",
 /// "not a Velkaro recording", ...) when anything is off.
 bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& error);
+/// True when bytes are a recording of a newer format than this game reads
+/// (kept for the game that wrote it, never replaced).
+bool isNewerRecordingFormat(std::string_view bytes);
 /// Reads the file at path; the reason names no path.
 bool readRecordingFile(const std::string& path, RunRecording& out, std::string& error);
 /// Why a recording cannot be played with this game on levelFile, or nothing
@@ -74,8 +77,8 @@ std::optional<std::string> playableHere(const RunRecording& recording,
 
 /// The version of this game, "0.1.0".
 const char* gameVersion();
-/// A digest of the level file's bytes (16 hex digits), looked up like the game
-/// reads it; "" when it cannot be read.
+/// The digest of the level file's bytes (levelDigestOf), looked up like the
+/// game reads it; "" when it cannot be read.
 std::string levelDigest(const std::string& levelFile);
 /// The last part of a path.
 std::string baseName(const std::string& path);

@@ -3,11 +3,13 @@
 #include "level/LevelFile.h"
 #include "vehicles/JoystickCar.h"
 
-RunTape* RunTape::recorder(JoystickCar* pad, int vehicle, std::uint32_t seed) {
+RunTape* RunTape::recorder(JoystickCar* pad, int vehicle, std::uint32_t seed,
+                           std::string levelDigest) {
     auto* tape = new RunTape();
     if (pad && tape->initFor(pad, nullptr)) {
         tape->recorded.vehicle = vehicle;
         tape->recorded.seed = seed;
+        tape->recorded.levelDigest = std::move(levelDigest);
         tape->autorelease();
         return tape;
     }
@@ -33,7 +35,6 @@ bool RunTape::initFor(JoystickCar* gamePad, std::shared_ptr<const RunRecording> 
     if (!playing) {
         recorded.gameVersion = gameVersion();
         recorded.levelName = baseName(levelFileName());
-        recorded.levelDigest = levelDigest(levelFileName());
         recorded.pad.reserve(kReservedRuns);
     }
     scheduleUpdateWithPriority(kUpdatePriority);

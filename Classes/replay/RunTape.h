@@ -20,8 +20,10 @@ class RunTape : public engine::Node {
     static constexpr std::size_t kReservedRuns = 8192;
 
     /// Records the buttons of pad in a run of vehicle from seed on the level
-    /// being played; autoreleased, null without a pad.
-    static RunTape* recorder(JoystickCar* pad, int vehicle, std::uint32_t seed);
+    /// being played, read from bytes of levelDigest; autoreleased, null
+    /// without a pad.
+    static RunTape* recorder(JoystickCar* pad, int vehicle, std::uint32_t seed,
+                             std::string levelDigest);
     /// Plays recording into pad; autoreleased, null without a pad or a
     /// recording.
     static RunTape* player(JoystickCar* pad, std::shared_ptr<const RunRecording> recording);

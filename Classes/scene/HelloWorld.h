@@ -157,6 +157,9 @@ class HelloWorld : public engine::Layer,
     /// The seed of this run's generator; the ground draws only from random.
     std::uint32_t runSeed = 0;
     RunRandom random;
+    /// The digest of the level file's bytes this run's ground was read from:
+    /// its recording and best run go by it, whatever the file holds later.
+    std::string levelFileDigest;
     /// The recording played in this run, or null when the player drives.
     std::shared_ptr<const RunRecording> watched;
     /// Records this run's pad, or plays the watched recording into it; a

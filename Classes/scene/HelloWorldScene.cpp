@@ -52,7 +52,8 @@ engine::Scene* HelloWorld::scene() {
     // Beside the pad it records or drives.
     JoystickCar* pad = layer->hud->pad;
     layer->tape = layer->watched ? RunTape::player(pad, layer->watched)
-                                 : RunTape::recorder(pad, layer->vehicleNumber, layer->runSeed);
+                                 : RunTape::recorder(pad, layer->vehicleNumber, layer->runSeed,
+                                                     layer->levelFileDigest);
     if (layer->tape)
         layer->hud->addChild(layer->tape);
     layer->attachBestRun();
@@ -155,8 +156,9 @@ void HelloWorld::readLevel() {
     settings.curveSamples = 15;
     settings.gravity = world->GetGravity();
     settings.ptmRatio = kPixelsPerMetre;
-    SVGParser::parserWithSVGFilename(SVGFileName(), world.get(), settings, this,
-                                     &HelloWorld::physicsCallbackWithBody);
+    levelFileDigest = SVGParser::parserWithSVGFilename(SVGFileName(), world.get(), settings, this,
+                                                       &HelloWorld::physicsCallbackWithBody)
+                          ->fileDigest();
 }
 
 void HelloWorld::createVehicle() {

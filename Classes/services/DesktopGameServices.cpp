@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
+#include "engine/resources/SaveReport.h"
 #include "engine/resources/Value.h"
 
 using engine::Value;
@@ -123,6 +124,7 @@ void DesktopGameServices::save() const {
     if (writeBlocked_) {
         engine::log("Game services: not writing %s: it could not be read and is kept as it is",
                     path_.c_str());
+        engine::SaveReport::getInstance().failed(engine::SaveFailure::Kept);
         return;
     }
     ValueArray achievements(achievements_.begin(), achievements_.end());
@@ -140,5 +142,7 @@ void DesktopGameServices::save() const {
     ValueDict root;
     root.emplace("achievements", std::move(achievements));
     root.emplace("leaderboards", std::move(boards));
-    engine::writePlistFile(Value(std::move(root)), path_);
+    std::string xml;
+    if (engine::plistToXml(Value(std::move(root)), xml))
+        engine::saveProgressFile(path_, xml);
 }

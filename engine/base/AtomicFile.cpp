@@ -40,17 +40,21 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Says why a write failed and leaves the cause in errno for the caller.
 struct Failure {
     std::string* out;
     const std::string& path;
 
-    bool operator()(const char* step, int err) const { return (*this)(step, std::strerror(err)); }
-    bool operator()(const char* step, const std::string& why) const {
+    bool operator()(const char* step, int err) const {
+        return (*this)(step, std::strerror(err), err);
+    }
+    bool operator()(const char* step, const std::string& why, int err) const {
         std::string text = "cannot write '" + path + "' (" + step + "): " + why;
         if (out)
             *out = std::move(text);
         else
             log("%s", text.c_str());
+        errno = err;
         return false;
     }
 };
@@ -174,7 +178,7 @@ void ignoreFileSizeSignal() {
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     const Failure fail{error, path};
     if (path.empty())
-        return fail("name", "no file name");
+        return fail("name", "no file name", EINVAL);
     ignoreFileSizeSignal();
 
     std::string target;
@@ -182,14 +186,14 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     int err = 0;
     if (!resolveTarget(path, target, dangling, err)) {
         if (dangling)
-            return fail("link",
-                        "it links to '" + target + "', which does not exist; kept as it is");
+            return fail("link", "it links to '" + target + "', which does not exist; kept as it is",
+                        ENOENT);
         return fail("link", err);
     }
     struct stat old {};
     const bool replacing = stat(target.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode))
-        return fail("target", "'" + target + "' is not a regular file");
+        return fail("target", "'" + target + "' is not a regular file", EISDIR);
 
     std::string temp;
     const int fd = createTemporary(target, temp);
@@ -277,6 +281,7 @@ bool moveFileAside(const std::string& path, std::string& aside, std::string* err
     if (error)
         *error = std::strerror(err);
     aside.clear();
+    errno = err;
     return false;
 }
 

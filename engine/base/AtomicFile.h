@@ -26,8 +26,9 @@ namespace engine {
 /// write beyond the process's file-size limit fails like any other: from the
 /// first call on SIGXFSZ is ignored (ignoreFileSizeSignal).
 ///
-/// False on failure, with the reason in *error, or logged when error is null.
-/// The target's folder must exist.
+/// False on failure, with the reason in *error, or logged when error is null,
+/// and its cause in errno (ENOSPC, EROFS, EFBIG, ...). The target's folder
+/// must exist.
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
@@ -52,8 +53,8 @@ bool isLinkToNothing(const std::string& path);
 /// Keeps a file that cannot be read for the player to recover: renames it to
 /// "<path>.bad-<n>", n the first number from 1 not yet taken (never replacing
 /// an earlier copy, also when two programs do it at once). The new name in
-/// aside. False, with the reason in *error, when it cannot be moved; the caller
-/// must then never overwrite path.
+/// aside. False, with the reason in *error and its cause in errno, when it
+/// cannot be moved; the caller must then never overwrite path.
 bool moveFileAside(const std::string& path, std::string& aside, std::string* error);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/PlistReader.h"
+#include "engine/resources/SaveReport.h"
 #include "engine/resources/Value.h"
 
 namespace engine {
@@ -50,13 +51,18 @@ bool Settings::flush() {
     ensureLoaded();
     if (writeBlocked_) {
         log("Settings: not writing '%s': it could not be read and is kept as it is", path_.c_str());
+        SaveReport::getInstance().failed(SaveFailure::Kept);
         return false;
     }
     ValueDict dict;
     for (const auto& [key, value] : values_)
         dict.emplace_hint(dict.end(), key, value);
-    std::string error;
-    if (!writePlistFile(Value(std::move(dict)), path_, &error)) {
+    std::string xml, error;
+    if (!plistToXml(Value(std::move(dict)), xml)) {
+        log("Settings: '%s' holds a key a plist cannot store; not written", path_.c_str());
+        return false;
+    }
+    if (!saveProgressFile(path_, xml, &error)) {
         log("Settings: %s; the file keeps what it held", error.c_str());
         return false;
     }

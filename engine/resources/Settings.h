@@ -29,10 +29,11 @@ class Settings {
     /// cannot hold (see isPlistText) is refused with a log line.
     void setIntegerForKey(const std::string& key, int value);
 
-    /// Writes the whole store to its file atomically (writeFileAtomically,
-    /// AtomicFile.h). False, with a log line, when the write fails or
-    /// when the file could not be read and could not be moved aside either (it
-    /// is then never overwritten).
+    /// Writes the whole store to its file atomically (saveProgressFile,
+    /// SaveReport.h). False, with a log line and reported to SaveReport, when
+    /// the write fails or is refused (another game holds the folder), or when
+    /// the file could not be read and could not be moved aside either (it is
+    /// then never overwritten).
     bool flush();
 
     /// Uses the file at path ("" for the default one) from now on and loads it

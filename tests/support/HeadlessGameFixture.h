@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/resources/DataFolderLock.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/SaveReport.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/EngineLifecycle.h"
@@ -34,6 +36,8 @@ class HeadlessGameFixture : public EngineTest {
         RunSeeds::reset();
         engine::stopEngine(backend);
         engine::Settings::getInstance().reset();
+        engine::SaveReport::getInstance().reset();
+        engine::DataFolderLock::getInstance().unlock();
         engine::FileUtils::getInstance().setWritablePath("");
         engine::FileUtils::getInstance().setAssetRoots({engine::FileUtils::defaultAssetRoot()});
         engine::FileUtils::getInstance().setSearchPaths({});
