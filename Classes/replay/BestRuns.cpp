@@ -55,7 +55,7 @@ StoredRun readStored(const std::string& path, int vehicle) {
 // A file left as it is says so once per game, not at every run.
 void noteKept(const std::string& path, const std::string& why) {
     static std::set<std::string> noted;
-    if (noted.insert(path).second)
+    if (noted.insert(path + '\n' + why).second)
         engine::log("best run %s: %s; it is kept as it is and no new best is stored in its place",
                     path.c_str(), why.c_str());
 }

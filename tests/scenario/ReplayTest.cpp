@@ -155,11 +155,105 @@ TEST_F(ReplayScenario, OnlyABetterTotalReplacesTheBest) {
         files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"best-2.vrun"}) << "no temporary file is left";
 
-    // A damaged best is no best: the next run replaces it.
+    // A damaged best is no best: it is kept aside and the next run replaces it.
     std::filesystem::resize_file(BestRuns::pathFor(2), 10);
     EXPECT_FALSE(BestRuns::best(2));
     r.figures.total = 1;
     EXPECT_TRUE(BestRuns::offer(r));
+}
+
+// A stored best this game cannot read is never lost to a worse run: a damaged
+// one is kept aside as ".bad-1" and replaced, one of a newer format (or that
+// is not a file) is left as it is and never replaced. Each says so once, at
+// the run's start or its end, whichever comes first.
+TEST_F(ReplayScenario, ABestRunThisGameCannotReadIsKept) {
+    RunRecording stored;
+    stored.gameVersion = gameVersion();
+    stored.vehicle = 2;
+    stored.levelName = "Velkaro1.svg";
+    stored.levelDigest = levelDigest("Velkaro1.svg");
+    stored.addStep(1);
+    stored.figures = {2, 900, 0, 900, "game_over"};
+    const std::string good = encodeRecording(stored);
+    std::string flipped = good;
+    flipped[20] = static_cast<char>(flipped[20] ^ 0x10);
+    std::string newer = good;
+    newer[4] = static_cast<char>(RunRecording::kFormatVersion + 1);
+    resealRecording(newer);
+    RunRecording otherVehicle = stored;
+    otherVehicle.vehicle = otherVehicle.figures.vehicle = 3;
+
+    struct Case {
+        const char* name;
+        std::string bytes;  // "" for a folder in the file's place
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"one flipped bit", flipped, true},
+        {"truncated", good.substr(0, 10), true},
+        {"another vehicle's", encodeRecording(otherVehicle), true},
+        {"a newer format", newer, false},
+        {"a folder", "", false},
+    };
+    RunRecording worse = stored;
+    worse.figures.total = 100;
+    const std::string path = BestRuns::pathFor(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch.file("replays"));
+        if (c.bytes.empty())
+            std::filesystem::create_directories(path);
+        else
+            scratch.write("replays/best-2.vrun", c.bytes);
+        engine::LogCapture log;
+        EXPECT_EQ(BestRuns::load(2), nullptr);
+        EXPECT_EQ(BestRuns::offer(worse), c.replaced);
+        EXPECT_FALSE(BestRuns::offer(worse));
+        EXPECT_EQ(log.count("best run"), 1u) << "said once";
+        if (c.replaced) {
+            EXPECT_EQ(scratch.read("replays/best-2.vrun.bad-1"), c.bytes);
+            ASSERT_TRUE(BestRuns::best(2));
+            EXPECT_EQ(BestRuns::best(2)->total, 100);
+        } else if (c.bytes.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+        } else {
+            EXPECT_EQ(scratch.read("replays/best-2.vrun"), c.bytes);
+        }
+        if (!c.replaced) {
+            EXPECT_FALSE(std::filesystem::exists(path + ".bad-1"));
+        }
+    }
+}
+
+// A level file saved again while a run is driven on it: the run's best is
+// filed under the digest of the bytes its ground was read from, which its
+// recording holds, not under the new file's.
+TEST_F(ReplayScenario, ALevelSavedDuringARunFilesItsBestUnderTheLevelItWasDrivenOn) {
+    const std::string level = scratch.file("L.svg");
+    scratch.write("L.svg",
+                  engine::test::TempDir::readFile(VELKARO_SOURCE_DIR "/assets/hd/Velkaro1.svg"));
+    HelloWorld::setSVGFileName(level);
+    struct OwnLevelAfterwards {
+        ~OwnLevelAfterwards() { HelloWorld::setSVGFileName(kOwnLevelFile); }
+    } ownLevelAfterwards;
+    const std::string before = levelDigest(level);
+    engine::Settings::getInstance().setIntegerForKey("number", 1);
+    start(HelloWorld::scene());
+    frames(30);
+    scratch.write("L.svg", scratch.read("L.svg") + "<!-- saved again -->\n");
+    const std::string after = levelDigest(level);
+    ASSERT_NE(after, before);
+    frames(30);
+    HelloWorld* game = HelloWorld::ofRunningScene();
+    ASSERT_NE(game, nullptr);
+    game->offerBestRun();
+
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("replays/best-1-" + after + ".vrun")));
+    RunRecording best;
+    std::string error;
+    ASSERT_TRUE(readRecordingFile(scratch.file("replays/best-1-" + before + ".vrun"), best, error))
+        << error;
+    EXPECT_EQ(best.levelDigest, before);
 }
 
 // The tags and kinds of the extras on the first pieces of ground.
