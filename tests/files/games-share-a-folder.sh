@@ -42,6 +42,8 @@ def load(name, default):
             return plistlib.load(p)
     except FileNotFoundError:
         return default
+for r in runs:
+    r.setdefault("saved", True)  # a game that does not say claims it saved
 saved = [r for r in runs if r["saved"]]
 unsaved = [r for r in runs if not r["saved"]]
 problems = []
