@@ -73,11 +73,14 @@ mkdir "$two"
 "$velkaro" --headless --skip-intro --frames 1000000000 --mute --promotion-url "" \
   --data-dir "$two" 2>"$work/holder.log" &
 holder=$!
-for _ in $(seq 1 100); do
-  flock -n "$two/velkaro.lock" true || break
+# Looked for in the kernel's table of locks: trying the lock here would be a
+# third game, which the first could find in its way.
+holds() { grep -q "FLOCK .* $holder " /proc/locks; }
+for _ in $(seq 1 300); do
+  holds && break
   sleep 0.1
 done
-flock -n "$two/velkaro.lock" true && fail "the first game does not hold the folder"
+holds || fail "the first game does not hold the folder"
 run "$two" 413
 kill "$holder"
 wait "$holder" 2>/dev/null || true
