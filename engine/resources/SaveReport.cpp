@@ -44,6 +44,19 @@ bool refused(const std::string& path, std::string* error) {
     return true;
 }
 
+// change (a write that leaves its cause in errno) unless another game holds
+// the folder of path; a failure is reported.
+template <class Change>
+bool changeProgressFile(const std::string& path, std::string* error, Change change) {
+    if (refused(path, error))
+        return false;
+    if (change())
+        return true;
+    const int err = errno;
+    SaveReport::getInstance().failed(saveFailureOf(err), err);
+    return false;
+}
+
 }  // namespace
 
 SaveFailure saveFailureOf(int err) {
@@ -91,23 +104,11 @@ void SaveReport::reset() {
 }
 
 bool saveProgressFile(const std::string& path, std::string_view bytes, std::string* error) {
-    if (refused(path, error))
-        return false;
-    if (writeFileAtomically(path, bytes, error))
-        return true;
-    const int err = errno;
-    SaveReport::getInstance().failed(saveFailureOf(err), err);
-    return false;
+    return changeProgressFile(path, error, [&] { return writeFileAtomically(path, bytes, error); });
 }
 
 bool keepProgressFileAside(const std::string& path, std::string& aside, std::string* error) {
-    if (refused(path, error))
-        return false;
-    if (moveFileAside(path, aside, error))
-        return true;
-    const int err = errno;
-    SaveReport::getInstance().failed(saveFailureOf(err), err);
-    return false;
+    return changeProgressFile(path, error, [&] { return moveFileAside(path, aside, error); });
 }
 
 }  // namespace engine

@@ -132,14 +132,20 @@ TEST_P(EveryVehicle, ItsBestRunReadBackPlaysTheSameRun) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::Range(1, 8));
 
-TEST_F(ReplayScenario, OnlyABetterTotalReplacesTheBest) {
+// A run of one step of vehicle 2 on the game's own level that ended with figures.
+RunRecording runOfVehicle2(RunFigures figures) {
     RunRecording r;
     r.gameVersion = gameVersion();
     r.vehicle = 2;
     r.levelName = "Velkaro1.svg";
     r.levelDigest = levelDigest("Velkaro1.svg");
     r.addStep(1);
-    r.figures = {2, 100, 1, 200, "game_over"};
+    r.figures = std::move(figures);
+    return r;
+}
+
+TEST_F(ReplayScenario, OnlyABetterTotalReplacesTheBest) {
+    RunRecording r = runOfVehicle2({2, 100, 1, 200, "game_over"});
     EXPECT_TRUE(BestRuns::offer(r));
     r.figures.total = 200;
     r.seed = 5;
@@ -167,13 +173,7 @@ TEST_F(ReplayScenario, OnlyABetterTotalReplacesTheBest) {
 // is not a file) is left as it is and never replaced. Each says so once, at
 // the run's start or its end, whichever comes first.
 TEST_F(ReplayScenario, ABestRunThisGameCannotReadIsKept) {
-    RunRecording stored;
-    stored.gameVersion = gameVersion();
-    stored.vehicle = 2;
-    stored.levelName = "Velkaro1.svg";
-    stored.levelDigest = levelDigest("Velkaro1.svg");
-    stored.addStep(1);
-    stored.figures = {2, 900, 0, 900, "game_over"};
+    const RunRecording stored = runOfVehicle2({2, 900, 0, 900, "game_over"});
     const std::string good = encodeRecording(stored);
     std::string flipped = good;
     flipped[20] = static_cast<char>(flipped[20] ^ 0x10);
@@ -195,8 +195,7 @@ TEST_F(ReplayScenario, ABestRunThisGameCannotReadIsKept) {
         {"a newer format", newer, false},
         {"a folder", "", false},
     };
-    RunRecording worse = stored;
-    worse.figures.total = 100;
+    const RunRecording worse = runOfVehicle2({2, 100, 0, 100, "game_over"});
     const std::string path = BestRuns::pathFor(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
