@@ -2,7 +2,6 @@
 // headless backend and runs the game.
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -34,7 +33,7 @@ using namespace engine;
 namespace {
 
 std::unique_ptr<Backend> makeBackend(const LaunchOptions& o) {
-    return o.headless || o.verify ? createHeadlessBackend() : createWindowBackend();
+    return runsHeadless(o) ? createHeadlessBackend() : createWindowBackend();
 }
 
 // The recording --replay or --benchmark plays, checked for this game and
@@ -88,15 +87,6 @@ double cpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// Headless frames are a fixed 1/60 s, so a time limit is a frame count.
-std::uint64_t frameLimit(const LaunchOptions& o) {
-    if (o.frames)
-        return o.frames;
-    if (o.headless && o.seconds > 0)
-        return static_cast<std::uint64_t>(std::llround(o.seconds * 60));
-    return 0;
-}
-
 // A level file named relative to the working folder is taken from there, not
 // from the assets.
 std::string levelPath(const std::string& given) {
@@ -113,7 +103,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "velkaro: %s\n%s", error.c_str(), launchUsage());
+        std::fprintf(stderr, "velkaro: %s; try --help\n", error.c_str());
         return 2;
     }
     if (options.help) {
@@ -124,6 +114,7 @@ int main(int argc, char** argv) {
         std::printf("velkaro %s\n", VELKARO_VERSION);
         return 0;
     }
+    const bool headless = runsHeadless(options);
     startEngine();
     if (!options.assets.empty())
         FileUtils::getInstance().setAssetRoots({options.assets});
@@ -161,7 +152,7 @@ int main(int argc, char** argv) {
             return 2;
         HelloWorld::setWatchedRecording(played);
     }
-    if (options.headless && !options.recordDraws.empty())
+    if (headless && !options.recordDraws.empty())
         std::fprintf(stderr,
                      "velkaro: --record-draws records a window's drawing; headless "
                      "nothing is recorded\n");
@@ -169,11 +160,11 @@ int main(int argc, char** argv) {
     // The atlases decode on worker threads while the window and renderer are
     // made, and for a window a run's backgrounds: headless, where time matters
     // less than memory, they decode when the run needs them.
-    GameApplication::prefetchSharedAssets(!options.headless);
+    GameApplication::prefetchSharedAssets(!headless);
     std::unique_ptr<Backend> backend = makeBackend(options);
     // A window opens where the last one was; a headless run stays repeatable.
-    BackendConfig config = options.headless ? window_settings::fromCommandLine(options)
-                                            : window_settings::windowFor(options);
+    BackendConfig config =
+        headless ? window_settings::fromCommandLine(options) : window_settings::windowFor(options);
     config.mute = options.mute;
     config.vsync = options.vsync;
     config.paced = options.paced;
@@ -182,7 +173,7 @@ int main(int argc, char** argv) {
     if (!options.benchmark.empty())
         config.vsync = config.paced = false;
     if (!backend->init(config)) {
-        std::fprintf(stderr, "velkaro: no window could be opened (try --headless)\n");
+        std::fprintf(stderr, "velkaro: no window could be opened (try --headless --seconds S)\n");
         return 1;
     }
 
@@ -199,12 +190,13 @@ int main(int argc, char** argv) {
                      [] { return HelloWorld::scene(); });
     keys.install();
     Application::RunOptions run;
-    run.maxFrames = frameLimit(options);
-    run.maxSeconds = options.seconds;
+    const RunLimits limits = runLimits(options);
+    run.maxFrames = limits.frames;
+    run.maxWallSeconds = limits.wallSeconds;
     run.stepEveryFrame = !options.benchmark.empty();
     SoakWatch soak;
     // A window that watches a replay stays on its result; everything else ends there.
-    const bool endWithReplay = played && (options.headless || options.verify || run.stepEveryFrame);
+    const bool endWithReplay = played && (headless || run.stepEveryFrame);
     run.afterFrame = [&](std::uint64_t frame) {
         keys.afterFrame();
         if (endWithReplay && playedToTheEnd(*played))
@@ -237,7 +229,7 @@ int main(int argc, char** argv) {
     }
     if (options.summary)
         std::printf("%s\n", runSummaryJson(app, options.soak ? soak.summaryFields() : "").c_str());
-    if (!options.headless)
+    if (!headless)
         window_settings::remember(backend->windowPlace());
     app.shutDown(*backend);
     return code;

@@ -1,10 +1,12 @@
 #include "app/LaunchOptions.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <map>
+#include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -43,124 +45,270 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+bool parseCount(const std::string& text, long long lo, long long hi, auto& out) {
+    long long n = 0;
+    if (!parseInt(text, lo, hi, n))
+        return false;
+    out = static_cast<std::remove_reference_t<decltype(out)>>(n);
+    return true;
+}
+
+/// An option of the command line: what it is called and what it sets. apply
+/// is false for a bad value.
+struct Flag {
+    const char* name;  // without the two dashes
+    char shortName = 0;
+    bool takesValue = false;
+    bool (*apply)(LaunchOptions&, const std::string& value) = nullptr;
+};
+
+// A value that names a file or a folder must not be empty.
+template <std::string LaunchOptions::*field>
+bool setPath(LaunchOptions& o, const std::string& value) {
+    o.*field = value;
+    return !value.empty();
+}
+
+template <bool LaunchOptions::*field>
+bool setSwitch(LaunchOptions& o, const std::string&) {
+    o.*field = true;
+    return true;
+}
+
+const Flag kFlags[] = {
+    {.name = "headless", .apply = setSwitch<&LaunchOptions::headless>},
+    {.name = "summary", .apply = setSwitch<&LaunchOptions::summary>},
+    {.name = "autopilot", .apply = setSwitch<&LaunchOptions::autopilot>},
+    {.name = "soak", .apply = setSwitch<&LaunchOptions::soak>},
+    {.name = "mute", .apply = setSwitch<&LaunchOptions::mute>},
+    {.name = "fullscreen", .apply = setSwitch<&LaunchOptions::fullscreen>},
+    {.name = "skip-intro", .apply = setSwitch<&LaunchOptions::skipIntro>},
+    {.name = "verify", .apply = setSwitch<&LaunchOptions::verify>},
+    {.name = "no-vsync",
+     .apply =
+         [](LaunchOptions& o, const std::string&) {
+             o.vsync = false;
+             return true;
+         }},
+    {.name = "uncapped",
+     .apply =
+         [](LaunchOptions& o, const std::string&) {
+             o.vsync = o.paced = false;
+             return true;
+         }},
+    {.name = "version", .apply = setSwitch<&LaunchOptions::version>},
+    {.name = "help", .shortName = 'h', .apply = setSwitch<&LaunchOptions::help>},
+    {.name = "frames",
+     .takesValue = true,
+     .apply = [](LaunchOptions& o,
+                 const std::string& v) { return parseCount(v, 1, 1LL << 40, o.frames); }},
+    {.name = "seconds",
+     .takesValue = true,
+     .apply = [](LaunchOptions& o, const std::string& v) { return parseSeconds(v, o.seconds); }},
+    {.name = "size",
+     .takesValue = true,
+     .apply = [](LaunchOptions& o,
+                 const std::string& v) { return o.sizeGiven = parseSize(v, o.width, o.height); }},
+    {.name = "play",
+     .takesValue = true,
+     .apply = [](LaunchOptions& o, const std::string& v) { return parseCount(v, 1, 7, o.play); }},
+    {.name = "seed",
+     .takesValue = true,
+     .apply = [](LaunchOptions& o,
+                 const std::string& v) { return o.seeded = parseCount(v, 0, 1LL << 31, o.seed); }},
+    {.name = "screenshot", .takesValue = true, .apply = setPath<&LaunchOptions::screenshot>},
+    {.name = "data-dir", .takesValue = true, .apply = setPath<&LaunchOptions::dataDir>},
+    {.name = "assets", .takesValue = true, .apply = setPath<&LaunchOptions::assets>},
+    {.name = "dump-level", .takesValue = true, .apply = setPath<&LaunchOptions::dumpLevel>},
+    {.name = "level", .takesValue = true, .apply = setPath<&LaunchOptions::level>},
+    {.name = "replay", .takesValue = true, .apply = setPath<&LaunchOptions::replay>},
+    {.name = "benchmark", .takesValue = true, .apply = setPath<&LaunchOptions::benchmark>},
+    {.name = "record-draws", .takesValue = true, .apply = setPath<&LaunchOptions::recordDraws>},
+    // "" is a value here: no promotion download at all.
+    {.name = "promotion-url",
+     .takesValue = true,
+     .apply =
+         [](LaunchOptions& o, const std::string& v) {
+             o.promotionUrl = v;
+             return true;
+         }},
+};
+
+// getopt_long reports a long option by its row: above every character.
+constexpr int kLongBase = 256;
+
+std::string dashed(const Flag& flag) {
+    return std::string("--") + flag.name;
+}
+
+const Flag* byValue(int value) {
+    if (value >= kLongBase && value < kLongBase + static_cast<int>(std::size(kFlags)))
+        return &kFlags[value - kLongBase];
+    for (const Flag& flag : kFlags) {
+        if (flag.shortName && flag.shortName == value)
+            return &flag;
+    }
+    return nullptr;
+}
+
+// What an argument getopt_long did not take says, in one line.
+std::string unknownOption(const std::string& arg) {
+    const std::string name = arg.substr(0, arg.find('='));
+    std::string matches;
+    int count = 0;
+    for (const Flag& flag : kFlags) {
+        if (name.size() > 2 && dashed(flag).starts_with(name)) {
+            matches += (count++ ? ", " : "") + dashed(flag);
+        }
+    }
+    if (count > 1)
+        return "ambiguous option: " + name + " (" + matches + ")";
+    return "unknown option: " + name;
+}
+
+// "-headless": getopt_long would read it as -h -e …, so it is named before.
+std::string singleDashLongOption(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--")
+            break;
+        for (const Flag& flag : kFlags) {
+            if (flag.takesValue && arg == dashed(flag))
+                ++i;  // its value may start with a dash
+        }
+        if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-') {
+            const std::string name = arg.substr(1, arg.find('=') - 1);
+            for (const Flag& flag : kFlags) {
+                if (name == flag.name)
+                    return "unknown option: " + arg + " (did you mean " + dashed(flag) + "?)";
+            }
+        }
+    }
+    return {};
+}
+
+// Options that mean nothing, or never end, without another one.
+std::string missingCompanion(const LaunchOptions& o) {
+    if (o.help || o.version || !o.dumpLevel.empty())
+        return {};
+    if (o.verify && o.replay.empty())
+        return "--verify needs --replay FILE";
+    if (!o.replay.empty() && !o.benchmark.empty())
+        return "--replay and --benchmark each play a recording: give one of them";
+    const bool recording = !o.replay.empty() || !o.benchmark.empty();
+    if (o.autopilot && recording)
+        return "--autopilot drives a run of --play N; a recording drives itself";
+    if (!runsHeadless(o) || recording)
+        return {};
+    // Headless nobody works the menu: a run starts only from the command line.
+    if (o.autopilot && o.play == 0)
+        return "--autopilot needs --play N: headless, no run starts from the menu";
+    if (!o.level.empty() && o.play == 0)
+        return "--level needs --play N: headless, no run starts from the menu";
+    if (o.frames == 0 && o.seconds == 0)
+        return "--headless needs --frames N or --seconds S: nothing else ends it";
+    return {};
+}
+
 }  // namespace
 
 bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
                         std::string& error) {
-    using Flag = std::function<bool()>;
-    const std::map<std::string, Flag> flags = {
-        {"--headless", [&] { return o.headless = true; }},
-        {"--summary", [&] { return o.summary = true; }},
-        {"--autopilot", [&] { return o.autopilot = true; }},
-        {"--soak", [&] { return o.soak = true; }},
-        {"--mute", [&] { return o.mute = true; }},
-        {"--fullscreen", [&] { return o.fullscreen = true; }},
-        {"--skip-intro", [&] { return o.skipIntro = true; }},
-        {"--verify", [&] { return o.verify = true; }},
-        {"--no-vsync",
-         [&] {
-             o.vsync = false;
-             return true;
-         }},
-        {"--uncapped",
-         [&] {
-             o.vsync = o.paced = false;
-             return true;
-         }},
-        {"--version", [&] { return o.version = true; }},
-        {"--help", [&] { return o.help = true; }},
-        {"-h", [&] { return o.help = true; }},
-    };
-    using Valued = std::function<bool(const std::string&)>;
-    const std::map<std::string, Valued> valued = {
-        {"--frames",
-         [&](const std::string& v) {
-             long long n = 0;
-             if (!parseInt(v, 1, 1LL << 40, n))
-                 return false;
-             o.frames = static_cast<std::uint64_t>(n);
-             return true;
-         }},
-        {"--seconds", [&](const std::string& v) { return parseSeconds(v, o.seconds); }},
-        {"--size",
-         [&](const std::string& v) { return o.sizeGiven = parseSize(v, o.width, o.height); }},
-        {"--play",
-         [&](const std::string& v) {
-             long long n = 0;
-             if (!parseInt(v, 1, 7, n))
-                 return false;
-             o.play = static_cast<int>(n);
-             return true;
-         }},
-        {"--seed",
-         [&](const std::string& v) {
-             long long n = 0;
-             if (!parseInt(v, 0, 1LL << 31, n))
-                 return false;
-             o.seed = static_cast<long>(n);
-             return o.seeded = true;
-         }},
-        {"--screenshot", [&](const std::string& v) { return !(o.screenshot = v).empty(); }},
-        {"--data-dir", [&](const std::string& v) { return !(o.dataDir = v).empty(); }},
-        {"--assets", [&](const std::string& v) { return !(o.assets = v).empty(); }},
-        {"--dump-level", [&](const std::string& v) { return !(o.dumpLevel = v).empty(); }},
-        {"--level", [&](const std::string& v) { return !(o.level = v).empty(); }},
-        {"--replay", [&](const std::string& v) { return !(o.replay = v).empty(); }},
-        {"--benchmark", [&](const std::string& v) { return !(o.benchmark = v).empty(); }},
-        {"--record-draws", [&](const std::string& v) { return !(o.recordDraws = v).empty(); }},
-        {"--promotion-url",
-         [&](const std::string& v) {
-             o.promotionUrl = v;
-             return true;
-         }},
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (auto f = flags.find(arg); f != flags.end()) {
-            f->second();
-            continue;
-        }
-        auto v = valued.find(arg);
-        if (v == valued.end()) {
-            error = "unknown option: " + arg;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return false;
-        }
-        if (!v->second(args[++i])) {
-            error = "bad value for " + arg + ": " + args[i];
-            return false;
-        }
+    error = singleDashLongOption(args);
+    if (!error.empty())
+        return false;
+    std::vector<option> longOptions;
+    // A leading ':' makes a missing value ':' rather than '?'.
+    std::string shortOptions = ":";
+    for (std::size_t i = 0; i < std::size(kFlags); ++i) {
+        const Flag& flag = kFlags[i];
+        longOptions.push_back({flag.name, flag.takesValue ? required_argument : no_argument,
+                               nullptr, kLongBase + static_cast<int>(i)});
+        if (flag.shortName)
+            shortOptions += std::string(1, flag.shortName) + (flag.takesValue ? ":" : "");
     }
-    if (o.verify && o.replay.empty()) {
-        error = "--verify needs --replay FILE";
+    longOptions.push_back({});
+    std::vector<std::string> words{"velkaro"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    opterr = 0;  // the messages are ours, one line each
+    optind = 0;  // 0: glibc starts a new scan, so the parser can run again
+    for (;;) {
+        const int got =
+            getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
+        if (got == -1)
+            break;
+        const Flag* flag = byValue(got == '?' || got == ':' ? optopt : got);
+        if (got == ':') {
+            error = (flag && !flag->shortName ? dashed(*flag) : "-" + std::string(1, optopt)) +
+                    " needs a value";
+        } else if (got == '?') {
+            if (optopt >= kLongBase)
+                error = dashed(*flag) + " takes no value";
+            else if (optopt != 0)
+                error = "unknown option: -" + std::string(1, static_cast<char>(optopt));
+            else
+                error = unknownOption(argv[optind - 1]);
+        } else if (!flag->apply(o, optarg ? optarg : "")) {
+            error = "bad value for " + dashed(*flag) + ": " + optarg;
+        }
+        if (!error.empty())
+            return false;
+    }
+    if (optind < argc) {
+        error = std::string("unexpected argument: ") + argv[optind] +
+                " (every value follows its option)";
         return false;
     }
-    if (!o.replay.empty() && !o.benchmark.empty()) {
-        error = "--replay and --benchmark each play a recording: give one of them";
-        return false;
+    error = missingCompanion(o);
+    return error.empty();
+}
+
+bool runsHeadless(const LaunchOptions& o) {
+    return o.headless || o.verify;
+}
+
+RunLimits runLimits(const LaunchOptions& o) {
+    RunLimits limits;
+    limits.frames = o.frames;
+    // Headless frames are a fixed 1/60 s, so a time limit is a frame count. In
+    // a window game time stops on the result screen and while paused, so
+    // there the limit is real time.
+    if (runsHeadless(o)) {
+        if (!limits.frames && o.seconds > 0)
+            limits.frames = static_cast<std::uint64_t>(std::llround(o.seconds * 60));
+    } else {
+        limits.wallSeconds = o.seconds;
     }
-    return true;
+    return limits;
 }
 
 const char* launchUsage() {
     return R"(Usage: velkaro [options]
 
   (no options)            the game in a window
-  --headless              no window, no audio device, fixed time step
+  --headless              no window, no audio device, fixed time step; needs
+                          --frames or --seconds (a replay ends by itself)
   --frames N              stop after N frames
-  --seconds S             stop after S seconds of game time
+  --seconds S             stop after S seconds: of game time headless, of real
+                          time from the first frame in a window (game time stops
+                          on the result screen and while paused)
   --screenshot FILE.png   write the last frame as a PNG
   --summary               print one JSON line when the program ends
   --data-dir DIR          where settings and downloads are kept
   --assets DIR            where the game's assets are
   --mute                  no sound
   --fullscreen            start in fullscreen
-  --size WxH              window size in pixels (default 960x640)
+  --size WxH              window size in pixels (default 960x640; shrunk to fit
+                          the display)
   --play N                start a run with vehicle N (1 to 7)
-  --autopilot             the built-in driver plays the run
+  --autopilot             the built-in driver plays the run (in a window also
+                          the runs started from the menu; headless with --play)
   --soak                  replay every ended run; report memory and bad positions
                           in the summary (with --autopilot, for long test runs)
   --seed N                the first run's ground (and the runs after it) from seed N,
@@ -172,14 +320,19 @@ const char* launchUsage() {
   --benchmark FILE.vrun   play a recorded run in a window, vsync and pacing off, as fast
                           as it goes; print frames, seconds, fps and CPU ms per frame
   --skip-intro            start at the main menu, without the logo screens
-  --level FILE.svg        play with another level file (F5 reads it again)
+  --level FILE.svg        play with another level file (F5 reads it again; headless
+                          with --play)
   --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
   --promotion-url HOST/PATH  the promotion configuration's address for this run ("" for none)
   --no-vsync              pace frames with the game's own timer, not the display
   --uncapped              no vsync and no pacing: frames as fast as they go (benchmarks)
   --record-draws FILE     write every frame's drawing calls to FILE (tools/bench --window)
   --version               print the version and exit
-  --help                  this text
+  --help, -h              this text
+
+  A value follows its option (--size 800x600) or is joined to it with =
+  (--size=800x600); a long option may be shortened while it stays unique;
+  -- ends the options. A bad command line exits with status 2.
 
 Controls
   touch or mouse          the four buttons at the bottom: Forward, Brake, Jump, Spin;

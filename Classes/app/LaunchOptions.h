@@ -10,7 +10,7 @@
 struct LaunchOptions {
     bool headless = false;
     std::uint64_t frames = 0;  // 0: no limit
-    double seconds = 0;        // game time; 0: no limit
+    double seconds = 0;        // game time headless, real time in a window; 0: no limit
     std::string screenshot;
     bool summary = false;
     std::string dataDir;
@@ -39,10 +39,26 @@ struct LaunchOptions {
     std::string recordDraws;  // every frame's drawing calls written here (tools/bench --window)
 };
 
-/// Parses argv (without the program name). False with a message naming the
-/// offending argument when it is unknown, lacks its value or has a bad one.
+/// Parses argv (without the program name) with getopt_long: "--size 800x600",
+/// "--size=800x600", unique abbreviations, "--" ending the options. False with
+/// a one-line message naming the offending argument when it is unknown, lacks
+/// its value or has a bad one, or when an option needs another one (headless,
+/// only --play starts a run, and only --frames or --seconds ends one that is
+/// not a replay).
 bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& out,
                         std::string& error);
+
+/// No window: --headless, or --verify, which replays headless.
+bool runsHeadless(const LaunchOptions& options);
+
+/// When the frame loop stops by itself (0: never).
+struct RunLimits {
+    std::uint64_t frames = 0;
+    double wallSeconds = 0;  // real time from the first frame
+};
+/// Headless --seconds is counted in fixed frames; in a window it is real
+/// time, since game time stops on the result screen and while paused.
+RunLimits runLimits(const LaunchOptions& options);
 
 /// The --help text: every flag and control.
 const char* launchUsage();

@@ -98,6 +98,7 @@ int Application::run(Backend& backend, const RunOptions& options) {
     double cpuMark = processCpuSeconds();
     Clock::time_point wallMark = Clock::now();
     bool cpuPending = false;
+    const Clock::time_point loopStart = wallMark;
     const auto closeCpu = [&] {
         const double now = processCpuSeconds();
         const Clock::time_point wall = Clock::now();
@@ -149,7 +150,9 @@ int Application::run(Backend& backend, const RunOptions& options) {
         }
         if (options.maxFrames && frame >= options.maxFrames)
             break;
-        if (options.maxSeconds > 0 && director->getGameTime() >= options.maxSeconds - 1e-9)
+        if (options.maxWallSeconds > 0 &&
+            std::chrono::duration<double>(Clock::now() - loopStart).count() >=
+                options.maxWallSeconds)
             break;
         backend.endFrame(interval);
     }

@@ -37,7 +37,9 @@ class Application {
 
     struct RunOptions {
         std::uint64_t maxFrames = 0;  // 0: no limit
-        double maxSeconds = 0;        // game time; 0: no limit
+        /// Real seconds from the first frame, paused and result screens
+        /// included (they run no game time); 0: no limit.
+        double maxWallSeconds = 0;
         /// Called after every frame with the frame's number (from 1).
         std::function<void(std::uint64_t)> afterFrame;
         /// Every frame runs exactly one step, whatever time it took: a

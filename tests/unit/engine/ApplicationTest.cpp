@@ -85,6 +85,23 @@ TEST_F(ApplicationTest, RunStopsAtTheFrameLimitAndRecordsEveryFrame) {
     EXPECT_NEAR(director()->getGameTime(), 0.5, 1e-4);
 }
 
+// A window's --seconds: game time stands still on a result screen or a pause,
+// so the limit in real time must end the loop all the same.
+TEST_F(ApplicationTest, AWallTimeLimitEndsTheLoopWhileGameTimeStandsStill) {
+    TickingApp app;
+    Application::RunOptions run;
+    run.maxWallSeconds = 0.05;
+    run.afterFrame = [&](std::uint64_t frame) {
+        if (frame == 1)
+            director()->pause();
+        // The headless frames take no real time of their own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    EXPECT_EQ(app.run(backend_, run), 0);
+    EXPECT_NEAR(director()->getGameTime(), 1.0 / 60, 1e-6);
+    EXPECT_GE(director()->getTotalFrames(), 2u);
+}
+
 TEST_F(ApplicationTest, QuitEndsTheRun) {
     TickingApp app;
     Application::RunOptions run;
