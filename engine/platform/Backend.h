@@ -20,7 +20,8 @@ namespace engine {
 inline constexpr int kWindowCentred = INT_MIN;
 
 /// Where a window stands on the desktop, in screen coordinates: the windowed
-/// place and size, kept while it is fullscreen.
+/// place (its frame's top-left, the window manager's decorations included)
+/// and the size of its drawing area, kept while it is fullscreen.
 struct WindowPlace {
     int x = kWindowCentred;
     int y = kWindowCentred;
@@ -33,7 +34,9 @@ struct BackendConfig {
     std::string title = "Velkaro";
     int windowWidth = 960;  // pixels
     int windowHeight = 640;
-    /// A place off every display is taken as centred.
+    /// The frame's top-left. A place off every display is taken as centred;
+    /// a size larger than the display's usable area is shrunk to fit (see
+    /// WindowPlacement.h).
     int windowX = kWindowCentred;
     int windowY = kWindowCentred;
     bool fullscreen = false;

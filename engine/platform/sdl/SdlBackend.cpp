@@ -3,12 +3,37 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/platform/sdl/RendererChoice.h"
 
 namespace engine {
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+std::vector<DisplayArea> displayAreas() {
+    std::vector<DisplayArea> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect all;
+        SDL_Rect usable;
+        if (SDL_GetDisplayBounds(i, &all) == 0 && SDL_GetDisplayUsableBounds(i, &usable) == 0)
+            displays.push_back(
+                {{all.x, all.y, all.w, all.h}, {usable.x, usable.y, usable.w, usable.h}});
+    }
+    return displays;
+}
+
+// All 0 without a window manager, or before it has framed the window.
+WindowFrame frameOf(SDL_Window* window) {
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        return {};
+    return frame;
+}
+
+int sdlPosition(int at) {
+    return at == kWindowCentred ? int(SDL_WINDOWPOS_CENTERED) : at;
+}
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -38,14 +63,17 @@ bool SdlBackend::init(const BackendConfig& config) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const bool placed = isOnADisplay(config_);
-    windowed_ = {placed ? config_.windowX : kWindowCentred,
-                 placed ? config_.windowY : kWindowCentred, config_.windowWidth,
-                 config_.windowHeight, false};
-    window_ = SDL_CreateWindow(config_.title.c_str(),
-                               placed ? config_.windowX : int(SDL_WINDOWPOS_CENTERED),
-                               placed ? config_.windowY : int(SDL_WINDOWPOS_CENTERED),
-                               config_.windowWidth, config_.windowHeight, flags);
+    // The window manager's frame is known only once it has framed the shown
+    // window: placed without it now, and again with it (fitToFrame).
+    wantedPlace_ = {config_.windowX, config_.windowY, config_.windowWidth, config_.windowHeight};
+    openedPlace_ = placeWindow(wantedPlace_, displayAreas(), {});
+    framePolls_ = config_.fullscreen ? 0 : kFramePolls;
+    config_.windowWidth = openedPlace_.width;
+    config_.windowHeight = openedPlace_.height;
+    windowed_ = {openedPlace_.x, openedPlace_.y, openedPlace_.width, openedPlace_.height, false};
+    window_ = SDL_CreateWindow(config_.title.c_str(), sdlPosition(openedPlace_.x),
+                               sdlPosition(openedPlace_.y), openedPlace_.width, openedPlace_.height,
+                               flags);
     if (!window_ || !createRenderer(startsInSoftware())) {
         log("SDL: cannot open a window: %s", SDL_GetError());
         shutdown();
@@ -185,7 +213,26 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
         }
         input_.translate(event, out);
     }
+    if (framePolls_ > 0)
+        fitToFrame();
     followDrawingScale(out);
+}
+
+void SdlBackend::fitToFrame() {
+    --framePolls_;
+    const WindowFrame frame = frameOf(window_);
+    if (frame.left == 0 && frame.top == 0 && frame.right == 0 && frame.bottom == 0)
+        return;
+    framePolls_ = 0;
+    const ScreenRect placed = placeWindow(wantedPlace_, displayAreas(), frame);
+    // A window that fits as it opened is left where the manager put it.
+    if (isFullscreen() ||
+        (placed.width == openedPlace_.width && placed.height == openedPlace_.height))
+        return;
+    SDL_SetWindowSize(window_, placed.width, placed.height);
+    // SDL places the drawing area here, not the frame.
+    SDL_SetWindowPosition(window_, placed.x + frame.left, placed.y + frame.top);
+    windowed_ = {placed.x, placed.y, placed.width, placed.height, false};
 }
 
 void SdlBackend::render(const RenderQueue& queue) {
@@ -242,21 +289,6 @@ bool SdlBackend::setFullscreen(bool on) {
     return true;
 }
 
-bool SdlBackend::isOnADisplay(const BackendConfig& config) {
-    if (config.windowX == kWindowCentred || config.windowY == kWindowCentred)
-        return false;
-    // A display unplugged since, or a resolution lowered: the title bar must
-    // still be reachable, so some of the window's top must lie on a display.
-    const SDL_Rect top{config.windowX, config.windowY, config.windowWidth, 32};
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect bounds;
-        SDL_Rect overlap;
-        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&top, &bounds, &overlap))
-            return true;
-    }
-    return false;
-}
-
 WindowPlace SdlBackend::windowPlace() const {
     WindowPlace place = windowed_;
     if (!window_)
@@ -265,6 +297,10 @@ WindowPlace SdlBackend::windowPlace() const {
     if (!place.fullscreen) {
         SDL_GetWindowPosition(window_, &place.x, &place.y);
         SDL_GetWindowSize(window_, &place.width, &place.height);
+        // The frame's place: a window manager puts the frame where it is asked.
+        const WindowFrame frame = frameOf(window_);
+        place.x -= frame.left;
+        place.y -= frame.top;
     }
     return place;
 }

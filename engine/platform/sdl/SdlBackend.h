@@ -14,6 +14,7 @@
 
 #include "engine/platform/Backend.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/platform/sdl/DrawRecorder.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlDrawingBackend.h"
@@ -41,6 +42,9 @@ class SdlBackend : public SdlDrawingBackend {
     /// frames before the renderer is made anew: a window dragged through
     /// sizes does not switch at every one.
     static constexpr int kSettleFrames = 30;
+    /// Frames in which the window manager's frame is looked for, to shrink a
+    /// window that does not fit with it (see WindowPlacement.h).
+    static constexpr int kFramePolls = 120;
 
     /// Opens the window and renderer and the controllers; the sound device
     /// opens after the first frame is shown (what is asked of it before plays
@@ -79,8 +83,6 @@ class SdlBackend : public SdlDrawingBackend {
     bool drawsInSoftware() const { return software_; }
 
   private:
-    /// Whether a configured place shows the window's top on some display.
-    static bool isOnADisplay(const BackendConfig& config);
     /// Whether the window as opened is drawn in software.
     bool startsInSoftware() const;
     bool createRenderer(bool software);
@@ -89,10 +91,16 @@ class SdlBackend : public SdlDrawingBackend {
     void followDrawingScale(std::vector<InputEvent>& out);
     void updateMapping();
     void capture();
+    /// Once the window manager has framed the window: shrinks and moves it
+    /// when it does not fit the display with its frame.
+    void fitToFrame();
 
     BackendConfig config_;
     /// The windowed place, kept up to date while not fullscreen.
     WindowPlace windowed_;
+    ScreenRect wantedPlace_;  // the place and size asked for
+    ScreenRect openedPlace_;  // as placed without the frame
+    int framePolls_ = 0;      // polls left to look for the frame
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool started_ = false;
