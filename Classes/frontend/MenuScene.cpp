@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/GameSounds.h"
 #include "app/SettingsKeys.h"
-#include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/LabelBMFont.h"
@@ -53,15 +53,21 @@ bool MenuScene::init() {
     AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
     soundToggle_->setSelectedIndex(muted ? 1 : 0);
 
-    Menu* menu = menu_ =
-        Menu::create(soundToggle_, playItem, frameButton("Help", {210, 40}, act(&MenuScene::help)),
-                     frameButton("Credit", {270, 40}, act(&MenuScene::about)),
-                     frameButton("Reset", {330, 40}, act(&MenuScene::reset)),
-                     frameButton("Moregames", {55, 145}, act(&MenuScene::moregames)),
-                     frameButton("Rating", {55, 55}, act(&MenuScene::rating)),
-                     frameButton("Gamesharing", {425, 235}, act(&MenuScene::gamesharingscene)),
-                     frameButton("Socialsharing", {425, 145}, act(&MenuScene::socialsharingscene)),
-                     frameButton("Testinggroup", {425, 55}, act(&MenuScene::testinggroup)));
+    std::vector<MenuItem*> items{soundToggle_, playItem,
+                                 frameButton("Help", {210, 40}, act(&MenuScene::help)),
+                                 frameButton("Credit", {270, 40}, act(&MenuScene::about)),
+                                 frameButton("Reset", {330, 40}, act(&MenuScene::reset))};
+    // A button whose service has nothing set in this build would only log:
+    // it is not shown, and the focus does not stop on it.
+    if (isWebAddress(ServiceSettings::current().portfolioPageUrl))
+        items.push_back(frameButton("Moregames", {55, 145}, act(&MenuScene::moregames)));
+    if (SocialProfileService::shared().canOpenAppRatingPage())
+        items.push_back(frameButton("Rating", {55, 55}, act(&MenuScene::rating)));
+    items.push_back(frameButton("Gamesharing", {425, 235}, act(&MenuScene::gamesharingscene)));
+    items.push_back(frameButton("Socialsharing", {425, 145}, act(&MenuScene::socialsharingscene)));
+    if (InterfaceJNI::canPostMessageEMail())
+        items.push_back(frameButton("Testinggroup", {425, 55}, act(&MenuScene::testinggroup)));
+    Menu* menu = menu_ = Menu::createWithArray(items);
     menu->setPosition(0, 0);
     addChild(menu);
 
@@ -138,13 +144,10 @@ void MenuScene::resetProgress() {
 }
 
 void MenuScene::moregames(Ref*) {
+    // Shown only with a page set; the check stays for a call made otherwise.
     const std::string& page = ServiceSettings::current().portfolioPageUrl;
     if (isWebAddress(page))
         openUrl(page);
-    else
-        log("More games: no portfolio page set (portfolioPageUrl in %s or "
-            "VELKARO_PORTFOLIO_PAGE_URL)",
-            ServiceSettings::kSettingsFile);
 }
 
 void MenuScene::rating(Ref*) {

@@ -13,8 +13,10 @@ class MenuItemToggle;
 
 /// The main menu: starts a game by way of the vehicle selection, switches the
 /// sound, resets progress, shows the token balance and leads to the help,
-/// credits, leaderboard and social screens. Its flat background changes colour
-/// once a second.
+/// credits, leaderboard and social screens. More games, rating and the testing
+/// group are shown only where their service has what it needs (a page, a store
+/// page, an address; the Android host's own). Its flat background changes
+/// colour once a second.
 class MenuScene : public engine::Layer {
   public:
     /// Interval of the background change, in seconds.

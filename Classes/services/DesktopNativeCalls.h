@@ -32,6 +32,9 @@ class DesktopNativeCalls : public NativeCalls {
     std::optional<bool> callBool(const std::string& className, const std::string& method,
                                  const std::string& signature) override;
 
+    /// Only with the testing group's address set.
+    bool canSendEMail() override { return !testingGroupAddress().empty(); }
+
     DesktopGameServices& services() { return services_; }
     /// Gives the date stamped on submitted scores ("YYYY-MM-DD"; today's by default).
     void setClock(std::function<std::string()> today) { today_ = std::move(today); }

@@ -85,7 +85,7 @@ std::string DesktopSocialProfileService::sharePageUrl(SocialProvider provider,
 void DesktopSocialProfileService::post(SocialProvider provider, SocialActionType action,
                                        const std::string& url, std::string& error) {
     error.clear();
-    if (provider == SocialProvider::Google)
+    if (!canPost(provider))
         error = kGoogleGone;
     else if (!sessions_.count(provider))
         error = std::string("not logged in to ") + providerName(provider);
@@ -119,10 +119,18 @@ void DesktopSocialProfileService::updateStory(SocialProvider provider, const Soc
     post(provider, SocialActionType::UpdateStory, sharePageUrl(provider, text, story.link), error);
 }
 
+bool DesktopSocialProfileService::canOpenAppRatingPage() const {
+    return isWebAddress(ServiceSettings::current().storePageUrl);
+}
+
+bool DesktopSocialProfileService::canPost(SocialProvider provider) const {
+    return provider != SocialProvider::Google;
+}
+
 void DesktopSocialProfileService::openAppRatingPage(std::string& error) {
     error.clear();
     const std::string& page = ServiceSettings::current().storePageUrl;
-    if (!isWebAddress(page)) {
+    if (!canOpenAppRatingPage()) {
         error = "no store page set";
         engine::log("Rating: no store page set (storePageUrl in %s or VELKARO_STORE_PAGE_URL)",
                     ServiceSettings::kSettingsFile);

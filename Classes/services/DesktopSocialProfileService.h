@@ -27,6 +27,10 @@ class DesktopSocialProfileService : public SocialProfileService {
     void updateStory(SocialProvider provider, const SocialStory& story, const SocialReward* reward,
                      std::string& error) override;
     void openAppRatingPage(std::string& error) override;
+    /// Only with a store page set (storePageUrl).
+    bool canOpenAppRatingPage() const override;
+    /// Not on Google+.
+    bool canPost(SocialProvider provider) const override;
 
     /// The web page that shares text (and link, when not empty) on a network;
     /// "" for Google+.

@@ -2,6 +2,10 @@
 
 #include "services/NativeCalls.h"
 
+bool InterfaceJNI::canPostMessageEMail() {
+    return NativeCalls::platform().canSendEMail();
+}
+
 void InterfaceJNI::postMessageEMail() {
     NativeCalls::platform().callStaticVoid("sendEMail", "()V");
 }

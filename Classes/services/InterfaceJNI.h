@@ -7,4 +7,7 @@ class InterfaceJNI {
     /// Works from any thread: one not attached to the Java VM is attached for
     /// the call.
     static void postMessageEMail();
+    /// Whether postMessageEMail can do anything here (the desktop needs the
+    /// testing group's address).
+    static bool canPostMessageEMail();
 };

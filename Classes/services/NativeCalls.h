@@ -42,6 +42,8 @@ class NativeCalls {
             engine::JniArg(std::forward<Args>(args))...};
         callVoid(className, method, signature, list);
     }
+    /// Whether the host can compose the testing group's e-mail ("sendEMail").
+    virtual bool canSendEMail() { return true; }
     /// callBool on the activity class.
     std::optional<bool> callStaticBool(const std::string& method, const std::string& signature) {
         return callBool(kActivityClass, method, signature);

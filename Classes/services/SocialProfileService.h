@@ -105,6 +105,12 @@ class SocialProfileService : public HostChoice<SocialProfileService> {
                              const SocialReward* reward, std::string& error) = 0;
     /// Opens the game's page on the app market.
     virtual void openAppRatingPage(std::string& error) = 0;
+    /// Whether openAppRatingPage can open anything in this build; the menu
+    /// shows no button that does nothing.
+    virtual bool canOpenAppRatingPage() const { return true; }
+    /// Whether posts to provider can work in this build; the sharing screen
+    /// lists only those.
+    virtual bool canPost(SocialProvider /*provider*/) const { return true; }
 
     /// The service the game uses: the one set, else the desktop's.
     static SocialProfileService& shared();

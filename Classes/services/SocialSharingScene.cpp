@@ -1,5 +1,7 @@
 #include "services/SocialSharingScene.h"
 
+#include <vector>
+
 #include "app/SettingsKeys.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
@@ -8,9 +10,15 @@
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuPalette.h"
+#include "services/SocialProfileService.h"
 #include "services/SocialSharingDetailScene.h"
 
 using namespace engine;
+
+namespace {
+// The networks' row spans the design width.
+constexpr float kRowWidth = 480;
+}  // namespace
 
 Scene* SocialSharingScene::scene() {
     return sceneWithLayer<SocialSharingScene>();
@@ -20,14 +28,36 @@ bool SocialSharingScene::init() {
     Layer::init();
     addChild(paletteBackground(kMenuPalette, 3), -10);
 
-    MenuItem* facebook = frameButton("Facebook", {120, 160}, [this](Ref*) { tryPostOnFB(); });
-    MenuItem* twitter = frameButton("Twitter", {240, 160}, [this](Ref*) { trySendATweet(); });
-    MenuItem* google = frameButton("Googleplus", {360, 160}, [this](Ref*) { trySendgplus(); });
+    struct Network {
+        SocialProvider provider;
+        const char* frame;
+        void (SocialSharingScene::*choose)();
+    };
+    const Network networks[] = {
+        {SocialProvider::Facebook, "Facebook", &SocialSharingScene::tryPostOnFB},
+        {SocialProvider::Twitter, "Twitter", &SocialSharingScene::trySendATweet},
+        {SocialProvider::Google, "Googleplus", &SocialSharingScene::trySendgplus},
+    };
+    // Only the networks a post can reach in this build, spread across the row.
+    std::vector<const Network*> shown;
+    for (const Network& network : networks) {
+        if (SocialProfileService::shared().canPost(network.provider))
+            shown.push_back(&network);
+    }
+    std::vector<MenuItem*> items;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const float x =
+            kRowWidth * static_cast<float>(i + 1) / static_cast<float>(shown.size() + 1);
+        items.push_back(
+            frameButton(shown[i]->frame, {x, 160},
+                        [this, choose = shown[i]->choose](Ref*) { (this->*choose)(); }));
+    }
     MenuItem* home = frameButton("Home", {50, 50}, [this](Ref*) { firstscene(); });
-    Menu* menu = Menu::create(facebook, twitter, google, home);
+    items.push_back(home);
+    Menu* menu = Menu::createWithArray(items);
     menu->setPosition(0, 0);
     addChild(menu, 1);
-    addFrontEndInput(this, {menu}, facebook, [this] { firstscene(); });
+    addFrontEndInput(this, {menu}, items.front(), [this] { firstscene(); });
     return true;
 }
 

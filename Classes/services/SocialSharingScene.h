@@ -4,7 +4,8 @@
 #include "engine/scene/Scene.h"
 
 /// The choice of social network, pushed over the main menu: each network
-/// stores its number under "social" and pushes the actions screen.
+/// stores its number under "social" and pushes the actions screen. Only the
+/// networks the social service can post to are offered.
 class SocialSharingScene : public engine::Layer {
   public:
     /// Values stored under "social".

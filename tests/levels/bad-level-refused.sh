@@ -14,7 +14,7 @@ truncate -s $((8 * 1024 * 1024 + 1)) "$work/huge.svg"
 failed=0
 # file | what the message must say
 while IFS='|' read -r file reason; do
-    out=$("$velkaro" --headless --frames 5 --data-dir "$work/data" --level "$file" 2>&1)
+    out=$("$velkaro" --headless --play 1 --frames 5 --data-dir "$work/data" --level "$file" 2>&1)
     code=$?
     wrong=0
     [ "$code" -eq 2 ] || wrong=1

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "engine/scene/Sprite.h"
 #include "frontend/ConfirmPanel.h"
 #include "frontend/MenuScene.h"
+#include "services/DesktopNativeCalls.h"
+#include "services/ServiceSettings.h"
 #include "unit/game/FrontEndFixture.h"
 
 using namespace engine;
@@ -20,6 +23,40 @@ namespace {
 
 class MenuSceneTest : public FrontEndFixture {
   protected:
+    void TearDown() override {
+        ServiceSettings::setCurrent({});
+        unsetenv(DesktopNativeCalls::kEmailVariable);
+        FrontEndFixture::TearDown();
+    }
+    /// The services behind More games, Rating and the testing group, set as
+    /// given ("" for unset).
+    static void serve(const std::string& portfolio, const std::string& store,
+                      const std::string& testers) {
+        ServiceSettings settings;
+        settings.portfolioPageUrl = portfolio;
+        settings.storePageUrl = store;
+        ServiceSettings::setCurrent(settings);
+        if (testers.empty())
+            unsetenv(DesktopNativeCalls::kEmailVariable);
+        else
+            setenv(DesktopNativeCalls::kEmailVariable, testers.c_str(), 1);
+    }
+    static void serveEverything() {
+        serve("https://maker.test/games", "https://store.test/velkaro", "testers@maker.test");
+    }
+    /// How many items Tab stops on before it comes round again.
+    std::size_t focusStops() {
+        press(Key::Tab);
+        auto* focus = childOf<MenuFocus>(menu());
+        MenuItem* first = focus ? focus->getFocusedItem() : nullptr;
+        if (!first)
+            return 0;
+        std::set<MenuItem*> seen{first};
+        for (press(Key::Tab); focus->getFocusedItem() != first && seen.size() < 100;
+             press(Key::Tab))
+            seen.insert(focus->getFocusedItem());
+        return seen.size();
+    }
     MenuScene* menu() { return screen<MenuScene>(); }
     /// The enabled item under a design point, over all of the menu's menus.
     MenuItem* itemAt(Vec2 at) {
@@ -45,6 +82,7 @@ TEST_F(MenuSceneTest, TokenBalanceIsPaddedToFourDigitsAndNeverCut) {
 }
 
 TEST_F(MenuSceneTest, EveryItemSitsWhereThePlayerLooksForIt) {
+    serveEverything();
     start(MenuScene::scene());
     const std::pair<const char*, Vec2> items[] = {
         {"Play1.png", {240, 160}},        {"Help1.png", {210, 40}},
@@ -205,6 +243,7 @@ TEST_F(MenuSceneTest, FocusStartsOnPlayEachTimeTheMenuIsEntered) {
 }
 
 TEST_F(MenuSceneTest, KeysReachEveryItemAndEnterPressesTheFocusedOne) {
+    serveEverything();
     start(MenuScene::scene());
     // Tab walks the items in reading order; eleven steps come round again.
     press(Key::Tab);
@@ -224,6 +263,40 @@ TEST_F(MenuSceneTest, KeysReachEveryItemAndEnterPressesTheFocusedOne) {
         press(Key::Tab);
     press(Key::Enter);
     EXPECT_EQ(stored("mute"), 1);
+}
+
+// In a default build More games, Rating and the testing group would only log
+// that nothing is set: such a button is not drawn and the focus skips it.
+TEST_F(MenuSceneTest, AButtonWhoseServiceHasNothingSetIsNeitherShownNorFocused) {
+    constexpr Vec2 kMoregames{55, 145}, kRating{55, 55}, kTesters{425, 55};
+    struct Case {
+        const char* what;
+        std::string portfolio, store, testers;
+        bool moregames, rating, testinggroup;
+        std::size_t stops;
+    };
+    const Case cases[] = {
+        {"a default build", "", "", "", false, false, false, 8},
+        {"a page of the maker's games", "https://maker.test/games", "", "", true, false, false, 9},
+        {"a store page", "", "https://store.test/velkaro", "", false, true, false, 9},
+        {"the testing group's address", "", "", "testers@maker.test", false, false, true, 9},
+        {"pages that are no web addresses", "ftp://maker.test", "store.test", "", false, false,
+         false, 8},
+        {"everything", "https://maker.test/games", "https://store.test/velkaro",
+         "testers@maker.test", true, true, true, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director()->reset();
+        useBackend();
+        serve(c.portfolio, c.store, c.testers);
+        start(MenuScene::scene());
+        const std::pair<Vec2, bool> buttons[] = {
+            {kMoregames, c.moregames}, {kRating, c.rating}, {kTesters, c.testinggroup}};
+        for (const auto& [at, shown] : buttons)
+            EXPECT_EQ(itemAt(at) != nullptr, shown) << at.x << "," << at.y;
+        EXPECT_EQ(focusStops(), c.stops);
+    }
 }
 
 }  // namespace

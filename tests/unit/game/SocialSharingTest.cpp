@@ -9,12 +9,17 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
 #include "engine/base/Log.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/runtime/MenuFocus.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
 #include "engine/services/HttpClient.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
@@ -403,6 +408,38 @@ TEST_F(DesktopSocialTest, PostsThatCannotBeMadeFail) {
         EXPECT_TRUE(log.contains(c.line));
         EXPECT_TRUE(backend.openedUrls().empty());
     }
+}
+
+// Google+ is gone: the desktop's screen offers the two networks a post can
+// reach, spread across the row, and the focus walks only them and Home.
+TEST_F(DesktopSocialTest, TheSharingScreenOffersOnlyTheNetworksThatCanWork) {
+    start(SocialSharingScene::scene());
+    std::vector<std::pair<std::string, Vec2>> shown;
+    for (Node* child : screen<SocialSharingScene>()->getChildren()) {
+        auto* menu = dynamic_cast<Menu*>(child);
+        for (Node* node : menu ? menu->getChildren() : std::vector<Node*>{}) {
+            auto* item = dynamic_cast<MenuItemSprite*>(node);
+            auto* picture = item ? dynamic_cast<Sprite*>(item->getNormalImage()) : nullptr;
+            for (const char* frame : {"Facebook1.png", "Twitter1.png", "Googleplus1.png"}) {
+                if (picture && picture->isFrameDisplayed(
+                                   SpriteFrameCache::getInstance()->spriteFrameByName(frame)))
+                    shown.emplace_back(frame, item->getPosition());
+            }
+        }
+    }
+    const std::vector<std::pair<std::string, Vec2>> want = {{"Facebook1.png", {160, 160}},
+                                                            {"Twitter1.png", {320, 160}}};
+    EXPECT_EQ(shown, want);
+    auto* focus = childOf<MenuFocus>(screen<SocialSharingScene>());
+    ASSERT_NE(focus, nullptr);
+    std::set<MenuItem*> stops;
+    for (int i = 0; i < 6; ++i) {
+        press(Key::Tab);
+        stops.insert(focus->getFocusedItem());
+    }
+    EXPECT_EQ(stops.size(), 3u);
+    tap({320, 160});
+    EXPECT_EQ(stored("social"), SocialSharingScene::kTwitter);
 }
 
 TEST_F(DesktopSocialTest, RatingOpensTheStorePageOnlyWhenSet) {
