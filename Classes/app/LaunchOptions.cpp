@@ -218,6 +218,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
     if (!error.empty())
         return false;
     std::vector<option> longOptions;
+    longOptions.reserve(std::size(kFlags) + 1);
     // A leading ':' makes a missing value ':' rather than '?'.
     std::string shortOptions = ":";
     for (std::size_t i = 0; i < std::size(kFlags); ++i) {
@@ -231,6 +232,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
     std::vector<std::string> words{"velkaro"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -243,19 +245,18 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
             getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr);
         if (got == -1)
             break;
-        const Flag* flag = byValue(got == '?' || got == ':' ? optopt : got);
-        if (got == ':') {
-            error = (flag && !flag->shortName ? dashed(*flag) : "-" + std::string(1, optopt)) +
-                    " needs a value";
+        const bool failed = got == '?' || got == ':';
+        const Flag* flag = byValue(failed ? optopt : got);
+        const std::string shortName = "-" + std::string(1, static_cast<char>(optopt));
+        const std::string value = optarg ? optarg : "";
+        if (failed && !flag) {
+            error = optopt ? "unknown option: " + shortName : unknownOption(argv[optind - 1]);
+        } else if (got == ':') {
+            error = (optopt >= kLongBase ? dashed(*flag) : shortName) + " needs a value";
         } else if (got == '?') {
-            if (optopt >= kLongBase)
-                error = dashed(*flag) + " takes no value";
-            else if (optopt != 0)
-                error = "unknown option: -" + std::string(1, static_cast<char>(optopt));
-            else
-                error = unknownOption(argv[optind - 1]);
-        } else if (!flag->apply(o, optarg ? optarg : "")) {
-            error = "bad value for " + dashed(*flag) + ": " + optarg;
+            error = dashed(*flag) + " takes no value";
+        } else if (!flag->apply(o, value)) {
+            error = "bad value for " + dashed(*flag) + ": " + value;
         }
         if (!error.empty())
             return false;

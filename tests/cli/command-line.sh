@@ -37,7 +37,10 @@ LIST
 if command -v xvfb-run >/dev/null; then
     # The run is over after about 6.5 s of game time; the limit lies beyond.
     start=$(date +%s)
-    summary=$(SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a "$velkaro" --play 1 --seed 7 \
+    # D-Bus and the X drivers leave allocations the leak checker reports (as
+    # for window_tests); the program's own are checked headless above.
+    summary=$(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
+        timeout 60 xvfb-run -a "$velkaro" --play 1 --seed 7 \
         --seconds 9 --mute --summary --data-dir "$work/window" 2>/dev/null | tail -n 1)
     got=$?
     took=$(($(date +%s) - start))
