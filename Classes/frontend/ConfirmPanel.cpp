@@ -12,8 +12,9 @@ constexpr Color4B kShade{20, 24, 48, 210};
 constexpr Vec2 kQuestionAt{240, 200};
 constexpr Vec2 kYesAt{170, 130};
 constexpr Vec2 kNoAt{310, 130};
-// Before the focus of the screen beneath, which has nothing to focus now.
-constexpr int kFocusKeyPriority = -5;
+// Before the focus and the back key of the screen beneath: Escape answers No,
+// and the screen has nothing to focus now.
+constexpr int kKeyPriority = -5;
 }  // namespace
 
 ConfirmPanel* ConfirmPanel::create(const std::string& question, const std::vector<Menu*>& covered,
@@ -41,8 +42,8 @@ bool ConfirmPanel::initWithQuestion(const std::string& question, const std::vect
     Menu* menu = Menu::create(yes_, no_);
     menu->setPosition(0, 0);
     addChild(menu, 1);
-    MenuFocus* focus = addFrontEndInput(this, {menu}, no_, [this] { answer(false); });
-    focus->setKeyPriority(kFocusKeyPriority);
+    addFrontEndInput(
+        this, {menu}, no_, [this] { answer(false); }, kKeyPriority);
     return true;
 }
 

@@ -7,14 +7,15 @@
 
 using namespace engine;
 
-BackKey* BackKey::create(std::function<void()> back) {
+BackKey* BackKey::create(std::function<void()> back, int keyPriority) {
     return createInitialized<BackKey>(
-        [&](BackKey& key) { return key.initWithBack(std::move(back)); });
+        [&](BackKey& key) { return key.initWithBack(std::move(back), keyPriority); });
 }
 
-bool BackKey::initWithBack(std::function<void()> back) {
+bool BackKey::initWithBack(std::function<void()> back, int keyPriority) {
     if (!Node::init())
         return false;
+    keyPriority_ = keyPriority;
     bindings_ = InputBindings::create();
     bindings_->setPadBIsBack(true);
     bindings_->onBack(std::move(back));
@@ -23,7 +24,7 @@ bool BackKey::initWithBack(std::function<void()> back) {
 
 void BackKey::onEnter() {
     Node::onEnter();
-    bindings_->attach();
+    bindings_->attach(keyPriority_);
 }
 
 void BackKey::onExit() {
@@ -32,13 +33,14 @@ void BackKey::onExit() {
 }
 
 MenuFocus* addFrontEndInput(Node* screen, const std::vector<Menu*>& menus, MenuItem* initial,
-                            std::function<void()> back) {
+                            std::function<void()> back, int keyPriority) {
     MenuFocus* focus = MenuFocus::create(menus);
     if (initial)
         focus->setInitialItem(initial);
+    focus->setKeyPriority(keyPriority);
     screen->addChild(focus, kFocusZOrder);
     if (back)
-        screen->addChild(BackKey::create(std::move(back)));
+        screen->addChild(BackKey::create(std::move(back), keyPriority));
     return focus;
 }
 

@@ -15,9 +15,9 @@
 /// screen lying beneath a pushed one never answers it.
 class BackKey : public engine::Node {
   public:
-    /// Calls back on Escape, B or Start.
-    static BackKey* create(std::function<void()> back);
-    bool initWithBack(std::function<void()> back);
+    /// Calls back on Escape, B or Start; keys go to lower priorities first.
+    static BackKey* create(std::function<void()> back, int keyPriority = 0);
+    bool initWithBack(std::function<void()> back, int keyPriority);
     const char* className() const override { return "BackKey"; }
 
     void onEnter() override;
@@ -25,15 +25,18 @@ class BackKey : public engine::Node {
 
   private:
     engine::RefPtr<engine::InputBindings> bindings_;
+    int keyPriority_ = 0;
 };
 
 /// Z-order of the focus frame: above every item of the screen.
 inline constexpr int kFocusZOrder = 100;
 
 /// Adds the menu focus over menus to screen (first key focuses initial, or the
-/// first item) and, when back is set, a BackKey calling it. Returns the focus.
+/// first item) and, when back is set, a BackKey calling it, both taking keys at
+/// keyPriority (a panel over a screen comes first). Returns the focus.
 engine::MenuFocus* addFrontEndInput(engine::Node* screen, const std::vector<engine::Menu*>& menus,
-                                    engine::MenuItem* initial, std::function<void()> back);
+                                    engine::MenuItem* initial, std::function<void()> back,
+                                    int keyPriority = 0);
 
 /// True on the desktop, where the player has a keyboard and a mouse; false
 /// under an Android host.

@@ -84,8 +84,8 @@ bool MenuScene::init() {
     tokenLabel_ = mainFontLabel(tokens, {305, 245});
     addChild(tokenLabel_, 20);
 
-    // Back does nothing on the menu: the app is left only through Exit.
-    addFrontEndInput(this, {menu, exitMenu}, playItem, nullptr);
+    // Back is Exit: on the desktop it asks first.
+    addFrontEndInput(this, {menu, exitMenu}, playItem, [this] { menuCloseCallback(nullptr); });
     return true;
 }
 

@@ -201,8 +201,11 @@ void HUD::backPressed() {
         case RunState::Help:
             remvoelayer(nullptr);
             break;
-        case RunState::Ending:
         case RunState::GameOver:
+            // The result's way back, as its Home button.
+            mainscreen(nullptr);
+            break;
+        case RunState::Ending:
             break;
     }
 }

@@ -86,8 +86,8 @@ class HUD : public engine::Layer {
     /// Scores the run, banks it, submits it and shows the result.
     void gameover();
 
-    /// Escape or Start: pauses a playing run, resumes a paused one; nothing
-    /// while the run is ending or over.
+    /// Escape or Start: pauses a playing run, resumes a paused one, leaves the
+    /// result as Home does; nothing while the run is ending.
     void backPressed();
     /// The window lost the focus: a playing run pauses.
     void pauseForFocusLoss();

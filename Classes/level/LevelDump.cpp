@@ -77,7 +77,7 @@ void appendFixture(std::string& out, const b2Fixture& f, const b2Transform& xf) 
 }
 
 void appendBody(std::string& out, const b2Body& body, const std::string* gameData,
-                int mergedEdges) {
+                const SVGParser::ShortEdges& shortEdges) {
     out += "{\"type\": \"";
     out += typeName(body.GetType());
     out += "\", \"position\": ";
@@ -89,8 +89,10 @@ void appendBody(std::string& out, const b2Body& body, const std::string* gameDat
         out += engine::jsonQuoted(*gameData);
     else
         out += "null";
-    if (mergedEdges > 0)
-        out += ", \"merged_short_edges\": " + std::to_string(mergedEdges);
+    if (shortEdges.merged > 0)
+        out += ", \"merged_short_edges\": " + std::to_string(shortEdges.merged);
+    if (shortEdges.simplified > 0)
+        out += ", \"simplified_short_edges\": " + std::to_string(shortEdges.simplified);
     out += ", \"fixtures\": [";
     // Box2D lists the newest fixture first.
     std::vector<const b2Fixture*> fixtures;
@@ -117,7 +119,7 @@ std::string findLevel(const std::string& svgPath) {
 
 std::string levelJson(const b2World& world, float documentHeight,
                       const std::map<const b2Body*, std::string>& gameData,
-                      const std::map<const b2Body*, int>& mergedEdges) {
+                      const std::map<const b2Body*, SVGParser::ShortEdges>& shortEdges) {
     // Box2D lists the newest body first.
     std::vector<const b2Body*> bodies;
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
@@ -129,9 +131,9 @@ std::string levelJson(const b2World& world, float documentHeight,
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         out += i ? ",\n  " : "\n  ";
         const auto data = gameData.find(bodies[i]);
-        const auto merged = mergedEdges.find(bodies[i]);
+        const auto lost = shortEdges.find(bodies[i]);
         appendBody(out, *bodies[i], data == gameData.end() ? nullptr : &data->second,
-                   merged == mergedEdges.end() ? 0 : merged->second);
+                   lost == shortEdges.end() ? SVGParser::ShortEdges{} : lost->second);
     }
     out += bodies.empty() ? "]}" : "\n]}";
     return out;
@@ -155,7 +157,8 @@ std::optional<std::string> dumpLevelJson(const std::string& svgPath, std::string
         error = "level file " + svgPath + " is not well-formed XML";
         return std::nullopt;
     }
-    const std::map<const b2Body*, int> merged(parser.mergedShortEdges().begin(),
-                                              parser.mergedShortEdges().end());
-    return levelJson(world, parser.worldSize().height, gameData, merged);
+    std::map<const b2Body*, SVGParser::ShortEdges> shortEdges;
+    for (const SVGParser::ShortEdges& lost : parser.shortEdges())
+        shortEdges[lost.body] = lost;
+    return levelJson(world, parser.worldSize().height, gameData, shortEdges);
 }

@@ -74,7 +74,7 @@ void SVGParser::resetDocument() {
     transformAttribs_.clear();
     physicsAttribs_.clear();
     gameAttribs_.clear();
-    mergedShortEdges_.clear();
+    shortEdges_.clear();
 }
 
 bool SVGParser::initWithSVGFilename(const std::string& filename) {

@@ -35,6 +35,15 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     /// with the reason in problem, when it cannot be read or exceeds kMaxFileSize.
     static bool readSVGFile(const std::string& fullPath, std::string& bytes, std::string& problem);
 
+    /// Edges shorter than this (pixels) in a row are drawn again with fewer
+    /// edges: each is a fixture, and Box2D's pair search under a body slows
+    /// with the square of the fixtures there.
+    static constexpr float kShortEdgePixels = 0.5f;
+    /// How far (pixels) a point left out of such a row may lie from its new edge.
+    static constexpr float kSimplifyTolerancePixels = 0.1f;
+    /// Most short edges one new edge stands for, which bounds the work per point.
+    static constexpr std::size_t kMaxEdgesSimplified = 16;
+
     /// Entries of the transform stack; groups nest at most one fewer deep.
     static constexpr int kTransformStackSize = 32;
 
@@ -111,11 +120,16 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     bool isPhysicsLayer() const { return isPhysicsLayer_; }
     /// Index of the transform in force (0: none).
     int stackTop() const { return stackTop_; }
-    /// Paths whose outline had points closer than Box2D's linear slop, with
-    /// how many of those points merged into the next, in document order.
-    const std::vector<std::pair<const b2Body*, int>>& mergedShortEdges() const {
-        return mergedShortEdges_;
-    }
+    /// What a path's outline lost to short edges.
+    struct ShortEdges {
+        const b2Body* body = nullptr;
+        /// Points closer than Box2D's linear slop, merged into the next.
+        int merged = 0;
+        /// Points left out of rows of edges shorter than kShortEdgePixels.
+        int simplified = 0;
+    };
+    /// The paths that lost points to short edges, in document order.
+    const std::vector<ShortEdges>& shortEdges() const { return shortEdges_; }
     /// The transform of the enclosing groups.
     const engine::AffineTransform& currentTransform() const { return transformStack_[stackTop_]; }
     /// The digest (levelDigestOf) of the bytes the last parseSVGFile read:
@@ -155,9 +169,15 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
         ElementPhysics physics;
         int edges = 0;
         int merged = 0;
+        int simplified = 0;
     };
     void readPathCommands(b2Body* body, const Attributes& attribs);
     void addOutlineEdges(PathOutline& path);
+    /// Simplifies the rows of short edges of outline_[0..last]; returns the new last.
+    std::size_t simplifyShortEdges(std::size_t last, PathOutline& path);
+    /// Whether every point between outline_[from] and outline_[to] lies within
+    /// tolerance (metres) of the edge between them.
+    bool followsEdge(std::size_t from, std::size_t to, float tolerance) const;
     bool addEdge(const PathOutline& path, b2Vec2 from, b2Vec2 to);
 
     char pathNextCommand();
@@ -181,6 +201,6 @@ class SVGParser : public engine::Ref, public engine::SAXDelegator {
     std::size_t pathIndex_ = 0;
     char lastCommand_ = 0;
     std::vector<b2Vec2> outline_;  // the subpath being read, in metres
-    std::vector<std::pair<const b2Body*, int>> mergedShortEdges_;
+    std::vector<ShortEdges> shortEdges_;
     std::string fileDigest_;
 };

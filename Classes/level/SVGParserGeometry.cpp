@@ -190,11 +190,18 @@ void SVGParser::readPathCommands(b2Body* body, const Attributes& attribs) {
         }
     }
     addOutlineEdges(path);
-    if (path.merged > 0) {
+    if (path.merged > 0)
         engine::log("SVGParser: path %s: %d edges shorter than %g m merged into the next",
                     elementId(attribs), path.merged, static_cast<double>(b2_linearSlop));
-        mergedShortEdges_.emplace_back(body, path.merged);
-    }
+    if (path.simplified > 0)
+        engine::log(
+            "SVGParser: path %s: %d edges shorter than %g m simplified away, the outline "
+            "kept within %g m",
+            elementId(attribs), path.simplified,
+            static_cast<double>(kShortEdgePixels / settings_.ptmRatio),
+            static_cast<double>(kSimplifyTolerancePixels / settings_.ptmRatio));
+    if (path.merged > 0 || path.simplified > 0)
+        shortEdges_.push_back({body, path.merged, path.simplified});
     if (path.edges > 0)
         setBodyType(body, path.physics);
 }
@@ -226,9 +233,48 @@ void SVGParser::addOutlineEdges(PathOutline& path) {
         if (kept > 0)
             outline_[kept] = last;
     }
+    kept = simplifyShortEdges(kept, path);
     for (std::size_t i = 0; i < kept; ++i)
         path.edges += addEdge(path, outline_[i], outline_[i + 1]);
     outline_.clear();
+}
+
+std::size_t SVGParser::simplifyShortEdges(std::size_t last, PathOutline& path) {
+    const float shortEdge = kShortEdgePixels / settings_.ptmRatio;
+    const float tolerance = kSimplifyTolerancePixels / settings_.ptmRatio;
+    // From each point kept, the farthest point along a row of short edges
+    // whose edge from it leaves out only points close to it; the new edge is
+    // never shorter than the slop, like every other.
+    std::size_t kept = 0;
+    for (std::size_t from = 0; from < last;) {
+        std::size_t to = from + 1;
+        for (std::size_t next = from + 1; next <= last && next - from <= kMaxEdgesSimplified;
+             ++next) {
+            const bool isShort =
+                b2DistanceSquared(outline_[next - 1], outline_[next]) < shortEdge * shortEdge;
+            if (!isShort || !followsEdge(from, next, tolerance))
+                break;
+            if (!closerThanSlop(outline_[from], outline_[next]))
+                to = next;
+        }
+        path.simplified += static_cast<int>(to - from - 1);
+        outline_[++kept] = outline_[to];
+        from = to;
+    }
+    return kept;
+}
+
+bool SVGParser::followsEdge(std::size_t from, std::size_t to, float tolerance) const {
+    const b2Vec2 a = outline_[from], ab = outline_[to] - a;
+    const float lengthSq = ab.LengthSquared();
+    for (std::size_t i = from + 1; i < to; ++i) {
+        const b2Vec2 ap = outline_[i] - a;
+        // The nearest point of the edge: its start when the edge has no length.
+        const float t = lengthSq > 0 ? b2Clamp(b2Dot(ap, ab) / lengthSq, 0.0f, 1.0f) : 0.0f;
+        if (b2DistanceSquared(ap, t * ab) > tolerance * tolerance)
+            return false;
+    }
+    return true;
 }
 
 bool SVGParser::addEdge(const PathOutline& path, b2Vec2 from, b2Vec2 to) {

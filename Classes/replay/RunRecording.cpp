@@ -100,6 +100,9 @@ class Reader {
         }
         std::string s(bytes_.substr(at_, n));
         at_ += n;
+        // The texts are printed: a control character would reach the terminal.
+        if (holdsControlCharacter(s))
+            fail(std::string("damaged: its ") + what + " holds a control character");
         return s;
     }
 
@@ -108,6 +111,19 @@ class Reader {
     std::size_t at_ = 0;
     std::string error_;
 };
+
+// The length of the control character at text[i], 0 when there is none there:
+// C0 and DEL, and C1 as UTF-8 writes it (0xC2 lead), which terminals obey too.
+std::size_t controlAt(std::string_view text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F)
+        return 1;
+    if (c == 0xC2 && i + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        return next >= 0x80 && next <= 0x9F ? 2 : 0;
+    }
+    return 0;
+}
 
 // Zigzag, so a figure below zero stays small.
 std::uint64_t zig(int v) {
@@ -135,6 +151,31 @@ std::vector<long> versionParts(const std::string& version) {
 }
 
 }  // namespace
+
+bool holdsControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (controlAt(text, i))
+            return true;
+    }
+    return false;
+}
+
+std::string escapedControlCharacters(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = controlAt(text, i);
+        if (n == 0) {
+            out += text[i++];
+            continue;
+        }
+        for (const std::size_t end = i + n; i < end; ++i) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[i]));
+            out += hex;
+        }
+    }
+    return out;
+}
 
 void RunRecording::addStep(std::uint8_t buttons) {
     ++steps;

@@ -57,13 +57,20 @@ struct RunRecording {
     void addStep(std::uint8_t buttons);
 };
 
+/// Whether text holds a control character (C0, DEL, or C1 in UTF-8): what a
+/// terminal would obey instead of showing. A recording's texts never do.
+bool holdsControlCharacter(std::string_view text);
+/// text with every byte of its control characters written as \xNN.
+std::string escapedControlCharacters(std::string_view text);
+
 /// The file's bytes.
 std::string encodeRecording(const RunRecording& recording);
 /// Sets the length and checksum of a recording's bytes to match them (files
 /// made by hand in tests and fuzzing).
 void resealRecording(std::string& bytes);
 /// Reads bytes into out. False with a one-line reason in error ("truncated",
-/// "not a Velkaro recording", ...) when anything is off.
+/// "not a Velkaro recording", ...) when anything is off, a text holding a
+/// control character included.
 bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& error);
 /// True when bytes are a recording of a newer format than this game reads
 /// (kept for the game that wrote it, never replaced).

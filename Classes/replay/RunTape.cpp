@@ -34,7 +34,8 @@ bool RunTape::initFor(JoystickCar* gamePad, std::shared_ptr<const RunRecording> 
     playing = std::move(play);
     if (!playing) {
         recorded.gameVersion = gameVersion();
-        recorded.levelName = baseName(levelFileName());
+        // Kept printable, so the recording reads back.
+        recorded.levelName = escapedControlCharacters(baseName(levelFileName()));
         recorded.pad.reserve(kReservedRuns);
     }
     scheduleUpdateWithPriority(kUpdatePriority);

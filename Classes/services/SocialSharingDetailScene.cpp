@@ -54,8 +54,7 @@ bool SocialSharingDetailScene::init() {
     menu->setPosition(0, 0);
     addChild(menu, 1);
     showLoggedIn(false);
-    // Back leaves also while logged in, when Home is not shown: the session
-    // is the service's and stays.
+    // Home and Back leave logged in or out: the session is the service's and stays.
     addFrontEndInput(this, {menu}, loginItem, [this] { firstscene(); });
 
     NotificationCenter* center = NotificationCenter::getInstance();
@@ -84,7 +83,6 @@ void SocialSharingDetailScene::showLoggedIn(bool loggedIn) {
     show(postMessageItem, loggedIn);
     show(postStoryItem, loggedIn);
     show(logoutItem, loggedIn);
-    show(homeItem, !loggedIn);
 }
 
 void SocialSharingDetailScene::login() {

@@ -6,9 +6,10 @@
 #include "services/SocialProfileService.h"
 
 /// The actions on the chosen network: log in, post a message or a story, log
-/// out. Logged out it offers Login and Home; logged in, the two posts and
-/// Logout, so the player leaves only after logging out. The state changes
-/// only when the service reports a finished login or logout.
+/// out. Logged out it offers Login; logged in, the two posts and Logout; Home
+/// is always there, like on every screen pushed over another (the session
+/// stays the service's). The state changes only when the service reports a
+/// finished login or logout.
 class SocialSharingDetailScene : public engine::Layer {
   public:
     /// The status posted by Post Message.

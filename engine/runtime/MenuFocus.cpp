@@ -107,6 +107,7 @@ void MenuFocus::onEnter() {
     // A screen entered again (a pushed one popped off it) starts from its
     // first item, not from the button that led away, which might quit.
     focused_ = nullptr;
+    pressedSinceEnter_.reset();
     getContext().keyDispatcher->addHandler(this, keyPriority_, nullptr);
 }
 
@@ -282,7 +283,18 @@ bool MenuFocus::run(Command command) {
     return true;
 }
 
+bool MenuFocus::pressedHere(Key key, bool repeat) {
+    const auto index = static_cast<std::size_t>(key);
+    if (index >= pressedSinceEnter_.size())
+        return false;
+    if (!repeat)
+        pressedSinceEnter_.set(index);
+    return pressedSinceEnter_.test(index);
+}
+
 bool MenuFocus::keyPressed(Key key, bool repeat) {
+    if (!pressedHere(key, repeat))
+        return false;
     switch (key) {
         case Key::LeftShift:
         case Key::RightShift:

@@ -6,11 +6,15 @@
 //   Tab, Shift+Tab     the next / previous item in reading order
 //   Enter, Space, A    presses the focused item as a finger would
 // Nothing is shown until the first of these keys, which only shows the focus.
+// A key held since before the focus came up (driving into a result panel)
+// counts only once it was released and pressed again; a controller sends no
+// repeats, so its held buttons never reach the focus.
 // Hidden or disabled items, and items of hidden, disabled or removed menus,
 // are never focused; when the focused item becomes one of them the focus moves
 // on to the next item in reading order. The focus is a frame drawn round the
 // item.
 
+#include <bitset>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -77,6 +81,9 @@ class MenuFocus : public Node, public KeyHandler {
     void moveInReadingOrder(bool backwards);
     void focus(MenuItem* item);
     void pressFocused();
+    /// Notes a press; false for the auto-repeat of a key not pressed since
+    /// the focus entered.
+    bool pressedHere(Key key, bool repeat);
 
     std::vector<RefPtr<Menu>> menus_;
     RefPtr<MenuItem> focused_;
@@ -85,6 +92,8 @@ class MenuFocus : public Node, public KeyHandler {
     int keyPriority_ = 0;
     bool shown_ = false;
     bool shift_ = false;
+    // Keys pressed since the focus entered, by their number.
+    std::bitset<256> pressedSinceEnter_;
 };
 
 }  // namespace engine

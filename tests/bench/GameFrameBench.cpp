@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include <box2d/box2d.h>
 
+#include "bench/BenchLevels.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AllocCounter.h"
 #include "engine/base/ApartTimer.h"
@@ -29,6 +31,7 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "level/LevelFile.h"
 #include "level/Pickup.h"
 #include "level/circle.h"
 #include "replay/GhostRun.h"
@@ -122,7 +125,7 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame, bool autopilo
     HelloWorld* game = engine.startRun(autopilot);
     double autopilotSeconds = 0;
     int framesInRun = 0;
-    double frameSeconds = 0;
+    double frameSeconds = 0, slowestFrameSeconds = 0;
     double stepMilliseconds = 0;
     std::uint64_t frames = 0, allocations = 0;
     std::uint64_t plainFrames = 0, plainAllocations = 0, plainFramesWithAllocations = 0;
@@ -147,7 +150,9 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame, bool autopilo
         const auto end = std::chrono::steady_clock::now();
         autopilotSeconds += ApartTimer::take();
         const std::uint64_t made = allocationCount() - allocationsBefore;
-        frameSeconds += std::chrono::duration<double>(end - start).count();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        frameSeconds += seconds;
+        slowestFrameSeconds = std::max(slowestFrameSeconds, seconds);
         stepMilliseconds += game->getWorld()->GetProfile().step;
         drawCallsMax = std::max(drawCallsMax, director->getDrawCallsLastFrame());
         ++frames;
@@ -162,6 +167,8 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame, bool autopilo
     }
     const double stepSeconds = stepMilliseconds / 1000;
     state.counters["frame_us"] = 1e6 * frameSeconds / static_cast<double>(frames);
+    // A stall shows here before it moves the mean.
+    state.counters["frame_max_us"] = 1e6 * slowestFrameSeconds;
     if (autopilot) {
         // The driver's own time is inside the frame's; it is reported beside it.
         state.counters["autopilot_us"] = 1e6 * autopilotSeconds / static_cast<double>(frames);
@@ -185,16 +192,61 @@ void driveFrames(benchmark::State& state, bool draws, Frame frame, bool autopilo
 
 }  // namespace
 
-// The director's update work (schedulers, actions, the pool) without the
-// drawing.
+namespace {
+
+// The director's update work (schedulers, actions, the pool) without the drawing.
+void updateWork(Director* director) {
+    director->getScheduler()->update(kFrame);
+    director->getActionManager()->update(kFrame);
+    AutoreleasePool::instance().drain();
+}
+
+// The runs started while it lives play on a level file of this text.
+class LevelInPlay {
+  public:
+    explicit LevelInPlay(const std::string& svg)
+        : path_(std::filesystem::temp_directory_path() /
+                ("velkaro-bench-level-" + std::to_string(::getpid()) + ".svg")) {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        if (file) {
+            std::fwrite(svg.data(), 1, svg.size(), file);
+            std::fclose(file);
+        }
+        setLevelFileName(path_.string());
+    }
+    ~LevelInPlay() {
+        setLevelFileName(kOwnLevelFile);
+        std::filesystem::remove(path_);
+    }
+    LevelInPlay(const LevelInPlay&) = delete;
+    LevelInPlay& operator=(const LevelInPlay&) = delete;
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
 static void BM_GameFrameDriving(benchmark::State& state) {
-    driveFrames(state, false, [](Director* director) {
-        director->getScheduler()->update(kFrame);
-        director->getActionManager()->update(kFrame);
-        AutoreleasePool::instance().drain();
-    });
+    driveFrames(state, false, updateWork);
 }
 BENCHMARK(BM_GameFrameDriving)->Iterations(6000);
+
+// The same work with the Race Car driving over an outline of 280,000 edges a
+// fifth of a pixel long, and beside it over a traced drawing of 27,000 paths
+// in the sky: the first is what simplifying short edges is for, the second
+// must cost what it always has. Fewer frames: a stall here is long.
+static void BM_GameFrameDenseOutline(benchmark::State& state) {
+    const LevelInPlay level(bench_levels::denseOutline());
+    driveFrames(state, false, updateWork);
+}
+BENCHMARK(BM_GameFrameDenseOutline)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+static void BM_GameFrameTracedDrawing(benchmark::State& state) {
+    const LevelInPlay level(bench_levels::tracedDrawing());
+    driveFrames(state, false, updateWork);
+}
+BENCHMARK(BM_GameFrameTracedDrawing)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The director's whole frame: the same update work, then the scene visited
 // into the draw queue and handed to the headless backend, which counts it
@@ -289,13 +341,6 @@ BENCHMARK(BM_GhostStep)->Iterations(3000);
 // The same update work with the autopilot driving: its flight forecasts beside
 // the world step.
 static void BM_GameFrameAutopilot(benchmark::State& state) {
-    driveFrames(
-        state, false,
-        [](Director* director) {
-            director->getScheduler()->update(kFrame);
-            director->getActionManager()->update(kFrame);
-            AutoreleasePool::instance().drain();
-        },
-        true);
+    driveFrames(state, false, updateWork, true);
 }
 BENCHMARK(BM_GameFrameAutopilot)->Iterations(6000);

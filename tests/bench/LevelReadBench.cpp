@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "bench/BenchLevels.h"
 #include "engine/base/AllocCounter.h"
 #include "engine/resources/PlistReader.h"
 #include "level/GB2ShapeCache-x.h"
@@ -85,3 +86,15 @@ static void BM_ReadStaticPath(benchmark::State& state) {
     readLevelText(state, pathLevel(static_cast<int>(state.range(0)), ""));
 }
 BENCHMARK(BM_ReadStaticPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The outline of very short edges and the traced drawing the frame benchmarks
+// drive over: what reading them costs and how many edges they come to.
+static void BM_ReadDenseOutline(benchmark::State& state) {
+    readLevelText(state, bench_levels::denseOutline());
+}
+BENCHMARK(BM_ReadDenseOutline)->Unit(benchmark::kMillisecond);
+
+static void BM_ReadTracedDrawing(benchmark::State& state) {
+    readLevelText(state, bench_levels::tracedDrawing());
+}
+BENCHMARK(BM_ReadTracedDrawing)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Any bytes as a recorded run, as they are and with their length and checksum
 // made to match (so the fields behind them are read too): reading never
 // crashes or hangs; what is read is a recording whose pad runs add up to its
-// steps, and writing it again gives bytes that read back the same.
+// steps and whose texts hold no control character, and writing it again gives
+// bytes that read back the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,9 @@ void check(const std::string& bytes) {
     }
     if (steps != r.steps || r.vehicle < 1 || r.vehicle > 7)
         __builtin_trap();
+    for (const std::string* text : {&r.gameVersion, &r.levelName, &r.levelDigest, &r.figures.state})
+        if (holdsControlCharacter(*text))
+            __builtin_trap();
     RunRecording again;
     if (!decodeRecording(encodeRecording(r), again, error) || again.steps != r.steps ||
         again.figures != r.figures || again.seed != r.seed)

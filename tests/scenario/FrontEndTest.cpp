@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "frontend/AboutScene.h"
 #include "frontend/CharacterselectionScene.h"
+#include "frontend/ConfirmPanel.h"
 #include "frontend/GameLogoScene.h"
 #include "frontend/InstructionScene.h"
 #include "frontend/LogoScene.h"
@@ -172,9 +173,12 @@ TEST_F(FrontEndTest, HelpAndCreditsAlwaysReturnToTheSameMenu) {
     }
     EXPECT_EQ(tokens(), "0042");
     EXPECT_EQ(menu()->soundToggle()->getSelectedIndex(), 1u);
-    // Back on the menu itself does nothing.
+    // Back on the menu itself asks to quit, and Back again answers No.
     press(Key::Escape);
     EXPECT_EQ(menu(), first);
+    EXPECT_NE(menu()->getChildOfType<ConfirmPanel>(), nullptr);
+    press(Key::Escape);
+    EXPECT_EQ(menu()->getChildOfType<ConfirmPanel>(), nullptr);
     EXPECT_FALSE(director()->hasEnded());
 }
 

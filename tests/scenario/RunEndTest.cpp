@@ -377,7 +377,7 @@ TEST_F(RunEndScenario, PlayAgainOnThePauseScreenStartsAFreshRun) {
     EXPECT_EQ(hud->runState(), State::Playing);
 }
 
-TEST_F(RunEndScenario, EscapeAndStartPauseAndResumeButNeverWhileEnding) {
+TEST_F(RunEndScenario, EscapeAndStartPauseAndResumeNeverWhileEndingAndLeaveTheResult) {
     startRun();
     key(engine::Key::Escape);
     EXPECT_EQ(hud->runState(), State::Paused);
@@ -399,9 +399,27 @@ TEST_F(RunEndScenario, EscapeAndStartPauseAndResumeButNeverWhileEnding) {
     EXPECT_FALSE(director()->isPaused());
     frames(90);
     ASSERT_EQ(hud->runState(), State::GameOver);
-    key(engine::Key::Escape);
-    EXPECT_EQ(hud->runState(), State::GameOver);
     EXPECT_EQ(hud->pausePanel, nullptr);
+    // On the result Back is Home: through the fade to the vehicle selection.
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "Start" : "Escape");
+        director()->resume();
+        startRun();
+        frames(10 * kFramesPerStep + 90 + 2);
+        ASSERT_EQ(hud->runState(), State::GameOver);
+        if (pad) {
+            backend.queuePad(engine::PadButton::Start, true);
+            backend.queuePad(engine::PadButton::Start, false);
+            frames(1);
+        } else {
+            key(engine::Key::Escape);
+        }
+        EXPECT_EQ(hud->pausePanel, nullptr);
+        frames(30);
+        EXPECT_STREQ(director()->getRunningScene()->className(), "TransitionFade");
+        frames(45);
+        EXPECT_STREQ(director()->getRunningScene()->screenName(), "CharacterselectionScene");
+    }
 }
 
 TEST_F(RunEndScenario, LosingTheWindowFocusPausesAPlayingRun) {
@@ -514,6 +532,68 @@ TEST_F(RunEndScenario, PadKeysPressNothingUnderThePauseAndResultPanels) {
             director()->resume();
         }
     }
+}
+
+// A key held from the run into the result (Forward, the jump) sends only
+// auto-repeats there: they neither show nor move the focus nor press a button.
+// Released and pressed again, the key is the panel's.
+TEST_F(RunEndScenario, KeysHeldFromTheRunCountOnTheResultOnlyOncePressedAgain) {
+    using engine::Key;
+    const Key held[] = {Key::Right, Key::Left,  Key::Up,   Key::Down,
+                        Key::Tab,   Key::Space, Key::Enter};
+    const auto repeat = [this](Key k) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::KeyDown;
+        e.key = k;
+        e.repeat = true;
+        backend.queueEvent(e);
+    };
+    for (const Key k : held) {
+        SCOPED_TRACE(static_cast<int>(k));
+        startRun();
+        pinVehicleAt(200);
+        backend.queueKey(k, true);
+        for (int i = 0; i < 1 + 10 * kFramesPerStep + 90 + 60; ++i) {
+            repeat(k);
+            frames(1);
+        }
+        ASSERT_EQ(hud->runState(), State::GameOver);
+        engine::RefPtr<engine::Scene> scene(director()->getRunningScene());
+        ASSERT_NE(hud->focus, nullptr);
+        EXPECT_EQ(hud->focus->getFocusedItem(), nullptr) << "the focus is not even shown";
+
+        backend.queueKey(k, false);
+        frames(1);
+        key(k);
+        EXPECT_NE(hud->focus->getFocusedItem(), nullptr) << "pressed again, it shows the focus";
+        EXPECT_EQ(director()->getRunningScene(), scene.get());
+        EXPECT_EQ(hud->runState(), State::GameOver);
+        director()->resume();
+    }
+}
+
+// As the player met it: Forward held while the result comes up, then Space to
+// jump. Space only shows the focus; a new run starts only when asked again.
+TEST_F(RunEndScenario, ForwardHeldIntoTheResultThenJumpStartsNoRun) {
+    startRun();
+    pinVehicleAt(200);
+    backend.queueKey(engine::Key::Right, true);
+    engine::InputEvent repeat;
+    repeat.type = engine::InputEvent::Type::KeyDown;
+    repeat.key = engine::Key::Right;
+    repeat.repeat = true;
+    for (int i = 0; i < 1 + 10 * kFramesPerStep + 90 + 60; ++i) {
+        backend.queueEvent(repeat);
+        frames(1);
+    }
+    ASSERT_EQ(hud->runState(), State::GameOver);
+    HUD* result = hud;
+    key(engine::Key::Space);
+    frames(80);
+    EXPECT_EQ(HUD::ofRunningScene(), result) << "still the result";
+    EXPECT_EQ(result->runState(), State::GameOver);
+    EXPECT_EQ(result->focus->getFocusedItem()->getPosition(), kHomeOnResult);
+    director()->resume();
 }
 
 TEST_F(RunEndScenario, PadKeysDriveAgainAfterResume) {

@@ -13,9 +13,11 @@
 #include "frontend/GameLogoScene.h"
 #include "frontend/InstructionScene.h"
 #include "frontend/LogoScene.h"
+#include "engine/runtime/NotificationCenter.h"
 #include "frontend/MenuScene.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharingScene.h"
+#include "services/ProfileEventHandler.h"
 #include "services/SocialSharingDetailScene.h"
 #include "services/SocialSharingScene.h"
 #include "unit/game/FrontEndFixture.h"
@@ -72,6 +74,11 @@ TEST_P(ScreenGallery, EveryScreen) {
         frames(2);
         shoot(name);
     }
+    // Logged in, with its own buttons and still Home.
+    start(SocialSharingDetailScene::scene());
+    NotificationCenter::getInstance()->postNotification(kLoginFinishedNotification);
+    frames(2);
+    shoot("social-detail-logged-in");
 
     store("number", 1);
     start(HelloWorld::scene());

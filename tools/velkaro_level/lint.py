@@ -56,24 +56,29 @@ def shape_problems(node, transform):
         problem = reader.path_data_problem(element.get("d", ""))
         if problem:
             problems.append("path data " + problem)
-        merged = merged_short_edges(node)
+        merged, simplified = short_edges(node)
         if merged:
             problems.append("%d edges shorter than %g pixels merge into the next point (simplify "
                             "the path to keep its shape in your hands)" % (
                                 merged, reader.SLOP_PIXELS))
+        if simplified:
+            problems.append("%d edges shorter than %g pixels are simplified away, the outline "
+                            "kept within %g pixels (simplify the path to keep its shape in your "
+                            "hands)" % (simplified, reader.SHORT_EDGE_PIXELS,
+                                        reader.SIMPLIFY_TOLERANCE_PIXELS))
     return problems
 
 
-def merged_short_edges(node):
-    """The short edges the game merges in a path, as the normaliser would
-    write it: absolute data with every transform applied; the game keeps
-    lengths under the rotations and moves that stay."""
+def short_edges(node):
+    """The short edges the game merges and simplifies away in a path, as the
+    normaliser would write it: absolute data with every transform applied; the
+    game keeps lengths under the rotations and moves that stay."""
     from .normalize import path_data, transformed  # normalize builds on this module
     try:
         path = transformed(svgelements.Path(node.element.get("d", "")), drawn_total(node))
     except (ValueError, IndexError):
-        return 0
-    return reader.merged_short_edges(path_data(path))
+        return 0, 0
+    return reader.short_edges(path_data(path))
 
 
 def drawn_total(node):

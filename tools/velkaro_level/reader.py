@@ -15,6 +15,12 @@ _TOLERANCE = 1e-6
 # points closer than this merge into the next one.
 SLOP_PIXELS = 0.005 * 40
 CURVE_SAMPLES = 15
+# What is kept of a row of edges shorter than SHORT_EDGE_PIXELS is drawn again
+# with edges of up to MAX_EDGES_SIMPLIFIED of them, leaving out points that lie
+# within SIMPLIFY_TOLERANCE_PIXELS of their new edge (SVGParser's constants).
+SHORT_EDGE_PIXELS = 0.5
+SIMPLIFY_TOLERANCE_PIXELS = 0.1
+MAX_EDGES_SIMPLIFIED = 16
 
 
 def _strtod(text):
@@ -114,8 +120,26 @@ def merged_short_edges(d):
     """How many points of absolute M, L, C, Z path data d the game merges into
     the next one because they lie closer than SLOP_PIXELS to the point before
     (a curve is cut into CURVE_SAMPLES points first)."""
+    return short_edges(d)[0]
+
+
+def short_edges(d):
+    """(merged, simplified): the points of path data d the game merges (see
+    merged_short_edges), and how many of the points kept it then leaves out
+    of rows of edges shorter than SHORT_EDGE_PIXELS."""
+    merged = simplified = 0
+    for outline in _outlines(d):
+        kept = _kept(outline)
+        merged += len(outline) - len(kept)
+        simplified += _simplified(kept)
+    return merged, simplified
+
+
+def _outlines(d):
+    """The subpaths of absolute M, L, C, Z path data d as the game samples
+    them, up to the first command it does not read."""
     tokens = re.sub(r"[\n\t\r ,]+", " ", d).split()
-    merged, start, outline, command, i = 0, (0.0, 0.0), [(0.0, 0.0)], None, 0
+    start, outline, command, i = (0.0, 0.0), [(0.0, 0.0)], None, 0
 
     def point(at):
         return float(tokens[at]), float(tokens[at + 1])
@@ -127,12 +151,12 @@ def merged_short_edges(d):
                 i += 1
             if command in ("Z", "z"):
                 outline.append(start)
-                merged += _merges(outline)
+                yield outline
                 outline = [start]
                 while i < len(tokens) and tokens[i] not in _ARGUMENTS:
                     i += 1  # numbers after a close are skipped
             elif command == "M":
-                merged += _merges(outline)
+                yield outline
                 start = point(i)
                 outline = [start]
                 i += 2
@@ -144,10 +168,10 @@ def merged_short_edges(d):
                 outline += _bezier(outline[-1], c1, c2, end)[1:]
                 i += 6
             else:
-                return merged
+                return
     except (ValueError, IndexError):
         pass
-    return merged + _merges(outline)
+    yield outline
 
 
 def _bezier(p0, p1, p2, p3, n=CURVE_SAMPLES):
@@ -164,17 +188,48 @@ def _close(p, q):
     return math.hypot(p[0] - q[0], p[1] - q[1]) < SLOP_PIXELS
 
 
-def _merges(outline):
+def _kept(outline):
     """The game's merging of one subpath: a point too close to the last one
     kept is left out, and the last point stays where it was drawn."""
-    kept, merged, last_merged = outline[:1], 0, False
+    kept, last_merged = outline[:1], False
     for p in outline[1:]:
         last_merged = _close(kept[-1], p)
-        if last_merged:
-            merged += 1
-        else:
+        if not last_merged:
             kept.append(p)
-    while last_merged and len(kept) > 1 and _close(kept[-2], outline[-1]):
-        kept.pop()
-        merged += 1
-    return merged
+    if last_merged:
+        while len(kept) > 1 and _close(kept[-2], outline[-1]):
+            kept.pop()
+        if len(kept) > 1:
+            kept[-1] = outline[-1]
+    return kept
+
+
+def _simplified(points):
+    """How many points the game leaves out of the rows of short edges of a
+    merged subpath: from each point kept, the farthest point along the row
+    whose edge from it passes within the tolerance of every point between,
+    never closer to it than the slop."""
+    left_out, start, last = 0, 0, len(points) - 1
+    while start < last:
+        end = start + 1
+        for to in range(start + 1, min(last, start + MAX_EDGES_SIMPLIFIED) + 1):
+            if (math.dist(points[to - 1], points[to]) >= SHORT_EDGE_PIXELS
+                    or not _follows(points, start, to)):
+                break
+            if not _close(points[start], points[to]):
+                end = to
+        left_out += end - start - 1
+        start = end
+    return left_out
+
+
+def _follows(points, start, end):
+    (ax, ay), (bx, by) = points[start], points[end]
+    ex, ey = bx - ax, by - ay
+    length_sq = ex * ex + ey * ey
+    for px, py in points[start + 1:end]:
+        t = ((px - ax) * ex + (py - ay) * ey) / length_sq if length_sq else 0.0
+        t = min(max(t, 0.0), 1.0)
+        if math.hypot(px - ax - t * ex, py - ay - t * ey) > SIMPLIFY_TOLERANCE_PIXELS:
+            return False
+    return True

@@ -234,17 +234,23 @@ TEST(LevelDump, UnreadableFilesAreAnErrorThatSaysWhy) {
     }
 }
 
-TEST(LevelDump, PathsWithMergedShortEdgesSayHowMany) {
+TEST(LevelDump, PathsThatLostShortEdgesSayHowMany) {
     engine::test::TempDir dir;
     dir.write(
         "short.svg",
         R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" height="480"><g inkscape:label="physics">)"
-        R"(<path d="M 0,0 L 10,0 L 10.05,0 L 10.1,0 L 20,0"/><path d="M 0,0 L 10,0"/></g></svg>)");
+        R"(<path d="M 0,0 L 10,0 L 10.05,0 L 10.1,0 L 20,0"/><path d="M 0,0 L 10,0"/>)"
+        R"(<path d="M 0,0 L 0.3,0 L 0.6,0 L 0.9,0 L 40,0"/></g></svg>)");
     const Json bodies = dump(dir.file("short.svg"))["bodies"];
-    ASSERT_EQ(bodies.size(), 2u);
+    ASSERT_EQ(bodies.size(), 3u);
     EXPECT_EQ(bodies[0]["merged_short_edges"].num(), 2);
+    EXPECT_TRUE(bodies[0]["simplified_short_edges"].isNull());
     EXPECT_EQ(bodies[0]["fixtures"].size(), 2u);
     EXPECT_TRUE(bodies[1]["merged_short_edges"].isNull());
+    EXPECT_TRUE(bodies[1]["simplified_short_edges"].isNull());
+    EXPECT_TRUE(bodies[2]["merged_short_edges"].isNull());
+    EXPECT_EQ(bodies[2]["simplified_short_edges"].num(), 2);
+    EXPECT_EQ(bodies[2]["fixtures"].size(), 2u);
 }
 
 TEST(LevelDump, TheCommandLineNamesTheFile) {

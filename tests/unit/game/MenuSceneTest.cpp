@@ -111,10 +111,12 @@ constexpr Vec2 kReset{330, 40};
 constexpr Vec2 kYes{170, 130};
 constexpr Vec2 kNo{310, 130};
 
-// On the desktop Exit and Reset ask first; whatever answers No (the button,
-// Back on the keyboard or gamepad, the focus left where it starts) keeps
-// everything, and only Yes quits or resets.
+// On the desktop Exit and Reset ask first, and Back on the menu (Escape, B,
+// Start) is Exit; whatever answers No (the button, Back on the keyboard or
+// gamepad, the focus left where it starts) keeps everything, and only Yes
+// quits or resets.
 TEST_F(MenuSceneTest, ExitAndResetAskFirstAndOnlyYesActs) {
+    enum class Ask { Tap, Escape, PadStart };
     enum class Answer {
         TapNo,
         Escape,
@@ -131,6 +133,7 @@ TEST_F(MenuSceneTest, ExitAndResetAskFirstAndOnlyYesActs) {
         Vec2 button;
         Answer answer;
         bool acts;
+        Ask ask = Ask::Tap;
     };
     const Case cases[] = {
         {"exit, No", kExit, Answer::TapNo, false},
@@ -145,6 +148,11 @@ TEST_F(MenuSceneTest, ExitAndResetAskFirstAndOnlyYesActs) {
         {"reset, A on the first focus", kReset, Answer::PadATwice, false},
         {"reset, Yes", kReset, Answer::TapYes, true},
         {"reset, d-pad left and A", kReset, Answer::PadToYes, true},
+        {"Escape on the menu, Escape", kExit, Answer::Escape, false, Ask::Escape},
+        {"Escape on the menu, No", kExit, Answer::TapNo, false, Ask::Escape},
+        {"Escape on the menu, Yes", kExit, Answer::TapYes, true, Ask::Escape},
+        {"Start on the menu, B", kExit, Answer::PadB, false, Ask::PadStart},
+        {"Start on the menu, d-pad left and A", kExit, Answer::PadToYes, true, Ask::PadStart},
     };
     auto pad = [this](PadButton b) {
         backend.queuePad(b, true);
@@ -159,7 +167,17 @@ TEST_F(MenuSceneTest, ExitAndResetAskFirstAndOnlyYesActs) {
         store("Score", 2500);
         store("character4", 1);
         start(MenuScene::scene());
-        tap(c.button);
+        switch (c.ask) {
+            case Ask::Tap:
+                tap(c.button);
+                break;
+            case Ask::Escape:
+                press(Key::Escape);
+                break;
+            case Ask::PadStart:
+                pad(PadButton::Start);
+                break;
+        }
         auto* panel = childOf<ConfirmPanel>(menu());
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(director()->hasEnded());
@@ -213,13 +231,6 @@ TEST_F(MenuSceneTest, ExitAndResetAskFirstAndOnlyYesActs) {
             EXPECT_EQ(screen<MenuScene>(), nullptr) << "the menu is awake again";
         }
     }
-}
-
-TEST_F(MenuSceneTest, EscapeOnTheMenuDoesNothing) {
-    start(MenuScene::scene());
-    press(Key::Escape);
-    EXPECT_FALSE(director()->hasEnded());
-    EXPECT_EQ(childOf<ConfirmPanel>(menu()), nullptr);
 }
 
 // The focus was kept on the button that led away; coming back from Help and

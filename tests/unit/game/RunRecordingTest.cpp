@@ -138,6 +138,26 @@ TEST(RunRecording, FieldsOutOfRangeAreRefused) {
              r.pad.resize(1);
          },
          "damaged: pad run"},
+        // Texts are printed as they are: none may steer the terminal.
+        {"an escape in the level name",
+         [](RunRecording& r) { r.levelName = "\x1b]0;owned\x07lvl.svg"; },
+         "damaged: its level name holds a control character"},
+        {"a line forged by the version",
+         [](RunRecording& r) { r.gameVersion = "0.1.0\nvelkaro: x.vrun: verified: all"; },
+         "damaged: its game version holds a control character"},
+        {"colours in the state", [](RunRecording& r) { r.figures.state = "\x1b[31mgame_over"; },
+         "damaged: its state holds a control character"},
+        {"a carriage return in the digest", [](RunRecording& r) { r.levelDigest += '\r'; },
+         "damaged: its level digest holds a control character"},
+        {"a delete", [](RunRecording& r) { r.levelName = "a\x7f.svg"; },
+         "damaged: its level name holds a control character"},
+        {"a C1 introducer in UTF-8",
+         [](RunRecording& r) {
+             r.levelName =
+                 "a\xc2\x9b"
+                 "2J.svg";
+         },
+         "damaged: its level name holds a control character"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +167,36 @@ TEST(RunRecording, FieldsOutOfRangeAreRefused) {
         std::string error;
         EXPECT_FALSE(decodeRecording(encodeRecording(r), out, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(RunRecording, TextsOutsideTheControlCharactersReadBack) {
+    RunRecording r = sample();
+    // "—" and "ü" hold bytes 0x80 to 0x9F as continuations, not as controls.
+    r.levelName = "B\xc3\xbchne \xe2\x80\x94 1.svg";
+    RunRecording out;
+    std::string error;
+    ASSERT_TRUE(decodeRecording(encodeRecording(r), out, error)) << error;
+    EXPECT_EQ(out.levelName, r.levelName);
+}
+
+TEST(RunRecording, ControlCharactersOfALevelNameAreRecordedEscaped) {
+    const struct {
+        const char* name;
+        const char* recorded;
+    } cases[] = {
+        {"plain.svg", "plain.svg"},
+        {"two\nlines.svg", "two\\x0alines.svg"},
+        {"\x1b[2J.svg", "\\x1b[2J.svg"},
+        {"c1\xc2\x9b.svg", "c1\\xc2\\x9b.svg"},
+        {"B\xc3\xbchne.svg", "B\xc3\xbchne.svg"},
+        {"end\xc2", "end\xc2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string escaped = escapedControlCharacters(c.name);
+        EXPECT_EQ(escaped, c.recorded);
+        EXPECT_FALSE(holdsControlCharacter(escaped));
     }
 }
 

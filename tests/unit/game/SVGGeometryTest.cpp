@@ -101,9 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{0, 0}, {0.25, 0}}, {{0.25, 0}, {0.5, 0}}},
                  {"SVGParser: path (no id): 1 edges shorter than 0.005 m merged into the next"}},
         PathCase{"RunOfTinyStepsKeepsEveryFifthOfAPixel",
-                 "M 0,0 L 0.15,0 L 0.3,0 L 0.45,0 L 0.6,0",
-                 {{{0, 0}, {0.0075, 0}}, {{0.0075, 0}, {0.015, 0}}},
+                 "M 0,0 L 0.15,0 L 0.3,0.3 L 0.45,0.3 L 0.6,0",
+                 {{{0, 0}, {0.0075, -0.0075}}, {{0.0075, -0.0075}, {0.015, 0}}},
                  {"2 edges shorter than 0.005 m merged"}},
+        // Rows of edges under half a pixel lose the points near a straight line.
+        PathCase{"StraightRowOfShortEdgesBecomesOne",
+                 "M 0,0 L 0.3,0 L 0.6,0 L 0.9,0 L 1.2,0 L 40,0",
+                 {{{0, 0}, {0.03, 0}}, {{0.03, 0}, {1, 0}}},
+                 {"SVGParser: path (no id): 3 edges shorter than 0.0125 m simplified away, the "
+                  "outline kept within 0.0025 m"}},
         PathCase{"LastPointStaysWhereDrawn",
                  "M 0,0 L 10,0 L 10.1,0",
                  {{{0, 0}, {0.2525, 0}}},
@@ -116,6 +122,49 @@ INSTANTIATE_TEST_SUITE_P(
                  "M 5,5 L 5.1,5 Z L 20,5",
                  {{{0.125, -0.125}, {0.5, -0.125}}},
                  {"2 edges shorter than 0.005 m merged"}}));
+
+// What merging keeps of a path is simplified where its edges are under half a
+// pixel: the same counts as the level check's (tools/velkaro_level), the ends
+// where they were drawn, the outline joined and no edge under the slop.
+TEST(SVGShortEdges, RowsUnderHalfAPixelLoseThePointsNearAStraightLine) {
+    struct Case {
+        const char* d;
+        int merged, simplified;
+    };
+    std::string straight34 = "M 0,0";
+    for (int i = 1; i <= 34; ++i)
+        straight34 += " L " + std::to_string(0.3 * i) + ",0";
+    const Case cases[] = {
+        {"M 0,0 L 100,0 L 100,50 Z", 0, 0},
+        {"M 0,0 L 0.3,0 L 0.6,0 L 0.9,0 L 1.2,0", 0, 3},
+        {"M 0,0 L 0.3,0.05 L 0.6,0 L 0.9,0.05 L 1.2,0", 0, 3},  // within 0.1 pixels
+        {"M 0,0 L 0.3,0.3 L 0.6,0 L 0.9,0.3 L 1.2,0", 0, 0},    // a zigzag stays
+        {"M 0,0 L 0.3,0 L 0.6,0 L 10,0 L 10.3,0 L 10.6,0", 0, 2},
+        {"M 0,0 L 0.45,0 L 0.9,0", 0, 1},
+        {"M 0,0 L 0.6,0 L 1.2,0", 0, 0},  // half a pixel is not short
+        {straight34.c_str(), 0, 31},      // an edge stands for at most 16
+        {"M 0,0 C 0,3 3,3 3,0", 0, 6},
+        {"M 0,0 C 1,0.01 2,0.01 3,0", 0, 13},
+        {"M 0,0 C 0,1 1,1 1,0", 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        const auto level = readPhysicsLayer(std::string(R"(<path d=")") + c.d + R"("/>)");
+        const auto& lost = level->parser.shortEdges();
+        EXPECT_EQ(lost.empty() ? 0 : lost[0].merged, c.merged);
+        EXPECT_EQ(lost.empty() ? 0 : lost[0].simplified, c.simplified);
+        const auto fixtures = ReadLevel::fixtures(level->bodies()[0]);
+        ASSERT_FALSE(fixtures.empty());
+        EXPECT_EQ(ReadLevel::edge(fixtures.front()).m_vertex1, b2Vec2(0, 0));
+        for (std::size_t i = 0; i < fixtures.size(); ++i) {
+            const b2EdgeShape& e = ReadLevel::edge(fixtures[i]);
+            EXPECT_GE(b2Distance(e.m_vertex1, e.m_vertex2), b2_linearSlop) << "edge " << i;
+            if (i > 0) {
+                EXPECT_EQ(e.m_vertex1, ReadLevel::edge(fixtures[i - 1]).m_vertex2) << "edge " << i;
+            }
+        }
+    }
+}
 
 TEST(SVGPathOverflow, NoInfiniteVertexReachesBox2D) {
     // The overflowing point is still the current point for the next edge, which is refused too.
@@ -186,13 +235,16 @@ TEST(SVGCurve, DenseTinyCurvesMergeIntoOneJoinedOutlineWithOneLogLine) {
             ASSERT_EQ(e.m_vertex1, ReadLevel::edge(fixtures[i - 1]).m_vertex2) << "edge " << i;
         }
     }
-    const std::string line =
-        "SVGParser: path dense: " + std::to_string(14 * kCurves - fixtures.size()) +
-        " edges shorter than 0.005 m merged into the next";
+    // What merging keeps of them is simplified further: every edge is accounted for.
+    ASSERT_EQ(level->parser.shortEdges().size(), 1u);
+    const SVGParser::ShortEdges lost = level->parser.shortEdges()[0];
+    EXPECT_GT(lost.merged, 0);
+    EXPECT_EQ(lost.merged + lost.simplified, 14 * kCurves - int(fixtures.size()));
+    const std::string line = "SVGParser: path dense: " + std::to_string(lost.merged) +
+                             " edges shorter than 0.005 m merged into the next";
     EXPECT_EQ(log.count("merged"), 1u);
     EXPECT_TRUE(log.contains(line)) << line;
-    ASSERT_EQ(level->parser.mergedShortEdges().size(), 1u);
-    EXPECT_EQ(level->parser.mergedShortEdges()[0].second, 14 * kCurves - int(fixtures.size()));
+    EXPECT_EQ(log.count("simplified away"), 1u);
 }
 
 TEST(SVGCurve, ForwardDifferencesFollowTheCurve) {

@@ -169,7 +169,7 @@ TEST_F(SocialSharingTest, EachNetworkStoresItsNumberAndUsesItsProvider) {
     }
 }
 
-TEST_F(SocialSharingTest, HomeGoesWhileLoggedInAndComesBackAfterLogoutButBackAlwaysLeaves) {
+TEST_F(SocialSharingTest, HomeIsShownLoggedInOrOutAndHomeAndBackAlwaysLeave) {
     openNetwork({240, 160});
     auto* actions = screen<SocialSharingDetailScene>();
     EXPECT_EQ(shownItems(actions), (Names{"Login", "Home"}));
@@ -177,22 +177,26 @@ TEST_F(SocialSharingTest, HomeGoesWhileLoggedInAndComesBackAfterLogoutButBackAlw
     // Nothing changes before the service reports the finished login.
     EXPECT_EQ(shownItems(actions), (Names{"Login", "Home"}));
     finishLogin(SocialProvider::Twitter);
-    EXPECT_EQ(shownItems(actions), (Names{"Post Message", "Post Story", "Logout"}));
-    tap(kHome);
-    EXPECT_EQ(screen<SocialSharingDetailScene>(), actions) << "Home is hidden";
+    EXPECT_EQ(shownItems(actions), (Names{"Post Message", "Post Story", "Logout", "Home"}));
     tap(kLogout);
     EXPECT_EQ(social.calls, (Names{"login twitter", "logout twitter"}));
-    EXPECT_EQ(shownItems(actions), (Names{"Post Message", "Post Story", "Logout"}));
+    EXPECT_EQ(shownItems(actions), (Names{"Post Message", "Post Story", "Logout", "Home"}));
     finishLogout(SocialProvider::Twitter);
     EXPECT_EQ(shownItems(actions), (Names{"Login", "Home"}));
     press(Key::Escape);
     EXPECT_NE(screen<SocialSharingScene>(), nullptr);
 
-    // Logged in, Back still leaves: the session stays the service's.
-    openNetwork({240, 160});
-    finishLogin(SocialProvider::Twitter);
-    press(Key::Escape);
-    EXPECT_NE(screen<SocialSharingScene>(), nullptr);
+    // Logged in, Home and Back leave alike: the session stays the service's.
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "Home");
+        openNetwork({240, 160});
+        finishLogin(SocialProvider::Twitter);
+        if (byKey)
+            press(Key::Escape);
+        else
+            tap(kHome);
+        EXPECT_NE(screen<SocialSharingScene>(), nullptr);
+    }
 }
 
 TEST_F(SocialSharingTest, PostsSendExactlyTheTextsWithoutReward) {

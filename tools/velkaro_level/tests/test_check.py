@@ -28,6 +28,13 @@ class CheckTest(unittest.TestCase):
         cases = [
             ("within the limits", HEAD + "</svg>", None),
             ("over the file size limit", HEAD + padding + "</svg>", "over the game's limit of 8 MiB"),
+            ("points the game merges", HEAD.replace("</g>", '<path id="p" d="M 0,0 L 10,0 '
+                                                    'L 10.1,0 L 20,0"/></g>') + "</svg>",
+             "1 edges shorter than 0.2 pixels merge into the next point"),
+            ("edges the game simplifies", HEAD.replace("</g>", '<path id="p" d="M 0,0 L 0.3,0 '
+                                                       'L 0.6,0 L 40,0"/></g>') + "</svg>",
+             "1 edges shorter than 0.5 pixels are simplified away, the outline kept within "
+             "0.1 pixels"),
         ]
         for name, content, finding in cases:
             with self.subTest(name):

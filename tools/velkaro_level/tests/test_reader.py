@@ -45,6 +45,27 @@ class MergedShortEdgesTest(unittest.TestCase):
                 self.assertEqual(reader.merged_short_edges(d), merged)
 
 
+class SimplifiedShortEdgesTest(unittest.TestCase):
+    def test_rows_of_edges_under_half_a_pixel_lose_the_points_close_to_a_straight_line(self):
+        cases = [
+            ("M 0,0 L 100,0 L 100,50 Z", 0),
+            ("M 0,0 L 0.3,0 L 0.6,0 L 0.9,0 L 1.2,0", 3),  # one edge stands for four
+            ("M 0,0 L 0.3,0.05 L 0.6,0 L 0.9,0.05 L 1.2,0", 3),  # within 0.1 pixels
+            ("M 0,0 L 0.3,0.3 L 0.6,0 L 0.9,0.3 L 1.2,0", 0),  # a zigzag stays
+            ("M 0,0 L 0.3,0 L 0.6,0 L 10,0 L 10.3,0 L 10.6,0", 2),  # a long edge stays
+            ("M 0,0 L 0.45,0 L 0.9,0", 1),
+            ("M 0,0 L 0.6,0 L 1.2,0", 0),  # half a pixel is not short
+            # An edge stands for at most 16: 34 edges become 3.
+            ("M 0,0 " + " ".join("L %g,0" % (0.3 * i) for i in range(1, 35)), 31),
+            ("M 0,0 C 0,3 3,3 3,0", 6),  # a 3-pixel arch keeps its shape in 8 edges
+            ("M 0,0 C 1,0.01 2,0.01 3,0", 13),  # a 3-pixel curve nearly straight
+            ("M 0,0 C 0,1 1,1 1,0", 3),  # after 7 of its points merged
+        ]
+        for d, simplified in cases:
+            with self.subTest(d=d):
+                self.assertEqual(reader.short_edges(d)[1], simplified)
+
+
 class TransformTest(unittest.TestCase):
     def test_only_a_leading_translate_or_full_matrix_is_honoured(self):
         cases = [
