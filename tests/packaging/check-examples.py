@@ -93,10 +93,10 @@ class Runner:
     def path(self, name):
         return os.path.join(self.scratch, name)
 
-    def run(self, argv, shell=False):
+    def run(self, argv, shell=False, env=None):
         return subprocess.run(argv, shell=shell, executable="/bin/bash" if shell else None,
-                              cwd=self.scratch, env=self.env, capture_output=True, text=True,
-                              timeout=300)
+                              cwd=self.scratch, env=env or self.env, capture_output=True,
+                              text=True, timeout=300)
 
     def record(self):
         """A recorded run ended by the autopilot, for --replay and --benchmark."""
@@ -134,9 +134,14 @@ class Runner:
         # Through the shell, for $(mktemp -d) and the like.
         line = " ".join([shlex.quote(self.velkaro)] +
                         [w if w.startswith("$(") else shlex.quote(w) for w in words])
+        env = self.env
         if window:
             line = "xvfb-run -a " + line
-        done = self.run(line, shell=True)
+            # D-Bus and the X and GL drivers leave allocations the leak checker
+            # reports (as in window_tests); headless runs keep it.
+            asan = self.env.get("ASAN_OPTIONS", "")
+            env = dict(self.env, ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
+        done = self.run(line, shell=True, env=env)
         if done.returncode == 0 and "--summary" in words:
             try:
                 summary = json.loads(done.stdout.strip().splitlines()[-1])
