@@ -123,9 +123,11 @@ int main(int argc, char** argv) {
     if (!options.dumpLevel.empty()) {
         std::string dumpError;
         const auto json = dumpLevelJson(options.dumpLevel, dumpError);
+        // A file named on the command line that cannot be used is refused as
+        // --level and --replay refuse theirs.
         if (!json) {
             std::fprintf(stderr, "velkaro: %s\n", dumpError.c_str());
-            return 1;
+            return 2;
         }
         std::printf("%s\n", json->c_str());
         return 0;
