@@ -57,10 +57,10 @@ struct Painter {
         v[0] = {toWorld.apply({0, 0}), c};
         for (int i = 0; i <= pieces; ++i)
             v[i + 1] = {toWorld.apply(onCircle(radius, from + (to - from) * i / pieces)), c};
-        for (int i = 0; i < pieces; ++i) {
-            indices[i * 3] = 0;
-            indices[i * 3 + 1] = i + 1;
-            indices[i * 3 + 2] = i + 2;
+        for (int i = 0, *at = indices; i < pieces; ++i, at += 3) {
+            at[0] = 0;
+            at[1] = i + 1;
+            at[2] = i + 2;
         }
         queue.addTriangles(0, blend(), v, static_cast<std::size_t>(pieces) + 2, indices,
                            static_cast<std::size_t>(pieces) * 3);
