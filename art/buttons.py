@@ -252,8 +252,9 @@ def pad_button(kind):
                         ink, ink, 3))
         out.append(rect(-11, 16, 22, 5, ink, r=2))
     elif kind == "Spin":
-        out.append(arc_arrow(17, 200, 130, ink, 6.5, 10))
-        out.append(arc_arrow(17, 20, 130, ink, 6.5, 10))
+        # Anticlockwise, the way Spin turns the vehicle.
+        out.append(arc_arrow(17, 330, -130, ink, 6.5, 10))
+        out.append(arc_arrow(17, 150, -130, ink, 6.5, 10))
         out.append(circle(0, 0, 5, ink))
     out.append(path(f"M {-R + 10},-10 A {R - 8} {R - 8} 0 0 1 -8,{-R + 10}", "none", WHITE, 3))
     return "".join(out)

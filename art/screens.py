@@ -140,7 +140,7 @@ def page(title, colour, body):
 
 def help_controls():
     items = [("Forward", "DRIVE", "hold to go"), ("Stop", "BRAKE", "wheels down"),
-             ("Jump", "JUMP", "from the ground"), ("Spin", "SPIN", "in the air")]
+             ("Jump", "JUMP", "from the ground"), ("Spin", "SPIN", "tap in the air")]
     out = ""
     for i, (kind, word, hint) in enumerate(items):
         x = -108 + i * 72
@@ -194,18 +194,22 @@ def help_countdown():
 
 
 def help_tokens():
-    out = ""
-    spin = path("M 18,-10 A 20 20 0 1 0 20,6", "none", PURPLE, 6) + \
-        poly([(8, -16), (28, -21), (24, 0)], PURPLE)
-    out += group(spin, "translate(-102,-20) scale(0.9)")
-    out += text(-74, -26, "Each full spin in the air", 10, INK, anchor="start", weight="normal")
-    out += text(-74, -12, "+100 SPIN BONUS", 12, PURPLE, anchor="start")
-    out += rect(-136, 4, 272, 24, "#f1ecfb", r=8)
-    out += text(0, 21, "SCORE = DISTANCE + SPIN BONUS", 11, INK)
-    out += coin(-104, 50, 12)
-    out += text(-84, 46, "Your score adds to your tokens.", 10, INK, anchor="start",
+    # Spin turns the vehicle anticlockwise, and only turns that way count:
+    # the arrow and the words say so.
+    out = group(buttons.arc_arrow(15, -20, -280, PURPLE, 6, 10), "translate(-110,-30)")
+    lines = [(-45, "Tap SPIN in the air: each tap turns", 9.5, INK, "normal"),
+             (-32, "the car back, anticlockwise.", 9.5, INK, "normal"),
+             (-17, "+100 SPIN BONUS a full turn", 12, PURPLE, "bold")]
+    for y, words, size, colour, weight in lines:
+        out += text(-86, y, words, size, colour, anchor="start", weight=weight)
+    out += text(0, -3, "Only anticlockwise turns count: undo clockwise flips first.", 8.4,
+                GREY_D, weight="normal")
+    out += rect(-136, 5, 272, 24, "#f1ecfb", r=8)
+    out += text(0, 22, "SCORE = DISTANCE + SPIN BONUS", 11, INK)
+    out += coin(-104, 52, 12)
+    out += text(-84, 48, "Your score adds to your tokens.", 10, INK, anchor="start",
                 weight="normal")
-    out += text(-84, 61, "1000 tokens unlock a new vehicle!", 10, ORANGE, anchor="start")
+    out += text(-84, 63, "1000 tokens unlock a new vehicle!", 10, ORANGE, anchor="start")
     return page("SPINS & TOKENS", PURPLE, out)
 
 

@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     app.setPlayVehicle(options.play);
     app.setWatching(played != nullptr);
     app.setAutopilot(options.autopilot && !played);
-    // Unseeded unless asked: runs differ as the game always had them.
+    // Unless asked, the first run's seed comes from the system's entropy.
     if (options.seeded)
         RunSeeds::seed(static_cast<std::uint32_t>(options.seed));
     app.setSkipIntro(options.skipIntro);

@@ -17,6 +17,7 @@
 
 class BodyNode;
 class JoystickCar;
+class SpinDial;
 class VehicleMarker;
 
 class HUD : public engine::Layer {
@@ -145,9 +146,11 @@ class HUD : public engine::Layer {
     engine::LabelBMFont* distanceLabel = nullptr;
     /// On the top edge while the vehicle is above the screen.
     VehicleMarker* vehicleMarker = nullptr;
+    /// Over the vehicle while it flies: its turn towards the next spin.
+    SpinDial* spinDial = nullptr;
 
   private:
-    /// The distance label and the above-screen marker.
+    /// The distance label, the above-screen marker and the spin dial.
     void addRunInfo();
     void updateRunInfo();
     /// The best distance stored for this vehicle, or -1 while none is.

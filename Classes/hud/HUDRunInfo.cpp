@@ -1,8 +1,10 @@
 #include <cstdio>
 
 #include "hud/HUD.h"
+#include "hud/SpinDial.h"
 #include "hud/VehicleMarker.h"
 #include "scene/BodyNode.h"
+#include "vehicles/VehicleRig.h"
 
 namespace {
 constexpr engine::Vec2 kDistancePosition{240, 248};
@@ -19,14 +21,24 @@ void HUD::addRunInfo() {
     addChild(distanceLabel, kRunInfoZ);
     vehicleMarker = VehicleMarker::create();
     addChild(vehicleMarker, kRunInfoZ);
+    spinDial = SpinDial::create();
+    addChild(spinDial, kRunInfoZ);
 }
 
 void HUD::updateRunInfo() {
     const BodyNode* vehicle = hero();
     if (!vehicle || !vehicle->getParent())
         return;
+    const engine::Vec2 onScreen = vehicle->getParent()->convertToWorldSpace(vehicle->getPosition());
     if (vehicleMarker)
-        vehicleMarker->follow(vehicle->getParent()->convertToWorldSpace(vehicle->getPosition()));
+        vehicleMarker->follow(onScreen);
+    if (spinDial) {
+        const auto* rig = dynamic_cast<const VehicleRig*>(vehicle);
+        if (rig && state == RunState::Playing)
+            spinDial->follow(onScreen, !rig->grounded, rig->spinProgress());
+        else
+            spinDial->hide();
+    }
     const int32_t distance = distanceUnits();
     if (!distanceLabel || distance == shownDistance)
         return;

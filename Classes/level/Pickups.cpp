@@ -7,7 +7,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/services/AudioEngine.h"
 #include "level/Fruit.h"
 #include "level/Gas.h"
@@ -108,12 +108,13 @@ bool circle::initWithBody(b2Body* b, HelloWorld* g) {
 }
 
 void circle::touchedByHero() {
-    // The vehicle touches the ball in every frame of a contact (and once per
-    // chassis fixture); only the first frame of a contact plays the jingle.
-    const std::uint64_t frame = engine::Director::getInstance()->getTotalFrames();
-    const bool sameTouch = touchedBefore && frame <= lastTouchFrame + 1;
+    // The vehicle touches the ball in every step of a contact (and once per
+    // chassis fixture); only the first step of a contact plays the jingle.
+    // Steps, not frames: a fast display draws frames that run no step.
+    const std::uint64_t step = getContext().scheduler->passes();
+    const bool sameTouch = touchedBefore && step <= lastTouchStep + 1;
     touchedBefore = true;
-    lastTouchFrame = frame;
+    lastTouchStep = step;
     if (!sameTouch)
         engine::AudioEngine::getInstance()->playEffect(kBallSound);
 }

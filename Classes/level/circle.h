@@ -13,7 +13,7 @@ class circle : public Pickup {
     /// Also makes the body dynamic and starts the figure's animation.
     bool initWithBody(b2Body* body, HelloWorld* game) override;
     /// Plays "you_won.wav" when this is a new touch: one that does not follow
-    /// a touch in the previous frame or this one.
+    /// a touch in the previous step or this one.
     void touchedByHero() override;
     /// Any vehicle part touches the ball, from the ball's own actions, so it
     /// stays in charge of when.
@@ -22,5 +22,5 @@ class circle : public Pickup {
 
   private:
     bool touchedBefore = false;
-    std::uint64_t lastTouchFrame = 0;
+    std::uint64_t lastTouchStep = 0;
 };

@@ -27,10 +27,10 @@ class RunRandom {
     std::uint64_t state_ = 0;
 };
 
-/// Where the seeds of runs come from. Without seed() every run takes the next
-/// number of a generator that is never seeded (nothing is seeded from the
-/// clock); with seed(n) the next run uses n and the runs after it follow from n,
-/// so a whole session can be repeated.
+/// Where the seeds of runs come from. Without seed() the first run's seed is
+/// drawn from the system's entropy, so every launch lays fresh ground, and the
+/// runs after it follow from it; with seed(n) the next run uses n and the runs
+/// after it follow from n, so a whole session can be repeated.
 class RunSeeds {
   public:
     /// The seed of the next run.
@@ -40,6 +40,7 @@ class RunSeeds {
     /// The next run only uses seed (a run on a recorded run's ground); the
     /// runs after it go on as before.
     static void useOnce(std::uint32_t seed);
-    /// Back to the never-seeded source (tests).
+    /// Back to a source that has drawn nothing yet: the next run without a
+    /// seed draws from the entropy again (tests).
     static void reset();
 };

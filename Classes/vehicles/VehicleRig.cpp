@@ -289,11 +289,17 @@ void VehicleRig::updateGrip() {
     }
 }
 
+int32_t VehicleRig::chassisDegrees() const {
+    return static_cast<int32_t>(chassisBody->GetAngle() * kDegreesPerRadian);
+}
+
+int32_t VehicleRig::spinProgress() const {
+    return chassisDegrees() - maxSpinTurns * 360;
+}
+
 void VehicleRig::countSpins() {
-    // The angle Box2D accumulates, not reduced to one turn: counter-clockwise
-    // turns count up.
-    const auto degrees = static_cast<int32_t>(chassisBody->GetAngle() * kDegreesPerRadian);
-    spinTurns = degrees / 360;
+    // Counter-clockwise turns count up; the other way down, to be undone.
+    spinTurns = chassisDegrees() / 360;
     if (spinTurns > 0 && spinDisplayArmed) {
         spinDisplayArmed = false;
         vehicleRun()->displayspin(maxSpinTurns);

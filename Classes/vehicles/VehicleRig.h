@@ -114,6 +114,10 @@ class VehicleRig : public Heromain {
     void update(float dt) override;
 
     const VehicleSpec& getSpec() const { return spec; }
+    /// Degrees the chassis has turned counter-clockwise past the last counted
+    /// spin: the next one counts at 360. Negative after turns the other way,
+    /// which have to be turned back first.
+    int32_t spinProgress() const;
 
     bool grounded = true;
     bool smokeArmed = true;
@@ -157,6 +161,9 @@ class VehicleRig : public Heromain {
     void updateEngineSound();
     void updateSmoke();
     void updateGrip();
+    /// The chassis angle Box2D accumulates, not reduced to one turn, in whole
+    /// degrees: counter-clockwise positive.
+    int32_t chassisDegrees() const;
     void countSpins();
     void updateSprings();
     void testGround();

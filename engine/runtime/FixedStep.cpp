@@ -8,10 +8,8 @@ int FixedStep::advance(double dt) {
     const double step = kStep;
     if (!(dt > 0) || !std::isfinite(dt))
         return 0;
-    if (std::fabs(dt - step) <= kSnap * step)
-        return 1;
     owed_ += dt;
-    const double due = std::floor(owed_ / step);
+    const double due = std::floor(owed_ / step + kSnap);
     if (due > kMaxStepsPerFrame) {
         owed_ = 0;
         return kMaxStepsPerFrame;

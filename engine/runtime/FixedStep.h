@@ -13,16 +13,19 @@ class FixedStep {
     /// Steps one frame may run; the rest of a longer stall is dropped, so a
     /// stall never snowballs into ever longer frames.
     static constexpr int kMaxStepsPerFrame = 4;
-    /// A frame within this share of the step counts as exactly one step and
-    /// leaves the remainder alone, so a 60 Hz display never alternates
-    /// between 0 and 2 steps.
+    /// A step runs once all but this share of it is owed: the game may be up
+    /// to this much ahead of the clock, so a 60 Hz display whose frames come
+    /// a little early or late runs one step every frame, never 0 then 2. What
+    /// a frame ran too much or too little stays owed, so game time keeps to
+    /// real time at every display rate.
     static constexpr double kSnap = 0.10;
 
     /// Steps due after a frame of dt seconds.
     int advance(double dt);
     /// Forgets the time owed (pause, a new scene): the next frame starts afresh.
     void reset() { owed_ = 0; }
-    /// Real time owed to the next step, 0 to one step.
+    /// Real time owed to the next step, −kSnap to 1 − kSnap steps (negative:
+    /// the game is ahead of the clock).
     double owed() const { return owed_; }
 
   private:

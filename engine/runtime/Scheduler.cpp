@@ -141,6 +141,7 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
 }
 
 void Scheduler::update(float dt) {
+    ++passes_;
     updating_ = true;
     // Timers added during the pass are appended and wait for the next frame.
     for (std::size_t i = 0; i < updates_.size(); ++i) {

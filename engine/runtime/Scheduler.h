@@ -46,6 +46,9 @@ class Scheduler {
 
     /// One frame: updates by priority, then interval callbacks.
     void update(float dt);
+    /// Passes of update() begun so far: the steps this scheduler has run,
+    /// counted from 1 at the first pass (frames that run no step add none).
+    std::uint64_t passes() const { return passes_; }
 
   private:
     /// Pauses or resumes every update and timer of target.
@@ -76,6 +79,7 @@ class Scheduler {
     // Entries live behind pointers so that a callback can schedule more without
     // moving the entry it runs from.
     std::vector<std::unique_ptr<TimerEntry>> timers_;
+    std::uint64_t passes_ = 0;
     bool updating_ = false;
     bool needsPurge_ = false;
 };

@@ -254,3 +254,41 @@ TEST_F(AutopilotFixture, TheLimoJumpsTheRampUnderTheLedgeFromLevelGround) {
 }
 
 }  // namespace
+
+// The ball cheers once per touch, judged by steps: a display faster than the
+// step draws frames that run none, and the same touch must not cheer again in
+// them (nor two touches a slow display runs in one frame count as one). The
+// built-in driver's seeded run is the same at every display rate.
+struct BallRateCase {
+    int vehicle;
+    int hertz;
+    int jingles;  // in the first 40 s of the run
+};
+
+class BallRateScenario : public AutopilotFixture,
+                         public ::testing::WithParamInterface<BallRateCase> {};
+
+TEST_P(BallRateScenario, TheSeededRunCheersAsOftenAtEveryDisplayRate) {
+    const BallRateCase& c = GetParam();
+    HelloWorld* game = startDrivenRun(c.vehicle);
+    ASSERT_NE(game, nullptr);
+    const float frame = 1.0f / static_cast<float>(c.hertz);
+    const std::uint64_t start = director()->getTotalSteps();
+    while (director()->getTotalSteps() - start < 40 * 60)
+        director()->mainLoop(frame);
+    int jingles = 0;
+    for (const engine::PlayedSound& s : backend.playedSounds())
+        jingles += s.name == "you_won.wav";
+    EXPECT_EQ(jingles, c.jingles);
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayRates, BallRateScenario,
+                         ::testing::Values(BallRateCase{7, 30, 5}, BallRateCase{7, 60, 5},
+                                           BallRateCase{7, 75, 5}, BallRateCase{7, 120, 5},
+                                           BallRateCase{7, 144, 5}, BallRateCase{7, 240, 5},
+                                           BallRateCase{5, 30, 6}, BallRateCase{5, 60, 6},
+                                           BallRateCase{5, 120, 6}),
+                         [](const auto& info) {
+                             return "Vehicle" + std::to_string(info.param.vehicle) + "At" +
+                                    std::to_string(info.param.hertz) + "Hz";
+                         });

@@ -1,6 +1,7 @@
-// What a run shows beyond the meters: the distance driven so far, and where
-// the vehicle is when it flies above the top of the screen. Screenshots go to
-// /tmp/velkaro-run-*.png for a look.
+// What a run shows beyond the meters: the distance driven so far, where the
+// vehicle is when it flies above the top of the screen, and its turn towards
+// the next spin while it flies. Screenshots go to /tmp/velkaro-run-*.png for a
+// look.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/resources/Settings.h"
 #include "engine/scene/Scene.h"
 #include "hud/HUD.h"
+#include "hud/SpinDial.h"
 #include "hud/VehicleMarker.h"
 #include "scene/HelloWorld.h"
 #include "support/HeadlessGameFixture.h"
@@ -38,6 +40,19 @@ class RunInfoScenario : public HeadlessGameFixture {
         for (b2Body* b : {vehicle->chassisBody, vehicle->axleBody1, vehicle->axleBody2,
                           vehicle->wheelBody1, vehicle->wheelBody2}) {
             b->SetTransform(b->GetPosition() + b2Vec2(dx, dy), b->GetAngle());
+            b->SetLinearVelocity(b2Vec2_zero);
+            b->SetAngularVelocity(0);
+        }
+    }
+    // Turns every part of the vehicle about the chassis to the chassis angle
+    // given (degrees, counter-clockwise, as Box2D accumulates it), at rest.
+    void turnTo(float degrees) {
+        const b2Vec2 centre = vehicle->chassisBody->GetPosition();
+        const float by = degrees / 57.29578f - vehicle->chassisBody->GetAngle();
+        const b2Rot rot(by);
+        for (b2Body* b : {vehicle->chassisBody, vehicle->axleBody1, vehicle->axleBody2,
+                          vehicle->wheelBody1, vehicle->wheelBody2}) {
+            b->SetTransform(centre + b2Mul(rot, b->GetPosition() - centre), b->GetAngle() + by);
             b->SetLinearVelocity(b2Vec2_zero);
             b->SetAngularVelocity(0);
         }
@@ -96,6 +111,46 @@ TEST_F(RunInfoScenario, AMarkerOnTheTopEdgeFollowsAVehicleAboveTheScreen) {
     shift(0, -12);
     frames(2);
     EXPECT_FALSE(hud->vehicleMarker->isVisible());
+}
+
+// Up in the air the dial shows the turn past the last counted spin: what is
+// turned counter-clockwise, or what a turn the other way left to undo.
+TEST_F(RunInfoScenario, TheSpinDialShowsTheTurnTowardsTheNextSpinInTheAir) {
+    frames(2);
+    ASSERT_NE(hud->spinDial, nullptr);
+    EXPECT_FALSE(hud->spinDial->isVisible()) << "on the ground";
+    shift(0, 4);
+    struct Turn {
+        float chassis;  // degrees
+        int shown;
+        int spins;
+    };
+    const Turn turns[] = {{100, 100, 0}, {-100, -100, 0}, {400, 40, 1},
+                          {300, -60, 1}, {-400, -360, 1}, {1090, 10, 3}};
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.chassis);
+        for (int i = 0; i < SpinDial::kStepsBeforeShown + 1; ++i) {
+            shift(0, 0.01f);
+            turnTo(t.chassis);
+            frames(1);
+        }
+        EXPECT_TRUE(hud->spinDial->isVisible());
+        EXPECT_EQ(hud->spinDial->shownDegrees(), t.shown);
+        EXPECT_EQ(vehicle->maxSpinTurns, t.spins);
+    }
+    turnTo(1180);
+    frames(2);
+    ASSERT_TRUE(screenshot("run-spin-dial"));
+    // The turned part, left of the top, in the spin colour.
+    const Vec2 centre = hud->spinDial->getPosition();
+    const std::uint8_t* p = pixel(centre + Vec2{-6, 6});
+    EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{138, 92, 214}));
+
+    // Back on the ground it goes.
+    turnTo(0);
+    shift(0, -4);
+    frames(30);
+    EXPECT_FALSE(hud->spinDial->isVisible());
 }
 
 TEST(VehicleMarkerTest, StaysOnTheScreenAndCountsWholeMetresUp) {

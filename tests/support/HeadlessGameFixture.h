@@ -26,6 +26,7 @@ class HeadlessGameFixture : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        repeatableSeeds();
         useBackend();
         useGameAssets();
         loadAtlases();
@@ -44,6 +45,10 @@ class HeadlessGameFixture : public EngineTest {
         EngineTest::TearDown();
     }
 
+    /// Runs a test gives no seed lay the same ground every time the test runs,
+    /// so a failure can be repeated: the seed the game's first run had before
+    /// seeds came from the system's entropy, and those that follow from it.
+    static void repeatableSeeds() { RunSeeds::seed(851401618); }
     /// The director draws and reads input through the headless backend, and
     /// sounds are recorded at full volume whatever a test before left.
     void useBackend() {

@@ -13,6 +13,7 @@ class GameSceneTest : public HeadlessGameFixture {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        repeatableSeeds();
         useGameAssets();
         loadAtlases();
         useScratchStorage();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,36 @@ TEST(RunRandom, GivesTheNumbersOfTheCLibrarysGenerator) {
         for (int i = 0; i < 100; ++i)
             ASSERT_EQ(random.next(), lrand48());
     }
+}
+
+// Without a seed the first run's seed comes from the system's entropy, so two
+// launches lay different ground; a given seed repeats the whole session, and
+// a run on a recorded run's ground leaves the session's seeds as they were.
+TEST(RunSeeds, FreshWithoutASeedAndRepeatableWithOne) {
+    std::set<std::uint32_t> firsts;
+    for (int launch = 0; launch < 3; ++launch) {
+        RunSeeds::reset();
+        firsts.insert(RunSeeds::next());
+    }
+    EXPECT_GT(firsts.size(), 1u) << "three launches laid the same first ground";
+
+    const auto session = [] {
+        std::vector<std::uint32_t> seeds;
+        for (int run = 0; run < 4; ++run)
+            seeds.push_back(RunSeeds::next());
+        return seeds;
+    };
+    RunSeeds::seed(7);
+    const std::vector<std::uint32_t> seeded = session();
+    EXPECT_EQ(seeded.front(), 7u);
+    RunSeeds::seed(7);
+    RunSeeds::next();
+    RunSeeds::useOnce(99);
+    EXPECT_EQ(RunSeeds::next(), 99u);
+    const std::vector<std::uint32_t> rest = session();
+    EXPECT_EQ(std::vector<std::uint32_t>(seeded.begin() + 1, seeded.end()),
+              std::vector<std::uint32_t>(rest.begin(), rest.begin() + 3));
+    RunSeeds::reset();
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The ground a seed lays is pinned per simulation number: a change to the
+// terrain, the ramps or the pickups that moves it fails here until the
+// recording's simulation number is raised (support/SimulationPins.h).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "StandInVehicle.h"
+#include "level/LevelFile.h"
+#include "replay/RunRecording.h"
+#include "support/SimulationPins.h"
+#include "vehicles/Heromain.h"
+
+namespace {
+
+class SeededGroundPin : public StandInVehicleTest {
+  protected:
+    // One line per generated body: its kind, place and fixtures, to the
+    // millimetre (what the player drives on, not the bits of the floats).
+    std::string describe(b2Body* body) const {
+        const BodyNode* node = BodyNode::fromBody(body);
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %.3f %.3f %.4f", node ? node->className() : "-",
+                      body->GetPosition().x, body->GetPosition().y, body->GetAngle());
+        std::string out = line;
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            const b2Shape* shape = f->GetShape();
+            std::snprintf(line, sizeof line, " | %d %.3f %d", static_cast<int>(shape->GetType()),
+                          shape->m_radius, f->IsSensor() ? 1 : 0);
+            out += line;
+            if (shape->GetType() == b2Shape::e_polygon) {
+                const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+                for (int i = 0; i < polygon->m_count; ++i) {
+                    std::snprintf(line, sizeof line, " %.3f,%.3f", polygon->m_vertices[i].x,
+                                  polygon->m_vertices[i].y);
+                    out += line;
+                }
+            }
+        }
+        return out;
+    }
+    // Every body the terrain lays while the vehicle drives over pieces.
+    void layGround(std::set<std::string>& seen, int pieces) {
+        for (float x = kStartX; x < static_cast<float>(pieces) * 480; x += 60) {
+            frameAt(x);
+            for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext()) {
+                const BodyNode* node = BodyNode::fromBody(b);
+                // Not the layer's own vehicle, parked where it was made.
+                if (b != vehicle && node && node->getTag() >= 0 &&
+                    !dynamic_cast<const Heromain*>(node))
+                    seen.insert(describe(b));
+            }
+        }
+    }
+};
+
+TEST_F(SeededGroundPin, TheGroundOfEachSeedIsPinnedToItsSimulationNumber) {
+    std::string ground;
+    for (const std::uint32_t seed : {1u, 7u, 2024u}) {
+        layer = makeLayer();
+        vehicle = makeBody(layer->getWorld(), b2_dynamicBody, {kStartX / kPixelsPerMetre, kRideY});
+        vehicleNode = BodyNode::actionWithBody(vehicle, layer.get());
+        layer->adoptVehicle(vehicleNode);
+        layer->random.reseed(seed);
+        std::set<std::string> seen;
+        layGround(seen, 60);
+        ground += "seed " + std::to_string(seed) + "\n";
+        for (const std::string& line : seen)
+            ground += line + "\n";
+    }
+    const std::string digest = levelDigestOf(ground);
+    const SimulationPin* pin = simulationPin(RunRecording::kSimulation);
+    ASSERT_NE(pin, nullptr) << "no row for simulation " << RunRecording::kSimulation
+                            << " in tests/support/SimulationPins.h: its ground is " << digest;
+    EXPECT_EQ(digest, pin->ground) << simulationPinAdvice("the seeded ground", digest);
+}
+
+}  // namespace
