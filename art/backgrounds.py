@@ -111,13 +111,13 @@ def pictures():
 PLATFORM_W, PLATFORM_H = 480, 256
 
 
-def platform():
-    """Ground texture: grass on top, layered earth with stones below.
-    Seamless across its width; a ground piece shows its top 87 points."""
-    rng = random.Random(5)
+def strata(seed, fill, bands, shades):
+    """A ground tile's body: bands of earth with stepped edges, and stones in
+    the given shades drawn again across the seam. Seamless across its width."""
+    rng = random.Random(seed)
     w, h = PLATFORM_W, PLATFORM_H
-    out = [rect(0, 0, w, h, "#9a6236")]
-    for y0, col in ((40, "#8d5830"), (95, "#82512c"), (160, "#774a28"), (215, "#8d5830")):
+    out = [rect(0, 0, w, h, fill)]
+    for y0, col in bands:
         pts = []
         for i in range(0, 13):
             x = i * w / 12
@@ -128,18 +128,35 @@ def platform():
     for _ in range(90):
         x, y = rng.uniform(0, w), rng.uniform(22, h - 4)
         rx, ry = rng.uniform(3, 9), rng.uniform(2, 5)
-        shade = rng.choice(("#b98055", "#6e4323", "#c48d62"))
+        shade = rng.choice(shades)
         stones.append((x, y, rx, ry, shade))
     for x, y, rx, ry, shade in stones:
         for sx in (-w, 0, w):
             out.append(f'<ellipse cx="{x + sx:.1f}" cy="{y:.1f}" rx="{rx:.1f}" ry="{ry:.1f}" '
                        f'fill="{shade}"/>')
-    out.append(rect(0, 0, w, 14, "#58b84a"))
-    out.append(rect(0, 0, w, 5, "#7fd16a"))
-    for i in range(48):
-        x = i * w / 48
-        out.append(f'<path d="M {x:.1f},13 Q {x + 5:.1f},22 {x + 10:.1f},13 Z" fill="#58b84a"/>')
-    out.append(rect(0, 14, w, 2, "#3e8a3a", extra=' opacity="0.6"'))
+    return "".join(out)
+
+
+def platform():
+    """Ground texture: grass on top, layered earth with stones below.
+    A ground piece shows its top 87 points."""
+    out = [strata(5, "#9a6236", ((40, "#8d5830"), (95, "#82512c"), (160, "#774a28"),
+                                 (215, "#8d5830")), ("#b98055", "#6e4323", "#c48d62"))]
+    out.append(surface(14, "#58b84a", "#7fd16a", 5, 48, 9, "#3e8a3a", 0.6))
+    return "".join(out)
+
+
+def surface(depth, fill, light, light_h, scallops, drop, edge, edge_opacity):
+    """A ground tile's top layer: depth points of fill, a lit strip light_h
+    high, scallops hanging drop points below it, a thin dark edge under it."""
+    w = PLATFORM_W
+    out = [rect(0, 0, w, depth, fill), rect(0, 0, w, light_h, light)]
+    sw = w / scallops if scallops else 0
+    for i in range(scallops):
+        x = i * sw
+        out.append(f'<path d="M {x:.1f},{depth - 1:g} Q {x + sw / 2:.1f},{depth - 1 + drop:g} '
+                   f'{x + sw:.1f},{depth - 1:g} Z" fill="{fill}"/>')
+    out.append(rect(0, depth, w, 2, edge, extra=f' opacity="{edge_opacity:g}"'))
     return "".join(out)
 
 

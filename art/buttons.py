@@ -5,7 +5,7 @@ import math
 
 from style import (BLUE, GREEN, GREY, GREY_D, GREY_L, INK, OUTLINE_W, ORANGE, PURPLE, RED,
                    TEAL, WHITE, YELLOW, YELLOW_D, Picture, circle, darker, group, lighter, line,
-                   path, poly, rect, regular, star, text)
+                   path, poly, polyline, rect, regular, star, text)
 
 # --- icons, drawn in a 36 x 36 box centred on (0, 0) ---------------------
 
@@ -124,6 +124,66 @@ def ic_cart():
             + text(0, 4.4, "T", 12, YELLOW_D))
 
 
+def ic_gear():
+    teeth = "".join(group(rect(-3.2, -15.5, 6.4, 7, WHITE, r=1.2), f"rotate({45 * i})")
+                    for i in range(8))
+    return teeth + circle(0, 0, 8.6, "none", WHITE, 6.2)
+
+
+def ic_film():
+    holes = "".join(rect(x - 1.5, y, 3, 2.6, WHITE, r=0.6) for x in (-9, -3, 3, 9)
+                    for y in (-9.6, 7))
+    return (rect(-14, -12, 28, 24, "none", r=3, stroke=WHITE, width=2.8) + holes
+            + poly([(-4, -5), (6, 0), (-4, 5)], WHITE, WHITE, 2.4))
+
+
+def ic_step():
+    return poly([(-10, -11), (5, 0), (-10, 11)], WHITE, WHITE, 3) + rect(6, -11, 5, 22, WHITE, r=1.5)
+
+
+def ic_restart():
+    return rect(-12, -11, 5, 22, WHITE, r=1.5) + poly([(11, -11), (-4, 0), (11, 11)], WHITE, WHITE, 3)
+
+
+def ic_seek(forward):
+    arrow = arc_arrow(12, -100, 280, WHITE, 3.6, 6.5) if forward else \
+        arc_arrow(12, -80, -280, WHITE, 3.6, 6.5)
+    return arrow + text(0, 4.8, "5", 13, WHITE)
+
+
+def ic_speed():
+    ticks = "".join(group(line(0, -14, 0, -10.5, WHITE, 2), f"rotate({a})")
+                    for a in (-100, -50, 0, 50, 100))
+    return (path("M -13.5,6 A 14 14 0 1 1 13.5,6", "none", WHITE, 3) + ticks
+            + line(0, 3, 8, -7, WHITE, 3.2) + circle(0, 3, 3.6, WHITE))
+
+
+def ic_engine():
+    return (rect(-11, -5, 22, 15, WHITE, r=2) + rect(-7, -12, 14, 5, WHITE, r=1.5)
+            + rect(-3, -14, 6, 3, WHITE, r=1) + rect(-16, -2, 5, 8, WHITE, r=1)
+            + rect(11, -1, 4, 4, WHITE) + rect(14, -4, 3.5, 10, WHITE, r=1))
+
+
+def ic_spring():
+    coil = [(-7, -8), (7, -5), (-7, -2), (7, 1), (-7, 4), (7, 7)]
+    return (rect(-11, -14, 22, 4.5, WHITE, r=1.5) + rect(-11, 9.5, 22, 4.5, WHITE, r=1.5)
+            + polyline([(0, -10)] + coil + [(0, 10)], WHITE, 3))
+
+
+def ic_tyre(colour):
+    notches = "".join(group(rect(-1.6, -15, 3.2, 4.5, colour, r=1), f"rotate({30 * i + 15})")
+                      for i in range(12))
+    return (circle(0, 0, 15, WHITE) + notches + circle(0, 0, 8, colour)
+            + circle(0, 0, 5.2, WHITE) + circle(0, 0, 2, colour))
+
+
+def ic_tank(colour):
+    body = poly([(-10, -7), (-4, -13), (11, -13), (11, 14), (-10, 14)], WHITE, WHITE, 2)
+    spout = rect(-15, -15, 7, 5, WHITE, r=1.5)
+    mark = line(-5, -3, 6, 9, colour, 2.4) + line(6, -3, -5, 9, colour, 2.4)
+    return body + spout + rect(1, -11, 7, 3, colour, r=1.4) + mark
+
+
 # --- shapes ----------------------------------------------------------------
 
 
@@ -206,6 +266,27 @@ ROUND = [
     ("Repeat", ic_arrow_circle(), GREEN),
     ("Left", ic_triangle(-1), TEAL),
     ("Right", ic_triangle(1), TEAL),
+    ("Options", ic_gear(), TEAL),
+    ("Replays", ic_film(), YELLOW_D),
+]
+
+# The replay viewer's small round buttons.
+PLAYBACK = [
+    ("Replay-Play", ic_triangle(1), BLUE),
+    ("Replay-Pause", ic_pause(), BLUE),
+    ("Replay-Step", ic_step(), BLUE),
+    ("Replay-Back", ic_seek(False), TEAL),
+    ("Replay-Forward", ic_seek(True), TEAL),
+    ("Replay-Restart", ic_restart(), GREEN),
+    ("Replay-Speed", ic_speed(), ORANGE),
+]
+
+# The upgrade panel's badges, one per kind of upgrade.
+UPGRADES = [
+    ("Upgrade-Engine", ic_engine(), RED),
+    ("Upgrade-Suspension", ic_spring(), BLUE),
+    ("Upgrade-Tyres", ic_tyre(GREY_D), GREY_D),
+    ("Upgrade-Tank", ic_tank(ORANGE), ORANGE),
 ]
 
 PILLS = [
@@ -283,6 +364,33 @@ def padlock():
     return "".join(out)
 
 
+SLIDER_W, SLIDER_H = 200, 16
+
+
+def slider_track(fill):
+    """The slider's groove; with fill, the part up to the knob (a frame the
+    game shows cut to the value)."""
+    w, h = SLIDER_W - 2, SLIDER_H - 2
+    groove = GREEN if fill else GREY_D
+    out = [rect(-w / 2, -h / 2, w, h, WHITE, r=h / 2, stroke=INK, width=OUTLINE_W)]
+    out.append(rect(-w / 2 + 4, -h / 2 + 4, w - 8, h - 8, groove, r=(h - 8) / 2,
+                    extra='' if fill else ' opacity="0.45"'))
+    if fill:
+        out.append(rect(-w / 2 + 8, -h / 2 + 4.6, w - 16, 1.8, lighter(GREEN, 0.5), r=0.9))
+    return "".join(out)
+
+
+def level_segment(full):
+    """One level of an upgrade in its bar: lit when bought."""
+    face = GREEN if full else GREY_L
+    out = [rect(-10, -5, 20, 10, face, r=3, stroke=INK, width=1.6)]
+    if full:
+        out.append(rect(-7, -3.2, 14, 2, lighter(GREEN, 0.5), r=1))
+    else:
+        out.append(rect(-8.5, 1, 17, 2.5, GREY, r=1.2, extra=' opacity="0.5"'))
+    return "".join(out)
+
+
 def pictures():
     out = []
     for name, icon, colour in ROUND:
@@ -304,4 +412,19 @@ def pictures():
     out.append(Picture("Timer.png", 46, 54, group(timer(), "translate(0,3)"), dest="Buttons"))
     out.append(Picture("locked.png", 80, 100, group(padlock(), "translate(0,-2)"),
                        dest="Buttons"))
+    for name, icon, colour in PLAYBACK:
+        for sel in (False, True):
+            out.append(Picture(f"{name}{2 if sel else 1}.png", 36, 38,
+                               round_button(icon, colour, sel, r=16), dest="Buttons"))
+    for name, icon, colour in UPGRADES:
+        out.append(Picture(f"{name}.png", 48, 50, round_button(icon, colour, False, r=22),
+                           dest="Buttons"))
+    for sel in (False, True):
+        out.append(Picture(f"SliderKnob{2 if sel else 1}.png", 30, 32,
+                           round_button("", BLUE, sel, r=14), dest="Buttons"))
+    out.append(Picture("SliderTrack.png", SLIDER_W, SLIDER_H, slider_track(False),
+                       dest="Buttons"))
+    out.append(Picture("SliderFill.png", SLIDER_W, SLIDER_H, slider_track(True), dest="Buttons"))
+    out.append(Picture("LevelBar-Full.png", 22, 12, level_segment(True), dest="Buttons"))
+    out.append(Picture("LevelBar-Empty.png", 22, 12, level_segment(False), dest="Buttons"))
     return out

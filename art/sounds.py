@@ -1,16 +1,12 @@
 """Sound recipes.  Every effect is synthesised from oscillators and seeded
-noise, so a rebuild gives the same samples."""
+noise, so a rebuild gives the same samples.  The music is in music.py."""
 
 import math
 
-from velkaro_assets import wav
+import music
+from music import bell, note
+from velkaro_assets import ogg, wav
 from velkaro_assets.wav import RATE, mix, noise, place, tone
-
-C4 = 261.63
-
-
-def note(semitones_from_c4):
-    return C4 * 2 ** (semitones_from_c4 / 12)
 
 
 def engine(seconds, rpm, seed, grit=0.25, level=0.6):
@@ -65,11 +61,6 @@ def pickup_star():
                         harmonics=[(1, 1.0), (2, 0.3), (3, 0.12)]), k * 0.055)
     place(out, tone(note(31), 0.22, "sine", 0.002, 0.2, 0.18), 0.2)
     return out
-
-
-def bell(freq, seconds, level=0.4):
-    return tone(freq, seconds, attack=0.002, release=seconds * 0.95, gain=level,
-                harmonics=[(1, 1.0), (2.0, 0.45), (3.01, 0.2), (4.2, 0.12)])
 
 
 def you_won():
@@ -154,52 +145,38 @@ def engine_loop(rate, seed):
     return run
 
 
-# Background music: eight seconds of 120 beats a minute, C, A minor, F and G,
-# two beats each, round twice; each track loops on itself.
-BEAT = 0.5
-MUSIC_SECONDS = 8.0
-CHORDS = ((0, 4, 7), (-3, 0, 4), (-7, -3, 0), (-5, -1, 2))
-
-
-def music_menu():
+def spin_bonus():
+    """A full spin's "+100": a quick whoosh up into a sparkling chord."""
     out = []
-    for bar in range(8):
-        chord = CHORDS[bar % 4]
-        at = bar * 2 * BEAT
-        place(out, tone(note(chord[0] - 24), 2 * BEAT, "triangle", 0.02, 0.4, 0.3), at)
-        for k in range(4):
-            semi = chord[k % 3] + (12 if k == 3 else 0)
-            place(out, bell(note(semi), 0.6, 0.16), at + k * BEAT / 2)
-        place(out, tone(note(chord[1]), 2 * BEAT, "sine", 0.2, 0.5, 0.08, vibrato=0.004), at)
-    return wav.fold_tail(out, MUSIC_SECONDS)
+    whoosh = noise(0.3, 91, gain=0.25, lowpass=0.25, attack=0.2, release=0.1)
+    place(out, wav.lowpass(whoosh, 0.5), 0.0)
+    place(out, tone(lambda t: 300 + 1500 * t / 0.25, 0.25, "triangle", 0.01, 0.05, 0.12), 0.0)
+    for k, semi in enumerate((12, 19, 24, 28)):
+        place(out, tone(note(semi), 0.12, "square", 0.002, 0.08, 0.07), 0.2 + k * 0.045)
+    for semi in (24, 28, 31, 36):
+        place(out, bell(note(semi), 0.6, 0.16), 0.38)
+    return out
 
 
-def music_run():
+def upgrade_ok():
+    """A wrench tightened three clicks, then the level rings up."""
     out = []
-    tune = (12, 11, 7, 4, 9, 7, 4, 2, 5, 4, 0, 2, 7, 5, 2, -1)
-    for bar in range(8):
-        chord = CHORDS[bar % 4]
-        at = bar * 2 * BEAT
-        for k in range(8):
-            root = chord[0] - 24 + (12 if k % 2 else 0)
-            bass = tone(note(root), BEAT / 2, "saw", 0.004, 0.1, 0.2)
-            place(out, wav.lowpass(bass, 0.15), at + k * BEAT / 4)
-        for k in range(4):
-            place(out, tone(60, 0.12, "sine", 0.001, 0.1, 0.55), at + k * BEAT / 2)
-            hat = noise(0.05, 71 + bar * 4 + k, gain=0.1, lowpass=0.95, attack=0.001, release=0.04)
-            place(out, hat, at + k * BEAT / 2 + BEAT / 4)
-        for k in range(2):
-            semi = tune[(bar * 2 + k) % len(tune)]
-            place(out, tone(note(semi), BEAT, "square", 0.01, 0.2, 0.07), at + k * BEAT)
-    return wav.fold_tail(out, MUSIC_SECONDS)
+    for k in range(3):
+        ratchet = noise(0.035, 95 + k, gain=0.45, lowpass=0.8, attack=0.0005, release=0.03)
+        place(out, mix(ratchet, tone(1800 + 200 * k, 0.03, "square", 0.0005, 0.025, 0.06)),
+              k * 0.07)
+    for k, semi in enumerate((7, 12, 16, 19)):
+        place(out, bell(note(semi + 12), 0.3 + 0.15 * k, 0.3), 0.24 + k * 0.06)
+    place(out, tone(note(-5), 0.4, "triangle", 0.005, 0.3, 0.25), 0.24)
+    return out
 
 
 RECIPES = {
     "Click.wav": click,
     "Purchase-Ok.wav": purchase_ok,
     "Purchase-Refused.wav": purchase_refused,
-    "Music-Menu.wav": music_menu,
-    "Music-Run.wav": music_run,
+    "Spin-Bonus.wav": spin_bonus,
+    "Upgrade-Ok.wav": upgrade_ok,
     "Truck-Start.wav": truck_start,
     "Truck-Accelerate.wav": truck_accelerate,
     "Truck-Brake.wav": truck_brake,
@@ -212,15 +189,24 @@ RECIPES = {
 for _step, _rate in enumerate(ENGINE_RATES, start=1):
     RECIPES[f"Truck-Engine{_step}.wav"] = engine_loop(_rate, 80 + _step)
 
+RECIPES.update(music.PIECES)
+
 # Loops and how loud they peak, below the effects they play under.
-LOOPS = {"Music-Menu.wav": 0.35, "Music-Run.wav": 0.35}
+LOOPS = {name: 0.35 for name in music.PIECES}
 LOOPS.update({f"Truck-Engine{k}.wav": 0.5 for k in range(1, len(ENGINE_RATES) + 1)})
 
 
 def render(name):
+    """The file's bytes and its length in seconds. Music is Vorbis: a minute
+    of it as WAV would cost 2.6 MB."""
     if name in LOOPS:
-        return wav.wav_bytes(RECIPES[name](), loop=True, peak=LOOPS[name])
-    return wav.wav_bytes(RECIPES[name]())
+        data = wav.wav_bytes(RECIPES[name](), loop=True, peak=LOOPS[name])
+    else:
+        data = wav.wav_bytes(RECIPES[name]())
+    seconds = wav.seconds(data)
+    if name.endswith(".ogg"):
+        data = ogg.encode(data, name)
+    return data, seconds
 
 
 def describe(name):

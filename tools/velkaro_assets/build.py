@@ -24,9 +24,12 @@ ART = os.path.join(ROOT, "art")
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, ART)
 
-from velkaro_assets import atlas, bmfont, svg, wav  # noqa: E402
+from velkaro_assets import atlas, bmfont, svg  # noqa: E402
 
-ATLASES = ["Buttons", "Scene-1", "Scene", "platforms"]
+# A ground tile's atlas holds that tile alone: the game repeats the whole
+# texture, so a world's ground is an atlas of its own.
+GROUND_ATLASES = ["platforms", "platforms-desert", "platforms-snow", "platforms-moon"]
+ATLASES = ["Buttons", "Scene-1", "Scene"] + GROUND_ATLASES
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
@@ -155,9 +158,10 @@ def main():
     import screens
     import sounds
     import vehicles
+    import worlds
 
     pics = []
-    for mod in (vehicles, ramps, pickups, buttons, screens, backgrounds):
+    for mod in (vehicles, ramps, pickups, buttons, screens, backgrounds, worlds):
         pics += mod.pictures()
     names = [p.name for p in pics]
     dupes = sorted({n for n in names if names.count(n) > 1})
@@ -169,9 +173,7 @@ def main():
     sections = []
     for name in ATLASES:
         frames = [(p.name, images[p.name]) for p in pics if p.dest == name]
-        fixed = None
-        if name == "platforms":
-            fixed = frames[0][1].size
+        fixed = frames[0][1].size if name in GROUND_ATLASES else None
         tex, rects = atlas.pack(frames, fixed=fixed)
         write_if_changed(os.path.join(args.out, name + ".png"), atlas.texture_png(tex))
         write_if_changed(os.path.join(args.out, name + ".plist"),
@@ -197,10 +199,9 @@ def main():
     with concurrent.futures.ProcessPoolExecutor() as ex:
         clips = list(ex.map(sounds.render, sorted(sounds.RECIPES)))
     sound_lines = []
-    for name, data in zip(sorted(sounds.RECIPES), clips):
+    for name, (data, seconds) in zip(sorted(sounds.RECIPES), clips):
         write_if_changed(os.path.join(args.out, name), data)
         produced.append(f"file {name}")
-        seconds = (len(data) - 44) / (2 * wav.RATE)
         sound_lines.append(f"{sounds.describe(name)}  {seconds:.2f} s")
 
     files = [(p.name, images[p.name]) for p in pics if p.dest == "file"]

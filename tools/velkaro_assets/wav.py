@@ -154,6 +154,11 @@ def fold_tail(track, seconds):
     return out
 
 
+def seconds(wav_data):
+    """Length of a clip written by wav_bytes."""
+    return (len(wav_data) - 44) / (2 * RATE)
+
+
 def wav_bytes(track, loop=False, peak=0.85):
     """16-bit mono WAV. A loop is written as it is (no fades, offset taken
     out by its mean), so its end meets its start."""
