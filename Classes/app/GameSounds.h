@@ -10,8 +10,8 @@ namespace sounds {
 inline constexpr const char* kClick = "Click.wav";
 inline constexpr const char* kPurchaseOk = "Purchase-Ok.wav";
 inline constexpr const char* kPurchaseRefused = "Purchase-Refused.wav";
-inline constexpr const char* kMenuMusic = "Music-Menu.wav";
-inline constexpr const char* kRunMusic = "Music-Run.wav";
+inline constexpr const char* kMenuMusic = "Music-Menu.ogg";
+inline constexpr const char* kRunMusic = "Music-Run.ogg";
 /// The engine's running note, lowest first: one loop per step of wheel speed.
 inline constexpr std::array<const char*, 4> kEngineLoops = {
     "Truck-Engine1.wav", "Truck-Engine2.wav", "Truck-Engine3.wav", "Truck-Engine4.wav"};

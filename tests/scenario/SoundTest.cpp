@@ -65,13 +65,13 @@ class SoundTest : public FrontEndFixture {
 
 TEST_F(SoundTest, MenusAndRunsHaveTheirOwnMusic) {
     start(MenuScene::scene());
-    EXPECT_EQ(audio().music(), "Music-Menu.wav");
+    EXPECT_EQ(audio().music(), "Music-Menu.ogg");
     start(CharacterselectionScene::scene());
-    EXPECT_EQ(audio().music(), "Music-Menu.wav");
+    EXPECT_EQ(audio().music(), "Music-Menu.ogg");
     startRun();
-    EXPECT_EQ(audio().music(), "Music-Run.wav");
+    EXPECT_EQ(audio().music(), "Music-Run.ogg");
     start(CharacterselectionScene::scene());
-    EXPECT_EQ(audio().music(), "Music-Menu.wav");
+    EXPECT_EQ(audio().music(), "Music-Menu.ogg");
 }
 
 TEST_F(SoundTest, ABuyIsAnsweredByItsOwnSound) {

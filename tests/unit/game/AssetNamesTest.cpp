@@ -56,7 +56,7 @@ std::set<std::string> builtNames() {
 // A literal ends at its line: the library's matcher recurses once per character,
 // and the code between two literals can be long enough to run out of stack.
 std::set<std::string> literalNames() {
-    const std::regex literal("\"([^\"%\n]*\\.(png|wav|plist|fnt|svg))\"");
+    const std::regex literal("\"([^\"%\n]*\\.(png|wav|ogg|plist|fnt|svg))\"");
     const std::regex piece("^[^A-Za-z].*");
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(VELKARO_SOURCE_DIR "/Classes")) {
