@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/NotificationCenter.h"
 #include "frontend/AboutScene.h"
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/GameLogoScene.h"
 #include "frontend/InstructionScene.h"
 #include "frontend/LogoScene.h"
-#include "engine/runtime/NotificationCenter.h"
 #include "frontend/MenuScene.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharingScene.h"
