@@ -16,6 +16,7 @@
 #include "app/RunSummary.h"
 #include "app/SoakWatch.h"
 #include "app/WindowSettings.h"
+#include "engine/base/Log.h"
 #include "engine/platform/BackendFactory.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -96,6 +97,12 @@ std::string levelPath(const std::string& given) {
     return given;
 }
 
+// The log file of this and the last runs, in the state folder.
+void startLogFile() {
+    openLogFile(FileUtils::getInstance().folderPath(Folder::State) + "velkaro.log");
+    logInfo("velkaro %s started", VELKARO_VERSION);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +122,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool headless = runsHeadless(options);
+    if (options.verbose || options.quiet)
+        setTerminalLogLevel(options.verbose ? LogLevel::Debug : LogLevel::Error);
     startEngine();
     if (!options.assets.empty())
         FileUtils::getInstance().setAssetRoots({options.assets});
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", json->c_str());
         return 0;
     }
+    startLogFile();
 
     // Before the window's settings are read: they share the progress file.
     GameApplication::holdDataFolder();

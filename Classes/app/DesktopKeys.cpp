@@ -64,11 +64,14 @@ void DesktopKeys::afterFrame() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string path =
-        screenshotPath(engine::FileUtils::getInstance().getWritablePath(), local);
+    const std::string folder =
+        engine::FileUtils::getInstance().getWritablePath() + kScreenshotFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = screenshotPath(folder, local);
     if (backend && backend->saveScreenshot(path)) {
         lastScreenshot_ = path;
-        engine::log("screenshot written to %s", path.c_str());
+        engine::logInfo("screenshot written to %s", path.c_str());
     } else {
         engine::log("screenshot not written to %s", path.c_str());
     }
@@ -118,7 +121,7 @@ void DesktopKeys::reloadLevel() {
     director->resume();
     engine::AudioEngine::getInstance()->stopAllEffects();
     director->replaceScene(run);
-    engine::log("level %s reloaded", levelFile_.c_str());
+    engine::logInfo("level %s reloaded", levelFile_.c_str());
 }
 
 void DesktopKeys::toggleFullscreen() {

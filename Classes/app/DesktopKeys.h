@@ -32,6 +32,8 @@ class DesktopKeys : public engine::KeyHandler {
     /// keeps the debug view on a run that has just started.
     void afterFrame();
 
+    /// The folder of F12's screenshots, in the data folder.
+    static constexpr const char* kScreenshotFolder = "screenshots/";
     /// Where a screenshot taken at time goes: folder/screenshot-YYYYMMDD-HHMMSS.png,
     /// or with -2, -3 … before ".png" when that file exists already.
     static std::string screenshotPath(const std::string& folder, const std::tm& time);

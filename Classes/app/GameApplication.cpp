@@ -99,6 +99,8 @@ bool GameApplication::isPlayingFrame() const {
 
 void GameApplication::useGameFolders() {
     FileUtils::getInstance().setSearchPaths({"hd"});
+    Settings::getInstance().setOptionKeys(
+        [](const std::string& key) { return settings_keys::isOption(key); });
 }
 
 void GameApplication::setUpScreen() {

@@ -29,8 +29,10 @@ class GameApplication : public engine::Application {
     void setAutopilot(bool on);
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
-    /// Looks up the game's files in its "hd" folder, where its art is; called
-    /// before anything the game reads is looked up.
+    /// Looks up the game's files in its "hd" folder, where its art is, and
+    /// keeps the options of the stored settings apart from the progress
+    /// (settings_keys::isOption); called before anything the game reads is
+    /// looked up.
     static void useGameFolders();
     /// Takes the data folder for this game (DataFolderLock) before anything of
     /// the progress is read; start-up takes it again (the same lock) and tells

@@ -96,6 +96,8 @@ const Flag kFlags[] = {
              o.vsync = o.paced = false;
              return true;
          }},
+    {.name = "verbose", .shortName = 'v', .apply = setSwitch<&LaunchOptions::verbose>},
+    {.name = "quiet", .apply = setSwitch<&LaunchOptions::quiet>},
     {.name = "version", .apply = setSwitch<&LaunchOptions::version>},
     {.name = "help", .shortName = 'h', .apply = setSwitch<&LaunchOptions::help>},
     {.name = "frames",
@@ -191,6 +193,8 @@ std::string singleDashLongOption(const std::vector<std::string>& args) {
 std::string missingCompanion(const LaunchOptions& o) {
     if (o.help || o.version || !o.dumpLevel.empty())
         return {};
+    if (o.verbose && o.quiet)
+        return "--verbose and --quiet: give one of them";
     if (o.verify && o.replay.empty())
         return "--verify needs --replay FILE";
     if (!o.replay.empty() && !o.benchmark.empty())
@@ -301,7 +305,8 @@ const char* launchUsage() {
                           on the result screen and while paused)
   --screenshot FILE.png   write the last frame as a PNG
   --summary               print one JSON line when the program ends
-  --data-dir DIR          where settings and downloads are kept
+  --data-dir DIR          keep progress, options, downloads and the log in DIR
+                          (default: the XDG folders, see man velkaro)
   --assets DIR            where the game's assets are
   --mute                  no sound
   --fullscreen            start in fullscreen
@@ -328,6 +333,9 @@ const char* launchUsage() {
   --no-vsync              pace frames with the game's own timer, not the display
   --uncapped              no vsync and no pacing: frames as fast as they go (benchmarks)
   --record-draws FILE     write every frame's drawing calls to FILE (tools/bench --window)
+  -v, --verbose           the log on the terminal from debug lines up (default:
+                          warnings and errors only)
+  --quiet                 only errors on the terminal
   --version               print the version and exit
   --help, -h              this text
 
@@ -350,6 +358,6 @@ Controls
   F3                      physics debug view on or off
   F5                      read the --level file again into a new run
   F11                     fullscreen on or off
-  F12                     screenshot into the data folder
+  F12                     screenshot into the data folder's screenshots/
 )";
 }

@@ -37,6 +37,8 @@ struct LaunchOptions {
     bool vsync = true;        // --no-vsync: the game's own pacing, not the display's
     bool paced = true;        // --uncapped: no vsync and no pacing, frames as fast as they go
     std::string recordDraws;  // every frame's drawing calls written here (tools/bench --window)
+    bool verbose = false;     // -v, --verbose: the terminal shows the log from debug up
+    bool quiet = false;       // --quiet: the terminal shows errors only
 };
 
 /// Parses argv (without the program name) with getopt_long: "--size 800x600",

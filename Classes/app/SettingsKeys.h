@@ -1,9 +1,13 @@
 #pragma once
 
 // The keys of the stored settings. Settings files already on players'
-// machines use these exact strings: never change one.
+// machines use these exact strings: never change one. kOptionKeys says which
+// of them are options, kept apart from the progress (see engine/resources/Settings.h).
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace settings_keys {
 
@@ -26,6 +30,24 @@ inline constexpr const char* kWindowHeight = "windowHeight";
 inline constexpr const char* kWindowFullscreen = "windowFullscreen";
 /// 1 once a place has been stored: 0 is a real x and y.
 inline constexpr const char* kWindowPlaced = "windowPlaced";
+
+/// The options: how the player set the game up, kept in the options file in
+/// the config folder and never touched by Reset. Every other key is progress,
+/// kept in the settings file in the data folder.
+inline constexpr const char* kOptionKeys[] = {
+    kMute,              // the sound switch
+    kGhostHidden,       // the ghost switch
+    kWindowX,           // the window's place, left
+    kWindowY,           // and top
+    kWindowWidth,       // its width
+    kWindowHeight,      // and height
+    kWindowPlaced,      // whether a place is stored
+    kWindowFullscreen,  // fullscreen or a window
+};
+
+inline bool isOption(std::string_view key) {
+    return std::find(std::begin(kOptionKeys), std::end(kOptionKeys), key) != std::end(kOptionKeys);
+}
 
 /// 1 once vehicle i is unlocked: "character1" to "character7".
 inline std::string unlockKey(int i) {

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
+#include "app/DesktopKeys.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/resources/BMFont.h"
@@ -127,8 +129,13 @@ void cleanUpStoppedSaves() {
     const auto isOwnFile = [](std::string_view name) {
         return name.ends_with(".plist") || name.ends_with(".png") || name.ends_with(".vrun");
     };
+    const FileUtils& files = FileUtils::getInstance();
     const std::string bestRun = BestRuns::pathFor(1);
-    for (const std::string& folder :
-         {FileUtils::getInstance().getWritablePath(), bestRun.substr(0, bestRun.rfind('/') + 1)})
+    // One folder under --data-dir, where the kinds share it.
+    const std::set<std::string> folders{
+        files.getWritablePath(), files.folderPath(Folder::Config), files.folderPath(Folder::Cache),
+        bestRun.substr(0, bestRun.rfind('/') + 1),
+        files.getWritablePath() + DesktopKeys::kScreenshotFolder};
+    for (const std::string& folder : folders)
         removeLeftTemporaries(folder, isOwnFile);
 }

@@ -20,7 +20,8 @@ inline constexpr const char* kStartupShapes = "Ramp.plist";
 std::vector<std::string> missingStartupFiles(const std::vector<std::string>& atlases);
 
 /// Removes what saves stopped halfway (the game killed, the power gone) left
-/// in the game's folders, the writable folder and its best runs' folder: the
+/// in the game's folders (progress with its best runs and screenshots,
+/// options, downloads): the
 /// temporary files of its plists, pictures and recordings that no save holds
 /// (removeLeftTemporaries in AtomicFile.h). Needs the writable folder in place.
 void cleanUpStoppedSaves();

@@ -26,7 +26,7 @@ Vec2 centre() {
 }
 
 std::string picturePath() {
-    return FileUtils::getInstance().getWritablePath() + GameLogoScene::kPictureFile;
+    return FileUtils::getInstance().folderPath(Folder::Cache) + GameLogoScene::kPictureFile;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class GameLogoScene : public engine::Layer {
     static constexpr float kShowTime = 3.0f;
     /// Limit of the picture's whole transfer, as for the configuration.
     static constexpr long kPictureSeconds = 5;
-    /// The request's tag and the saved picture's name in the writable folder.
+    /// The request's tag and the saved picture's name in the cache folder.
     static constexpr const char* kPictureFile = "img.png";
 
     /// A scene holding a new instance.

@@ -12,11 +12,11 @@ const char* setOrNot(const std::string& value) {
 class DesktopCloudSync : public CloudSyncService {
   public:
     void initialize(const std::string& gameKey, const std::string& envKey) override {
-        engine::log("Cloud sync (desktop): not synced; game key %s, environment key %s",
-                    setOrNot(gameKey), setOrNot(envKey));
+        engine::logDebug("Cloud sync (desktop): not synced; game key %s, environment key %s",
+                         setOrNot(gameKey), setOrNot(envKey));
     }
     void setCommonParams(const engine::ValueDict& params) override {
-        engine::log("Service manager (desktop): %zu common parameter(s)", params.size());
+        engine::logDebug("Service manager (desktop): %zu common parameter(s)", params.size());
     }
 };
 

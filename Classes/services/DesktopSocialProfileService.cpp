@@ -33,7 +33,8 @@ void DesktopSocialProfileService::deliver(std::function<void(ProfileEventHandler
 
 void DesktopSocialProfileService::initialize(const engine::ValueDict& providerParams) {
     // Only which networks have parameters is logged: their values are secrets.
-    engine::log("Social profile (desktop): parameters for %zu network(s)", providerParams.size());
+    engine::logDebug("Social profile (desktop): parameters for %zu network(s)",
+                     providerParams.size());
     deliver([](ProfileEventHandlerBase& h) { h.onProfileInitialized(); });
 }
 

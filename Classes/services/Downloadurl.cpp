@@ -46,7 +46,7 @@ Downloadurl* Downloadurl::shared() {
 }
 
 std::string Downloadurl::localPath() const {
-    const std::string folder = engine::FileUtils::getInstance().getWritablePath();
+    const std::string folder = engine::FileUtils::getInstance().folderPath(engine::Folder::Cache);
     char path[4096];
     std::snprintf(path, sizeof path, "%s%s", folder.c_str(), kLocalFile);
     return path;

@@ -13,7 +13,7 @@
 
 class Downloadurl : public engine::Ref {
   public:
-    /// Name of the local copy in the writable folder.
+    /// Name of the local copy in the cache folder.
     static constexpr const char* kLocalFile = "Downloadurl.plist";
     /// What the file must contain to be read as a property list.
     static constexpr const char* kPlistMarker = "<plist version=\"1.0\">";

@@ -9,9 +9,9 @@ class DesktopInterstitialAds : public InterstitialAdsBridge {
     // The id and signature are not logged: the signature is a secret.
     void setAppId(const std::string&) override {}
     void setAppSignature(const std::string&) override {}
-    void start() override { engine::log("Interstitial ads (desktop): none shown"); }
+    void start() override { engine::logDebug("Interstitial ads (desktop): none shown"); }
     void cacheInterstitial(const std::string& location) override {
-        engine::log("Interstitial ads (desktop): nothing cached for %s", location.c_str());
+        engine::logDebug("Interstitial ads (desktop): nothing cached for %s", location.c_str());
     }
 };
 

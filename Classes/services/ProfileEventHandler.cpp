@@ -4,6 +4,7 @@
 #include "engine/runtime/NotificationCenter.h"
 
 using engine::log;
+using engine::logDebug;
 
 namespace {
 
@@ -14,7 +15,7 @@ const char* name(SocialProvider provider) {
 }  // namespace
 
 void ProfileEventHandler::onProfileInitialized() {
-    log("%s Profile module has initialized", kTag);
+    logDebug("%s Profile module has initialized", kTag);
 }
 
 void ProfileEventHandler::onUserRatingEvent() {

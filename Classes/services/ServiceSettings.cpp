@@ -63,6 +63,12 @@ const ServiceSettings& ServiceSettings::current() {
 
 void ServiceSettings::setCurrent(const ServiceSettings& settings) {
     currentSettings() = settings;
+    // Whatever logs an address or an answer, a key never reaches the log file.
+    for (const std::string* secret :
+         {&settings.syncGameKey, &settings.syncEnvKey, &settings.serviceCustomSecret,
+          &settings.twitterConsumerKey, &settings.twitterConsumerSecret, &settings.googleClientId,
+          &settings.adsAppId, &settings.adsAppSignature})
+        engine::hideInLog(*secret);
 }
 
 bool isWebAddress(const std::string& url) {

@@ -45,6 +45,8 @@ struct ServiceSettings {
     static ServiceSettings load();
     /// The settings the game runs with (empty until setCurrent).
     static const ServiceSettings& current();
+    /// From then on the keys, identifiers and secrets (not the addresses) are
+    /// shown as "***" wherever a line of the log holds one.
     static void setCurrent(const ServiceSettings& settings);
 };
 

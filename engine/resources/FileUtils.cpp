@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/base/Log.h"
 
@@ -45,27 +46,37 @@ std::string parentFolder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Folders the game makes are the player's alone, as the XDG rules ask of the
+// base folders.
 bool makeFolders(const std::string& dir) {
     for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
         if (pos != dir.size() && dir[pos] != '/')
             continue;
         const std::string part = dir.substr(0, pos);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
     return isDirectory(dir);
 }
 
-std::string defaultWritablePath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return join(xdg, "velkaro/");
-    const char* home = std::getenv("HOME");
-    if (!home || !home[0]) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw && pw->pw_dir ? pw->pw_dir : ".";
-    }
-    return join(home, ".local/share/velkaro/");
+struct FolderKind {
+    const char* variable;
+    const char* underHome;  // the default when the variable is of no use
+};
+
+// In the order of Folder.
+constexpr FolderKind kFolderDefaults[] = {
+    {"XDG_DATA_HOME", ".local/share"},
+    {"XDG_CONFIG_HOME", ".config"},
+    {"XDG_CACHE_HOME", ".cache"},
+    {"XDG_STATE_HOME", ".local/state"},
+};
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0])
+        return home;
+    const passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : ".";
 }
 
 bool readAll(int fd, std::size_t limit, std::string& out) {
@@ -93,7 +104,9 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-FileUtils::FileUtils() : roots_{defaultAssetRoot()}, writablePath_(defaultWritablePath()) {}
+FileUtils::FileUtils() : roots_{defaultAssetRoot()} {
+    setWritablePath("");
+}
 
 void FileUtils::setAssetRoots(std::vector<std::string> roots) {
     std::lock_guard lock(mutex_);
@@ -193,22 +206,36 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::siz
     return false;
 }
 
-std::string FileUtils::getWritablePath() const {
+std::string FileUtils::folderPath(Folder kind) const {
     std::lock_guard lock(mutex_);
-    if (!writableReady_) {
-        writableReady_ = true;
-        if (!makeFolders(writablePath_)) {
-            log("FileUtils: cannot create the writable folder '%s': %s", writablePath_.c_str(),
+    Writable& folder = writable_[static_cast<std::size_t>(kind)];
+    if (!folder.ready) {
+        folder.ready = true;
+        if (!makeFolders(folder.path)) {
+            log("FileUtils: cannot create the folder '%s': %s", folder.path.c_str(),
                 std::strerror(errno));
         }
     }
-    return writablePath_;
+    return folder.path;
+}
+
+std::string FileUtils::getWritablePath() const {
+    return folderPath(Folder::Data);
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard lock(mutex_);
-    writablePath_ = dir.empty() ? defaultWritablePath() : withSeparator(dir);
-    writableReady_ = false;
+    for (std::size_t i = 0; i < kFolderCount; ++i)
+        writable_[i] = {dir.empty() ? defaultFolder(static_cast<Folder>(i)) : withSeparator(dir)};
+}
+
+std::string FileUtils::defaultFolder(Folder kind) {
+    static_assert(std::size(kFolderDefaults) == kFolderCount);
+    const FolderKind& k = kFolderDefaults[static_cast<std::size_t>(kind)];
+    const char* value = std::getenv(k.variable);
+    const std::string base =
+        value && value[0] == '/' ? std::string(value) : join(homeFolder(), k.underHome);
+    return join(base, "velkaro/");
 }
 
 std::string FileUtils::findAssetRoot(const std::string& exeDir, const std::string& workDir) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Where the game's files are: the read-only asset roots with their search
-// paths, and the writable folder for settings and downloads.
+// paths, and the folders the game writes into, one per kind of file (the XDG
+// base directories of a desktop user).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,14 @@
 #include <vector>
 
 namespace engine {
+
+/// The kinds of files the game writes, each kept in a folder of its own.
+enum class Folder {
+    Data,    ///< progress: the stored settings, leaderboards, best runs, screenshots
+    Config,  ///< options the player chose: window, sound, switches
+    Cache,   ///< downloads, fetched again when missing
+    State,   ///< the log
+};
 
 class FileUtils {
   public:
@@ -56,13 +65,24 @@ class FileUtils {
     bool readFile(const std::string& fullPath, std::string& out, std::size_t limit,
                   std::string& problem) const;
 
-    /// The folder for files the game writes, ending with '/'. Created (with its
-    /// parents) on first use. Default: $XDG_DATA_HOME/velkaro/ when that
-    /// variable holds an absolute path, else ~/.local/share/velkaro/.
+    /// The folder for files of one kind, ending with '/'. Created (with its
+    /// parents) on first use. By default the XDG folder of that kind with
+    /// "velkaro/" under it (defaultFolder); all of them dir after
+    /// setWritablePath(dir).
+    std::string folderPath(Folder kind) const;
+    /// The progress folder, folderPath(Folder::Data).
     std::string getWritablePath() const;
-    /// Uses dir (a separator is added when missing) from now on; "" restores the
-    /// default.
+    /// Keeps every kind of file in dir (a separator is added when missing) from
+    /// now on, as --data-dir does; "" restores the default folders.
     void setWritablePath(const std::string& dir);
+
+    /// Where a kind of file goes by default: $XDG_DATA_HOME, $XDG_CONFIG_HOME,
+    /// $XDG_CACHE_HOME or $XDG_STATE_HOME with "velkaro/" under it when the
+    /// variable holds an absolute path; else (unset, empty or relative, which
+    /// the XDG rules say to ignore) ~/.local/share, ~/.config, ~/.cache or
+    /// ~/.local/state, the home folder from $HOME or, without it, the user's
+    /// entry in the password database.
+    static std::string defaultFolder(Folder kind);
 
     /// The first existing folder of exeDir/assets, exeDir/../share/velkaro/assets
     /// (installed); else workDir/assets, whether it exists or not.
@@ -80,8 +100,12 @@ class FileUtils {
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_;
     std::uint64_t lookupGeneration_ = 0;
-    std::string writablePath_;
-    mutable bool writableReady_ = false;
+    struct Writable {
+        std::string path;
+        bool ready = false;  // made (or tried) since the path was set
+    };
+    static constexpr std::size_t kFolderCount = static_cast<std::size_t>(Folder::State) + 1;
+    mutable Writable writable_[kFolderCount];
     mutable std::set<std::string> reportedMissing_;
 };
 

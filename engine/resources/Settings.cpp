@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,10 +20,69 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "settings.plist";
+constexpr const char* kOptionsFileName = "options.plist";
 
 std::string fileName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string besideFile(const std::string& path, const char* name) {
+    const std::size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name;
+}
+
+enum class Read { Missing, Done, MovedAside, Blocked };
+
+// Reads the plist dict at path into root. A file that cannot be read is moved
+// aside (its new name in aside); a link to nothing, a file that cannot be
+// looked at and one that cannot be moved are Blocked, why says so.
+Read readStoreFile(const std::string& path, Value& root, std::string& aside, std::string& why) {
+    // A link to nothing is the player's own arrangement gone wrong (an
+    // unmounted disk, a moved folder): starting afresh would replace the link.
+    if (isLinkToNothing(path)) {
+        why = "'" + path + "' is a link to a file that does not exist";
+        return Read::Blocked;
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return Read::Missing;
+        why = "cannot look at '" + path + "': " + std::strerror(errno);
+        return Read::Blocked;
+    }
+    root = readPlistFile(path);
+    if (root.isDict())
+        return Read::Done;
+    std::string error;
+    if (moveFileAside(path, aside, &error))
+        return Read::MovedAside;
+    why = "'" + path + "' could not be read nor moved aside (" + error + ")";
+    return Read::Blocked;
+}
+
+// The 32-bit integer entries of a store file; the others are skipped with one
+// log line.
+std::map<std::string, int> integerEntries(const Value& root, const std::string& path) {
+    std::map<std::string, int> entries;
+    std::size_t skipped = 0;
+    const std::string* firstSkipped = nullptr;
+    for (const auto& [key, value] : root.asDict()) {
+        const std::int64_t v = value.asInt64();
+        if (!value.isInteger() || v < std::numeric_limits<int>::min() ||
+            v > std::numeric_limits<int>::max()) {
+            if (!firstSkipped)
+                firstSkipped = &key;
+            ++skipped;
+            continue;
+        }
+        entries.emplace_hint(entries.end(), key, static_cast<int>(v));
+    }
+    if (skipped > 0) {
+        log("Settings: '%s': skipped %zu entries that are not 32-bit integers (first: '%s')",
+            path.c_str(), skipped, firstSkipped->c_str());
+    }
+    return entries;
 }
 
 }  // namespace
@@ -49,14 +109,18 @@ void Settings::setIntegerForKey(const std::string& key, int value) {
 
 bool Settings::flush() {
     ensureLoaded();
+    // Until their own file holds them, the options stay in the settings file.
+    const bool optionsKept = isOption_ && writeOptions();
     if (writeBlocked_) {
         log("Settings: not writing '%s': it could not be read and is kept as it is", path_.c_str());
         SaveReport::getInstance().failed(SaveFailure::Kept);
         return false;
     }
     ValueDict dict;
-    for (const auto& [key, value] : values_)
-        dict.emplace_hint(dict.end(), key, value);
+    for (const auto& [key, value] : values_) {
+        if (!optionsKept || !isOption(key))
+            dict.emplace_hint(dict.end(), key, value);
+    }
     std::string xml, error;
     if (!plistToXml(Value(std::move(dict)), xml)) {
         log("Settings: '%s' holds a key a plist cannot store; not written", path_.c_str());
@@ -66,48 +130,126 @@ bool Settings::flush() {
         log("Settings: %s; the file keeps what it held", error.c_str());
         return false;
     }
+    return optionsKept || !isOption_;
+}
+
+bool Settings::writeOptions() {
+    if (optionsBlocked_) {
+        log("Settings: not writing '%s': it could not be read and is kept as it is",
+            optionsPath_.c_str());
+        return false;
+    }
+    std::map<std::string, int> options;
+    for (const auto& [key, value] : values_) {
+        if (isOption(key))
+            options.emplace_hint(options.end(), key, value);
+    }
+    // Most flushes save progress only: the options file is left alone then.
+    if (options == optionsOnDisk_)
+        return true;
+    ValueDict dict;
+    for (const auto& [key, value] : options)
+        dict.emplace_hint(dict.end(), key, value);
+    std::string error;
+    if (!writePlistFile(Value(std::move(dict)), optionsPath_, &error)) {
+        log("Settings: %s; the file keeps what it held", error.c_str());
+        return false;
+    }
+    optionsOnDisk_ = std::move(options);
     return true;
+}
+
+void Settings::setOptionKeys(std::function<bool(const std::string&)> isOption) {
+    isOption_ = std::move(isOption);
 }
 
 void Settings::setFilePath(const std::string& path) {
     path_ = path;
+    optionsPath_ = path.empty() ? std::string() : besideFile(path, kOptionsFileName);
     load();
 }
 
 bool Settings::load() {
+    FileUtils& files = FileUtils::getInstance();
     if (path_.empty())
-        path_ = FileUtils::getInstance().getWritablePath() + kFileName;
+        path_ = files.getWritablePath() + kFileName;
+    if (optionsPath_.empty())
+        optionsPath_ = files.folderPath(Folder::Config) + kOptionsFileName;
     loaded_ = true;
     values_.clear();
-    writeBlocked_ = false;
+    optionsOnDisk_.clear();
+    writeBlocked_ = optionsBlocked_ = false;
     problem_.clear();
-    // A link to nothing is the player's own arrangement gone wrong (an
-    // unmounted disk, a moved folder): starting afresh would replace the link.
-    if (isLinkToNothing(path_)) {
-        blockWrites("'" + path_ + "' is a link to a file that does not exist");
-        return false;
-    }
-    struct stat st {};
-    if (stat(path_.c_str(), &st) != 0) {
-        if (errno == ENOENT)
+    const bool clean = loadProgress();
+    loadOptions();
+    return clean;
+}
+
+bool Settings::loadProgress() {
+    Value root;
+    std::string aside, why;
+    switch (readStoreFile(path_, root, aside, why)) {
+        case Read::Missing:
             return true;
-        blockWrites("cannot look at '" + path_ + "': " + std::strerror(errno));
-        return false;
+        case Read::Done:
+            values_ = integerEntries(root, path_);
+            return true;
+        case Read::MovedAside:
+            log("Settings: warning: '%s' could not be read; kept as '%s', starting empty",
+                path_.c_str(), aside.c_str());
+            problem_ = "Your saved game could not be read. It is kept as " + fileName(aside) +
+                       " in the data folder and the game starts afresh.";
+            return false;
+        case Read::Blocked:
+            blockWrites(why);
+            return false;
     }
-    const Value root = readPlistFile(path_);
-    if (!root.isDict()) {
-        moveAside();
-        return false;
+    return false;
+}
+
+void Settings::loadOptions() {
+    if (!isOption_)
+        return;
+    const bool inOldPlace = std::any_of(values_.begin(), values_.end(), [this](const auto& entry) {
+        return isOption(entry.first);
+    });
+    Value root;
+    std::string aside, why;
+    switch (readStoreFile(optionsPath_, root, aside, why)) {
+        case Read::Missing:
+            break;
+        case Read::Done:
+            // An option found in the settings file was written there after the
+            // move, by an older game: it is the newer one and stays.
+            for (const auto& [key, value] : integerEntries(root, optionsPath_)) {
+                if (!isOption(key))
+                    continue;
+                optionsOnDisk_.emplace(key, value);
+                values_.emplace(key, value);
+            }
+            break;
+        case Read::MovedAside:
+            log("Settings: warning: '%s' could not be read; kept as '%s', the options start afresh",
+                optionsPath_.c_str(), aside.c_str());
+            break;
+        case Read::Blocked:
+            log("Settings: warning: %s; it is kept as it is and no option will be saved",
+                why.c_str());
+            optionsBlocked_ = true;
+            break;
     }
-    readEntries(root);
-    return true;
+    // An older game kept the options in the settings file: they move once.
+    if (inOldPlace && !optionsBlocked_ && !writeBlocked_)
+        flush();
 }
 
 void Settings::reset() {
     values_.clear();
+    optionsOnDisk_.clear();
     path_.clear();
+    optionsPath_.clear();
     loaded_ = false;
-    writeBlocked_ = false;
+    writeBlocked_ = optionsBlocked_ = false;
     problem_.clear();
 }
 
@@ -121,43 +263,11 @@ void Settings::ensureLoaded() {
         load();
 }
 
-void Settings::moveAside() {
-    std::string aside, error;
-    if (moveFileAside(path_, aside, &error)) {
-        log("Settings: warning: '%s' could not be read; kept as '%s', starting empty",
-            path_.c_str(), aside.c_str());
-        problem_ = "Your saved game could not be read. It is kept as " + fileName(aside) +
-                   " in the data folder and the game starts afresh.";
-        return;
-    }
-    blockWrites("'" + path_ + "' could not be read nor moved aside (" + error + ")");
-}
-
 void Settings::blockWrites(const std::string& problem) {
     log("Settings: warning: %s; it is kept as it is and nothing will be saved", problem.c_str());
     problem_ = "Your saved game could not be read: " + problem +
                ". It is kept as it is and nothing will be saved until it is mended.";
     writeBlocked_ = true;
-}
-
-void Settings::readEntries(const Value& root) {
-    std::size_t skipped = 0;
-    const std::string* firstSkipped = nullptr;
-    for (const auto& [key, value] : root.asDict()) {
-        const std::int64_t v = value.asInt64();
-        if (!value.isInteger() || v < std::numeric_limits<int>::min() ||
-            v > std::numeric_limits<int>::max()) {
-            if (!firstSkipped)
-                firstSkipped = &key;
-            ++skipped;
-            continue;
-        }
-        values_.emplace_hint(values_.end(), key, static_cast<int>(v));
-    }
-    if (skipped > 0) {
-        log("Settings: '%s': skipped %zu entries that are not 32-bit integers (first: '%s')",
-            path_.c_str(), skipped, firstSkipped->c_str());
-    }
 }
 
 }  // namespace engine

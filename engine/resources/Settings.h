@@ -1,23 +1,25 @@
 #pragma once
 
 // The stored-settings store: the player's state (token balance, unlocked
-// vehicles, sound switch) as integers under string keys. Kept in memory and
-// written by flush() as a plist dict of integers. The file on disk is always
-// either the previous or the new complete store, and a file that cannot be read
+// vehicles) and options (window, sound switch) as integers under string keys.
+// Kept in memory and written by flush() as plist dicts of integers: options,
+// once the game says which keys they are, in an options file of their own, and
+// everything else (progress) in the settings file. A file on disk is always
+// either the previous or the new complete one, and a file that cannot be read
 // is kept aside rather than replaced, so the player never silently loses what
 // was earned.
 
+#include <functional>
 #include <map>
 #include <string>
 
 namespace engine {
 
-class Value;
-
 class Settings {
   public:
     /// The process-wide store. Until setFilePath is called it reads and writes
-    /// "settings.plist" in FileUtils' writable folder, loaded on first use.
+    /// "settings.plist" in FileUtils' progress folder and "options.plist" in its
+    /// options folder, loaded on first use.
     static Settings& getInstance();
 
     Settings(const Settings&) = delete;
@@ -29,26 +31,39 @@ class Settings {
     /// cannot hold (see isPlistText) is refused with a log line.
     void setIntegerForKey(const std::string& key, int value);
 
-    /// Writes the whole store to its file atomically (saveProgressFile,
-    /// SaveReport.h). False, with a log line and reported to SaveReport, when
-    /// the write fails or is refused (another game holds the folder), or when
-    /// the file could not be read and could not be moved aside either (it is
-    /// then never overwritten).
+    /// Writes the whole store atomically: the options file first, when an
+    /// option changed (writeFileAtomically, AtomicFile.h), then the settings
+    /// file (saveProgressFile, SaveReport.h), which keeps the options too when
+    /// their own file could not be written. False, with a log line, when a
+    /// write fails or is refused (another game holds the data folder; reported
+    /// to SaveReport for the settings file, the progress), or when a file could
+    /// not be read and could not be moved aside either (it is then never
+    /// overwritten).
     bool flush();
 
-    /// Uses the file at path ("" for the default one) from now on and loads it
-    /// (see load()).
-    void setFilePath(const std::string& path);
-    /// The file in use; "" until the first use or setFilePath.
-    const std::string& filePath() const { return path_; }
+    /// Says which keys are options; without it every key is progress and the
+    /// options file is neither read nor written. Kept over reset(). Set before
+    /// the first use, so that options an older game kept in the settings file
+    /// move to their own file as the store loads.
+    void setOptionKeys(std::function<bool(const std::string&)> isOption);
 
-    /// Replaces the store with the content of its file. A missing file gives an
-    /// empty store. A file that cannot be read or parsed, or whose root is not a
+    /// Uses the settings file at path, and "options.plist" beside it, from now
+    /// on ("" for the default ones) and loads them (see load()).
+    void setFilePath(const std::string& path);
+    /// The settings file in use; "" until the first use or setFilePath.
+    const std::string& filePath() const { return path_; }
+    /// The options file in use; "" until the first use or setFilePath.
+    const std::string& optionsFilePath() const { return optionsPath_; }
+
+    /// Replaces the store with the content of its files. A missing file gives
+    /// no entries. A file that cannot be read or parsed, or whose root is not a
     /// dict, is renamed to "<file>.bad-<n>" (moveFileAside) with a warning, and
-    /// the store starts empty. A link is followed (flush() writes beside its
-    /// target); a link to nothing is kept and the store is never written.
+    /// its entries start empty. A link is followed (flush() writes beside its
+    /// target); a link to nothing is kept and that file is never written.
     /// Entries that are not 32-bit integers are skipped with one log line.
-    /// False when the file was not read cleanly.
+    /// Options found in the settings file (where an older game keeps them) win
+    /// over the options file's and are moved to the options file at once. False
+    /// when the settings file was not read cleanly.
     bool load();
 
     /// What the player must be told about the file as it was loaded (moved
@@ -63,14 +78,20 @@ class Settings {
     Settings() = default;
 
     void ensureLoaded();
-    void moveAside();
+    bool loadProgress();
+    void loadOptions();
+    bool writeOptions();
     void blockWrites(const std::string& problem);
-    void readEntries(const Value& root);
+    bool isOption(const std::string& key) const { return isOption_ && isOption_(key); }
 
     std::map<std::string, int> values_;
+    std::map<std::string, int> optionsOnDisk_;  // the options file's, as last read or written
     std::string path_;
+    std::string optionsPath_;
+    std::function<bool(const std::string&)> isOption_;
     bool loaded_ = false;
-    bool writeBlocked_ = false;  // an unreadable file that could not be moved aside
+    bool writeBlocked_ = false;    // an unreadable settings file that could not be moved aside
+    bool optionsBlocked_ = false;  // the same of the options file
     std::string problem_;
 };
 

@@ -15,14 +15,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "support/ScratchStorage.h"
 
 using namespace engine;
 
 namespace {
 
-// A headless engine over the real assets, torn down when it goes.
+// A headless engine over the real assets, writing into a scratch folder, torn
+// down when it goes.
 struct HeadlessEngine {
     HeadlessBackend backend;
+    test::ScratchStorage storage;
     HeadlessEngine() {
         backend.init(BackendConfig{});
         FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});

@@ -10,10 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include <box2d/box2d.h>
 
@@ -39,6 +36,7 @@
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
+#include "support/ScratchStorage.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
@@ -54,17 +52,15 @@ constexpr int kSettleFrames = 30;
 constexpr int kForwardFinger = 7;
 constexpr long kSeed = 7;
 
-// A headless engine over the real assets with a settings file of its own.
+// A headless engine over the real assets, writing its settings, scores and
+// best runs into a scratch folder.
 struct HeadlessGame {
     HeadlessBackend backend;
-    std::filesystem::path settingsPath;
+    test::ScratchStorage storage;
     HeadlessGame() {
         backend.init(BackendConfig{});
         FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
         FileUtils::getInstance().setSearchPaths({"hd"});
-        settingsPath = std::filesystem::temp_directory_path() /
-                       ("velkaro-bench-" + std::to_string(::getpid()) + ".plist");
-        Settings::getInstance().setFilePath(settingsPath.string());
         attachBackend(backend);
         Director* director = Director::getInstance();
         director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);
@@ -72,11 +68,7 @@ struct HeadlessGame {
         SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
             {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
     }
-    ~HeadlessGame() {
-        stopEngine(backend);
-        Settings::getInstance().reset();
-        std::filesystem::remove(settingsPath);
-    }
+    ~HeadlessGame() { stopEngine(backend); }
 
     // A new run of the Race Car with Forward held, or driven by the autopilot,
     // settled on the ground.

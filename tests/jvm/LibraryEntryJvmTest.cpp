@@ -8,6 +8,7 @@
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/JniHelper.h"
+#include "support/ScratchStorage.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ class LibrarySurface : public EngineTest {
         }
     }
     jlong clock = 1'000'000'000;
+    // The game started here keeps its files in a folder of the test's own.
+    engine::test::ScratchStorage storage;
 };
 
 TEST_F(LibrarySurface, FirstSurfaceStartsTheGamePauseStopsItAndLaterSurfacesRestoreIt) {

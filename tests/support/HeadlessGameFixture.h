@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/GameApplication.h"
 #include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/resources/DataFolderLock.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/SaveReport.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/EngineLifecycle.h"
@@ -16,6 +15,7 @@
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchStorage.h"
 #include "unit/engine/TempDir.h"
 
 /// The headless backend, the game's assets and its four atlases, and stored
@@ -36,10 +36,7 @@ class HeadlessGameFixture : public EngineTest {
         HelloWorld::setWatchedRecording(nullptr);
         RunSeeds::reset();
         engine::stopEngine(backend);
-        engine::Settings::getInstance().reset();
-        engine::SaveReport::getInstance().reset();
-        engine::DataFolderLock::getInstance().unlock();
-        engine::FileUtils::getInstance().setWritablePath("");
+        engine::test::forgetStorage();
         engine::FileUtils::getInstance().setAssetRoots({engine::FileUtils::defaultAssetRoot()});
         engine::FileUtils::getInstance().setSearchPaths({});
         EngineTest::TearDown();
@@ -57,20 +54,18 @@ class HeadlessGameFixture : public EngineTest {
         engine::AudioEngine::getInstance()->setEffectsVolume(1);
         engine::AudioEngine::getInstance()->setBackgroundMusicVolume(1);
     }
-    /// The game's own assets, at the high-resolution search path.
+    /// The game's own assets, at the high-resolution search path, and its
+    /// options kept apart from the progress, as the game starts.
     static void useGameAssets() {
         engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
-        engine::FileUtils::getInstance().setSearchPaths({"hd"});
+        GameApplication::useGameFolders();
     }
     static void loadAtlases() {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
             {"Buttons.plist", "Scene-1.plist", "Scene.plist", "platforms.plist"});
     }
     /// Settings stored in, and files written to, the test's own scratch folder.
-    void useScratchStorage() {
-        engine::FileUtils::getInstance().setWritablePath(scratch.path());
-        engine::Settings::getInstance().setFilePath(scratch.file("settings.plist"));
-    }
+    void useScratchStorage() { engine::test::storeIn(scratch); }
 
     /// A finger down and up at a design point, then a frame for the switch.
     void tap(engine::Vec2 at) {

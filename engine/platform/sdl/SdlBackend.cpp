@@ -121,7 +121,7 @@ bool SdlBackend::createRenderer(bool software) {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         vsync_ = !software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        log("SDL: renderer %s%s", info.name, vsync_ ? " with vsync" : "");
+        logInfo("SDL: renderer %s%s", info.name, vsync_ ? " with vsync" : "");
     }
     textures_.attach(renderer_);
     updateMapping();

@@ -111,7 +111,7 @@ void SdlInput::openController(int deviceIndex) {
         return;
     }
     pads_.push_back({controller, id, {false, false}});
-    log("game controller: %s", SDL_GameControllerName(controller));
+    logInfo("game controller: %s", SDL_GameControllerName(controller));
 }
 
 void SdlInput::closeController(SDL_JoystickID id) {

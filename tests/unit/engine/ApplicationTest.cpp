@@ -12,6 +12,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/ProcessSignals.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineFixture.h"
@@ -50,9 +51,11 @@ class ApplicationTest : public EngineTest {
         EngineTest::SetUp();
         backend_.init(BackendConfig{});
     }
+    // Every test attaches the backend: the sound engine must not keep its
+    // device past the fixture (the next test in the process would play on it).
     void TearDown() override {
+        stopEngine(backend_);
         EngineTest::TearDown();
-        backend_.shutdown();
     }
     HeadlessBackend backend_;
 };

@@ -1,6 +1,7 @@
 #include "engine/resources/FileUtils.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,13 +9,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 #include "TempDir.h"
+#include "support/ScopedEnv.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
+
+using test::ScopedEnv;
 
 // Restores the process-wide lookup state that a test changes.
 class FileUtilsTest : public ::testing::Test {
@@ -126,39 +131,75 @@ TEST_F(FileUtilsTest, WritablePathEndsWithASeparatorAndIsCreated) {
     EXPECT_EQ(fu().getWritablePath(), dir_.file("d/"));
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-TEST_F(FileUtilsTest, DefaultWritablePathFollowsXdgDataHomeElseHome) {
+// Each kind of file in its XDG folder: the variable when it holds an absolute
+// path (made when it is not there), else the default under HOME.
+TEST_F(FileUtilsTest, EachKindOfFileGoesToItsXdgFolderElseTheDefaultUnderHome) {
+    const struct Kind {
+        Folder folder;
+        const char* variable;
+        const char* underHome;
+    } kinds[] = {
+        {Folder::Data, "XDG_DATA_HOME", "home/.local/share/velkaro/"},
+        {Folder::Config, "XDG_CONFIG_HOME", "home/.config/velkaro/"},
+        {Folder::Cache, "XDG_CACHE_HOME", "home/.cache/velkaro/"},
+        {Folder::State, "XDG_STATE_HOME", "home/.local/state/velkaro/"},
+    };
     const struct {
         const char* name;
-        std::optional<std::string> xdg;
-        std::string expected;
+        std::optional<std::string> value;
+        const char* expected;  // under the temp dir; null: the default under HOME
     } cases[] = {
-        {"XDG_DATA_HOME", dir_.file("xdg"), "xdg/velkaro/"},
-        {"no XDG_DATA_HOME", std::nullopt, "home/.local/share/velkaro/"},
-        {"relative XDG_DATA_HOME is ignored", "relative", "home/.local/share/velkaro/"},
+        {"set", dir_.file("xdg"), "xdg/velkaro/"},
+        {"set with a separator", dir_.file("xdg/"), "xdg/velkaro/"},
+        {"pointing at nothing yet", dir_.file("not/there"), "not/there/velkaro/"},
+        {"unset", std::nullopt, nullptr},
+        {"empty", "", nullptr},
+        {"relative", "relative/xdg", nullptr},
     };
     const ScopedEnv home("HOME", dir_.file("home").c_str());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ScopedEnv env("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr);
-        fu().setWritablePath("");
-        EXPECT_EQ(fu().getWritablePath(), dir_.file(c.expected));
-        EXPECT_TRUE(std::filesystem::is_directory(dir_.file(c.expected)));
+    for (const Kind& kind : kinds) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.variable) + " " + c.name);
+            // The other kinds' variables point elsewhere: each reads only its own.
+            std::optional<ScopedEnv> others[std::size(kinds)];
+            for (std::size_t i = 0; i < std::size(kinds); ++i)
+                if (kinds[i].variable != kind.variable)
+                    others[i].emplace(kinds[i].variable, dir_.file("other").c_str());
+            const ScopedEnv env(kind.variable, c.value ? c.value->c_str() : nullptr);
+            fu().setWritablePath("");
+            const std::string expected = dir_.file(c.expected ? c.expected : kind.underHome);
+            EXPECT_EQ(FileUtils::defaultFolder(kind.folder), expected);
+            EXPECT_EQ(fu().folderPath(kind.folder), expected);
+            EXPECT_TRUE(std::filesystem::is_directory(expected));
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("relative")))
+        << "a relative variable is ignored";
+}
+
+TEST_F(FileUtilsTest, WithoutHomeTheDefaultsAreUnderThePasswordDatabasesHome) {
+    const ScopedEnv home("HOME", nullptr);
+    const ScopedEnv data("XDG_DATA_HOME", nullptr);
+    const ScopedEnv state("XDG_STATE_HOME", "");
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string own = pw->pw_dir;
+    // Only the paths: nothing is made in the real home.
+    EXPECT_EQ(FileUtils::defaultFolder(Folder::Data), own + "/.local/share/velkaro/");
+    EXPECT_EQ(FileUtils::defaultFolder(Folder::State), own + "/.local/state/velkaro/");
+}
+
+TEST_F(FileUtilsTest, ADataDirHoldsEveryKindOfFileAndEmptyGoesBackToTheXdgFolders) {
+    const ScopedEnv home("HOME", dir_.file("home").c_str());
+    const ScopedEnv data("XDG_DATA_HOME", nullptr);
+    const ScopedEnv config("XDG_CONFIG_HOME", dir_.file("config").c_str());
+    fu().setWritablePath(dir_.file("one"));
+    for (Folder kind : {Folder::Data, Folder::Config, Folder::Cache, Folder::State})
+        EXPECT_EQ(fu().folderPath(kind), dir_.file("one/"));
+    EXPECT_EQ(fu().getWritablePath(), dir_.file("one/"));
+    fu().setWritablePath("");
+    EXPECT_EQ(fu().folderPath(Folder::Config), dir_.file("config/velkaro/"));
+    EXPECT_EQ(fu().getWritablePath(), dir_.file("home/.local/share/velkaro/"));
 }
 
 TEST_F(FileUtilsTest, AssetRootIsNextToTheProgramElseInstalledElseTheWorkingDirectory) {

@@ -1,6 +1,7 @@
 #include "engine/resources/Settings.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PlistReader.h"
+#include "engine/resources/Value.h"
 
 namespace engine {
 namespace {
@@ -240,6 +243,149 @@ TEST_F(SettingsTest, AFileThatCannotBeExaminedIsNeverWritten) {
     EXPECT_FALSE(settings().flush());
     EXPECT_EQ(dir_.read("plain"), "not a folder");
     EXPECT_EQ(logs.lines().size(), 2u);
+}
+
+// Options apart from progress, as the game keeps them: its window and sound
+// switch are options, its tokens progress.
+class SettingsWithOptionsTest : public SettingsTest {
+  protected:
+    using Entries = std::map<std::string, int>;
+    void SetUp() override {
+        settings().setOptionKeys(
+            [](const std::string& key) { return key == "mute" || key.starts_with("window"); });
+        SettingsTest::SetUp();
+    }
+    void TearDown() override {
+        settings().setOptionKeys({});
+        SettingsTest::TearDown();
+    }
+    std::string optionsFile() const { return dir_.file("options.plist"); }
+    static void write(const std::string& path, const Entries& entries) {
+        ValueDict dict;
+        for (const auto& [key, value] : entries)
+            dict.emplace(key, value);
+        ASSERT_TRUE(writePlistFile(Value(std::move(dict)), path));
+    }
+    static Entries read(const std::string& path) {
+        Entries entries;
+        const Value root = readPlistFile(path);
+        if (root.isDict())
+            for (const auto& [key, value] : root.asDict())
+                entries.emplace(key, value.asInt());
+        return entries;
+    }
+};
+
+TEST_F(SettingsWithOptionsTest, OptionsAndProgressAreKeptInTheirOwnFiles) {
+    settings().setIntegerForKey("Score", 5);
+    settings().setIntegerForKey("mute", 1);
+    settings().setIntegerForKey("windowWidth", 800);
+    EXPECT_TRUE(settings().flush());
+    EXPECT_EQ(settings().optionsFilePath(), optionsFile());
+    EXPECT_EQ(read(file()), (Entries{{"Score", 5}}));
+    EXPECT_EQ(read(optionsFile()), (Entries{{"mute", 1}, {"windowWidth", 800}}));
+    // Saving progress alone leaves the options file as it is.
+    const auto inode = [this] {
+        struct stat st {};
+        return stat(optionsFile().c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+    settings().setIntegerForKey("Score", 5);
+    EXPECT_TRUE(settings().flush());
+    EXPECT_EQ(inode(), before);
+    restart();
+    EXPECT_EQ(settings().getIntegerForKey("Score"), 5);
+    EXPECT_EQ(settings().getIntegerForKey("mute"), 1);
+    EXPECT_EQ(settings().getIntegerForKey("windowWidth"), 800);
+
+    // Without option keys the store is one file, as it always was.
+    settings().setOptionKeys({});
+    restart();
+    std::filesystem::remove(optionsFile());
+    settings().setIntegerForKey("mute", 1);
+    EXPECT_TRUE(settings().flush());
+    EXPECT_EQ(read(file()), (Entries{{"Score", 5}, {"mute", 1}}));
+    EXPECT_FALSE(std::filesystem::exists(optionsFile()));
+}
+
+// An older game kept the options in the settings file. The first load moves
+// them to the options file, once; whatever stands in the options file's way,
+// no value is lost.
+TEST_F(SettingsWithOptionsTest, OptionsAnOlderGameKeptInTheSettingsFileMoveToTheirOwnFileOnce) {
+    namespace fs = std::filesystem;
+    const Entries old{{"Score", 10}, {"character3", 1}, {"mute", 1}, {"windowWidth", 800}};
+    const struct {
+        const char* name;
+        std::function<void(const test::TempDir&)> optionsBefore;  // in the store's folder
+        Entries values;         // as the game reads them after the load
+        Entries settingsAfter;  // the files after the load
+        Entries optionsAfter;
+        const char* keptAside;  // the old options file's bytes, moved aside to
+    } cases[] = {
+        {"no options file yet",
+         [](const auto&) {},
+         old,
+         {{"Score", 10}, {"character3", 1}},
+         {{"mute", 1}, {"windowWidth", 800}},
+         nullptr},
+        {"an options file of its own: the older game's option is the newer",
+         [](const auto& d) {
+             write(d.file("options.plist"), {{"mute", 0}, {"windowHeight", 600}});
+         },
+         {{"Score", 10},
+          {"character3", 1},
+          {"mute", 1},
+          {"windowWidth", 800},
+          {"windowHeight", 600}},
+         {{"Score", 10}, {"character3", 1}},
+         {{"mute", 1}, {"windowWidth", 800}, {"windowHeight", 600}},
+         nullptr},
+        {"progress in the options file is not taken",
+         [](const auto& d) {
+             write(d.file("options.plist"), {{"Score", 999}});
+         },
+         old,
+         {{"Score", 10}, {"character3", 1}},
+         {{"mute", 1}, {"windowWidth", 800}},
+         nullptr},
+        {"an unreadable options file",
+         [](const auto& d) { d.write("options.plist", "<plist><dict><key>"); },
+         old,
+         {{"Score", 10}, {"character3", 1}},
+         {{"mute", 1}, {"windowWidth", 800}},
+         "options.plist.bad-1"},
+        {"an options file that links to nothing",
+         [](const auto& d) {
+             fs::create_symlink(d.file("gone/options.plist"), d.file("options.plist"));
+         },
+         old,
+         old,
+         {},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.path());
+        fs::create_directories(dir_.path());
+        write(file(), old);
+        c.optionsBefore(dir_);
+        const std::string optionsBytes = dir_.read("options.plist");
+        restart();
+        for (const auto& [key, value] : c.values)
+            EXPECT_EQ(settings().getIntegerForKey(key, -1), value) << key;
+        EXPECT_EQ(read(file()), c.settingsAfter);
+        EXPECT_EQ(read(optionsFile()), c.optionsAfter);
+        if (c.keptAside) {
+            EXPECT_EQ(dir_.read(c.keptAside), optionsBytes);
+        }
+        // A later flush keeps every value where the load left it.
+        settings().setIntegerForKey("Score", 11);
+        settings().flush();
+        restart();
+        EXPECT_EQ(settings().getIntegerForKey("Score"), 11);
+        EXPECT_EQ(settings().getIntegerForKey("mute"), 1);
+        EXPECT_EQ(settings().getIntegerForKey("windowWidth"), 800);
+    }
 }
 
 // A child process flushes a big store over and over, each time with every key

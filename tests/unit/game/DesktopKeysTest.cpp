@@ -124,7 +124,8 @@ class DesktopKeysTest : public ::testing::Test {
     }
     static std::vector<fs::path> screenshots(const fs::path& dir) {
         std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(dir))
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir, ec))
             if (entry.path().filename().string().starts_with("screenshot-"))
                 found.push_back(entry.path());
         std::sort(found.begin(), found.end());
@@ -237,24 +238,27 @@ TEST_F(DesktopKeysTest, F3OutsideARunTakesEffectWhenOneStarts) {
     EXPECT_NE(PhysicsDebugNode::attachedTo(gameLayer()), nullptr);
 }
 
-TEST_F(DesktopKeysTest, F12WritesANewScreenshotIntoTheDataFolderEachTime) {
+TEST_F(DesktopKeysTest, F12WritesANewScreenshotIntoTheDataFoldersScreenshotsEachTime) {
     director()->runWithScene(HelloWorld::scene());
     DesktopKeys keys("", [] { return nullptr; });
     keys.install();
     frames(keys, 2);
-    EXPECT_TRUE(screenshots(folder).empty());
+    const fs::path shotsFolder = folder / "screenshots";
+    EXPECT_TRUE(screenshots(shotsFolder).empty());
     for (std::size_t n = 1; n <= 3; ++n) {
         press(keys, Key::F12);
-        const auto shots = screenshots(folder);
+        const auto shots = screenshots(shotsFolder);
         ASSERT_EQ(shots.size(), n);
-        EXPECT_EQ(keys.lastScreenshot().find(folder.string()), 0u) << keys.lastScreenshot();
+        EXPECT_EQ(keys.lastScreenshot().find(shotsFolder.string() + "/"), 0u)
+            << keys.lastScreenshot();
         EXPECT_TRUE(keys.lastScreenshot().ends_with(".png"));
         EXPECT_GT(fs::file_size(keys.lastScreenshot()), 1000u);
     }
     // Only the frames F12 asked for are drawn.
     EXPECT_EQ(backend.rasterisedFrames(), 3u);
     frames(keys, 3);
-    EXPECT_EQ(screenshots(folder).size(), 3u);
+    EXPECT_EQ(screenshots(shotsFolder).size(), 3u);
+    EXPECT_TRUE(screenshots(folder).empty()) << "none at the data folder's top";
 }
 
 TEST_F(DesktopKeysTest, ScreenshotNamesCarryTheTimeAndNeverReuseAFile) {

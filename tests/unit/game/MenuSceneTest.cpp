@@ -166,6 +166,7 @@ TEST_F(MenuSceneTest, ExitAndResetAskFirstAndOnlyYesActs) {
         useBackend();
         store("Score", 2500);
         store("character4", 1);
+        store("ghost_hidden", 1);
         start(MenuScene::scene());
         switch (c.ask) {
             case Ask::Tap:
@@ -226,6 +227,7 @@ TEST_F(MenuSceneTest, ExitAndResetAskFirstAndOnlyYesActs) {
         const bool wiped = c.button == kReset && c.acts;
         EXPECT_EQ(stored("Score"), wiped ? 0 : 2500);
         EXPECT_EQ(stored("character4"), wiped ? 0 : 1);
+        EXPECT_EQ(stored("ghost_hidden"), 1) << "an option, never reset";
         if (!c.acts) {
             tap({240, 160});
             EXPECT_EQ(screen<MenuScene>(), nullptr) << "the menu is awake again";

@@ -16,6 +16,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
+#include "support/ScopedEnv.h"
 #include "unit/game/FrontEndFixture.h"
 
 using namespace engine;
@@ -171,6 +172,28 @@ TEST_F(StartupFilesTest, StartUpRemovesWhatSavesStoppedHalfwayLeftInTheGamesFold
         EXPECT_FALSE(fs::exists(scratch.file(name))) << name;
     for (const char* name : kept)
         EXPECT_EQ(scratch.read(name), "kept") << name;
+}
+
+// Apart in the XDG folders, the options' and the downloads' folders and the
+// screenshots are cleaned as well.
+TEST_F(StartupFilesTest, StartUpRemovesWhatSavesStoppedHalfwayLeftInEachXdgFolder) {
+    const test::ScopedEnv data("XDG_DATA_HOME", scratch.file("data").c_str());
+    const test::ScopedEnv config("XDG_CONFIG_HOME", scratch.file("config").c_str());
+    const test::ScopedEnv cache("XDG_CACHE_HOME", scratch.file("cache").c_str());
+    FileUtils::getInstance().setWritablePath("");
+    Settings::getInstance().reset();
+    const char* left[] = {"data/velkaro/settings.plist.tmp-Ab3dE5gH9k",
+                          "data/velkaro/screenshots/screenshot-20240309-070503.png.tmp-0123456789",
+                          "config/velkaro/options.plist.tmp-zzzzzzzzzz",
+                          "cache/velkaro/Downloadurl.plist.tmp-Q1w2E3r4T5"};
+    linkGameAssets();
+    for (const char* name : left)
+        scratch.write(name, "half");
+    director()->reset();
+    GameApplication app;
+    EXPECT_EQ(launch(app), 0);
+    for (const char* name : left)
+        EXPECT_FALSE(fs::exists(scratch.file(name))) << name;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "app/LaunchOptions.h"
 #include "app/SettingsKeys.h"
 #include "app/WindowSettings.h"
+#include "engine/resources/PlistReader.h"
 #include "engine/resources/Settings.h"
+#include "engine/resources/Value.h"
 
 namespace {
 
@@ -81,6 +83,13 @@ TEST_F(WindowSettingsTest, TheNextWindowOpensAsTheLastWasUnlessTheCommandLineSay
 TEST_F(WindowSettingsTest, AWindowIsRememberedUnderItsOwnKeysAndReadBackAfterARestart) {
     store("Score", 1234);
     ws::remember({-30, 40, 1024, 700, true});
+    // The window is an option, in the options file; the tokens stay progress.
+    const engine::Value options = engine::readPlistFile(scratch.file("options.plist"));
+    const engine::Value progress = engine::readPlistFile(scratch.file("settings.plist"));
+    EXPECT_EQ(options[settings_keys::kWindowWidth], engine::Value(1024));
+    EXPECT_TRUE(progress[settings_keys::kWindowWidth].isNull());
+    EXPECT_EQ(progress["Score"], engine::Value(1234));
+    EXPECT_TRUE(options["Score"].isNull());
     // As the next launch reads it: from the file.
     engine::Settings::getInstance().reset();
     useScratchStorage();
