@@ -35,7 +35,7 @@ for how in unset empty relative; do
     run "$home" env "${vars[@]}" "$velkaro" --headless --play 1 --frames 5 2>"$work/err" ||
         fail "$how: exit code $?"
     got="$(files "$home")"
-    want="./.local/share/velkaro/settings.plist ./.local/state/velkaro/velkaro.log "
+    want="./.local/share/velkaro/settings.plist ./.local/share/velkaro/velkaro.lock ./.local/state/velkaro/velkaro.log "
     [ "$got" = "$want" ] || fail "$how: wrote $got"
     grep -q ' I velkaro .* started' "$home/.local/state/velkaro/velkaro.log" || fail "$how: no log"
     [ ! -s "$work/err" ] || fail "$how: the terminal was not quiet: $(cat "$work/err")"
@@ -48,7 +48,7 @@ run "$home" env XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config
     "$velkaro" --headless --play 1 --frames 5 2>/dev/null
 [ -z "$(files "$home")" ] || fail "set: wrote under HOME: $(files "$home")"
 got="$(files "$work/xdg")"
-[ "$got" = "./data/velkaro/settings.plist ./state/velkaro/velkaro.log " ] ||
+[ "$got" = "./data/velkaro/settings.plist ./data/velkaro/velkaro.lock ./state/velkaro/velkaro.log " ] ||
     fail "set: wrote $got"
 
 # An older version's settings.plist: its options move, its progress stays.
@@ -91,6 +91,6 @@ run "$home" "$velkaro" --headless --frames 2 -v --quiet 2>/dev/null || status=$?
 home="$work/datadir"
 run "$home" "$velkaro" --headless --play 1 --frames 5 --data-dir "$work/one" 2>/dev/null
 [ -z "$(files "$home")" ] || fail "--data-dir: wrote under HOME: $(files "$home")"
-[ "$(files "$work/one")" = "./settings.plist ./velkaro.log " ] ||
+[ "$(files "$work/one")" = "./settings.plist ./velkaro.lock ./velkaro.log " ] ||
     fail "--data-dir: wrote $(files "$work/one")"
 echo "folders-and-log: ok"
