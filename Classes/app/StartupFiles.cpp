@@ -132,10 +132,10 @@ void cleanUpStoppedSaves() {
     const FileUtils& files = FileUtils::getInstance();
     const std::string bestRun = BestRuns::pathFor(1);
     // One folder under --data-dir, where the kinds share it.
-    const std::set<std::string> folders{
-        files.getWritablePath(), files.folderPath(Folder::Config), files.folderPath(Folder::Cache),
-        bestRun.substr(0, bestRun.rfind('/') + 1),
-        files.getWritablePath() + DesktopKeys::kScreenshotFolder};
+    const std::set<std::string> folders{files.getWritablePath(), files.folderPath(Folder::Config),
+                                        files.folderPath(Folder::Cache),
+                                        bestRun.substr(0, bestRun.rfind('/') + 1),
+                                        files.getWritablePath() + DesktopKeys::kScreenshotFolder};
     for (const std::string& folder : folders)
         removeLeftTemporaries(folder, isOwnFile);
 }

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "TempDir.h"
-#include "support/ScopedEnv.h"
 #include "engine/base/Log.h"
+#include "support/ScopedEnv.h"
 
 namespace engine {
 namespace {

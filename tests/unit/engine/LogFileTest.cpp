@@ -67,7 +67,8 @@ TEST_F(LogFileTest, TheTerminalShowsTheLinesFromItsLevelUpAndTheSinkAll) {
         LogLevel lowest;
         std::vector<std::string> shown;
     } cases[] = {
-        {LogLevel::Debug, {"a debug line", "an info line", "a warning line", "Error: an error line"}},
+        {LogLevel::Debug,
+         {"a debug line", "an info line", "a warning line", "Error: an error line"}},
         {LogLevel::Info, {"an info line", "a warning line", "Error: an error line"}},
         {LogLevel::Warning, {"a warning line", "Error: an error line"}},
         {LogLevel::Error, {"Error: an error line"}},
@@ -130,9 +131,8 @@ TEST_F(LogFileTest, AHiddenTextNeverReachesTheFileTheTerminalOrTheSink) {
     hideInLog("key-0f1e2d3c");
     hideInLog("abc");  // too short to hide: it would blank common words
     LogCapture sink;
-    const std::string shown = terminalOf([] {
-        log("GET https://host/?key=key-0f1e2d3c&also=key-0f1e2d3c failed for abc");
-    });
+    const std::string shown = terminalOf(
+        [] { log("GET https://host/?key=key-0f1e2d3c&also=key-0f1e2d3c failed for abc"); });
     closeLogFile();
     const std::string hidden = "GET https://host/?key=***&also=*** failed for abc";
     EXPECT_EQ(shown, hidden + "\n");
