@@ -28,6 +28,7 @@
 #include "services/InterstitialAdsBridge.h"
 #include "services/SocialProfileService.h"
 #include "vehicles/Autopilot.h"
+#include "vehicles/VehicleSpecs.h"
 
 using namespace engine;
 
@@ -165,14 +166,14 @@ void GameApplication::loadSharedAssets() {
 }
 
 bool GameApplication::firstSceneIsLogo() const {
-    return !(playVehicle_ >= 1 && playVehicle_ <= 7) && !skipIntro_;
+    return !(isVehicleNumber(playVehicle_)) && !skipIntro_;
 }
 
 Scene* GameApplication::firstScene() {
     // A watched run takes its vehicle from the recording, not the settings.
     if (watching_)
         return HelloWorld::scene();
-    if (playVehicle_ >= 1 && playVehicle_ <= 7) {
+    if (isVehicleNumber(playVehicle_)) {
         Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, playVehicle_);
         Settings::getInstance().flush();
         return HelloWorld::scene();

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <type_traits>
+
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -113,7 +116,8 @@ const Flag kFlags[] = {
                  const std::string& v) { return o.sizeGiven = parseSize(v, o.width, o.height); }},
     {.name = "play",
      .takesValue = true,
-     .apply = [](LaunchOptions& o, const std::string& v) { return parseCount(v, 1, 7, o.play); }},
+     .apply = [](LaunchOptions& o,
+                 const std::string& v) { return parseCount(v, 1, vehicleCount(), o.play); }},
     {.name = "seed",
      .takesValue = true,
      .apply = [](LaunchOptions& o,
@@ -294,7 +298,8 @@ RunLimits runLimits(const LaunchOptions& o) {
 }
 
 const char* launchUsage() {
-    return R"(Usage: velkaro [options]
+    // The range of --play comes from the vehicle table.
+    static const std::string text = std::string(R"(Usage: velkaro [options]
 
   (no options)            the game in a window
   --headless              no window, no audio device, fixed time step; needs
@@ -312,7 +317,8 @@ const char* launchUsage() {
   --fullscreen            start in fullscreen
   --size WxH              window size in pixels (default 960x640; shrunk to fit
                           the display)
-  --play N                start a run with vehicle N (1 to 7)
+  --play N                start a run with vehicle N (1 to )") +
+                                    std::to_string(vehicleCount()) + R"()
   --autopilot             the built-in driver plays the run (in a window also
                           the runs started from the menu; headless with --play)
   --soak                  replay every ended run; report memory and bad positions
@@ -360,4 +366,5 @@ Controls
   F11                     fullscreen on or off
   F12                     screenshot into the data folder's screenshots/
 )";
+    return text.c_str();
 }

@@ -17,7 +17,7 @@ struct LaunchOptions {
     std::string assets;
     bool mute = false;
     bool fullscreen = false;
-    int play = 0;            // vehicle 1 to 7 straight into a run; 0: the front end
+    int play = 0;            // vehicle 1 to vehicleCount() straight into a run; 0: the front end
     bool skipIntro = false;  // the front end from the main menu, without the logo screens
     int width = 960;
     int height = 640;

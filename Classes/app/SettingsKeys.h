@@ -13,7 +13,7 @@ namespace settings_keys {
 
 /// The token balance.
 inline constexpr const char* kScore = "Score";
-/// The chosen vehicle, 1 to 7.
+/// The chosen vehicle, 1 to vehicleCount().
 inline constexpr const char* kVehicle = "number";
 /// 1 silences music and effects.
 inline constexpr const char* kMute = "mute";
@@ -49,7 +49,7 @@ inline bool isOption(std::string_view key) {
     return std::find(std::begin(kOptionKeys), std::end(kOptionKeys), key) != std::end(kOptionKeys);
 }
 
-/// 1 once vehicle i is unlocked: "character1" to "character7".
+/// 1 once vehicle i is unlocked: "character1", "character2" and on.
 inline std::string unlockKey(int i) {
     return "character" + std::to_string(i);
 }

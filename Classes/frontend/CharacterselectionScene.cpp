@@ -22,6 +22,7 @@
 #include "replay/RaceYourBest.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharing.h"
+#include "vehicles/VehicleSpecs.h"
 
 using namespace engine;
 
@@ -105,7 +106,7 @@ void CharacterselectionScene::InstructionScreen(int i) {
     if (vehiclePicture)
         removeChild(vehiclePicture, true);
     vehiclePicture =
-        Sprite::createWithSpriteFrameName(kPagePictures[static_cast<std::size_t>(i - 1)]);
+        Sprite::createWithSpriteFrameName(vehicleSpec(i).pagePicture);
     vehiclePicture->setPosition(240, 160);
     addChild(vehiclePicture, kPictureZ);
 
@@ -132,11 +133,11 @@ void CharacterselectionScene::showLock(bool locked) {
 }
 
 void CharacterselectionScene::increment(Ref*) {
-    InstructionScreen(selectedVehicle = turnPage(selectedVehicle, kVehicleCount, +1));
+    InstructionScreen(selectedVehicle = turnPage(selectedVehicle, vehicleCount(), +1));
 }
 
 void CharacterselectionScene::decrement(Ref*) {
-    InstructionScreen(selectedVehicle = turnPage(selectedVehicle, kVehicleCount, -1));
+    InstructionScreen(selectedVehicle = turnPage(selectedVehicle, vehicleCount(), -1));
 }
 
 void CharacterselectionScene::buycounter(Ref*) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "engine/scene/Layer.h"
@@ -12,19 +11,13 @@ class Menu;
 class Sprite;
 }  // namespace engine
 
-/// The vehicle selection: pages through the seven vehicles, shows whether the
+/// The vehicle selection: pages through the vehicles, shows whether the
 /// one on show is locked, buys it for 1000 tokens and starts the game with it.
 /// The choice reaches the game through the stored "number".
 class CharacterselectionScene : public engine::Layer {
   public:
-    /// Vehicles 1 to 7.
-    static constexpr int kVehicleCount = 7;
-    /// Price of vehicles 2 to 7; a purchase needs more than this.
+    /// Price of every vehicle but the first; a purchase needs more than this.
     static constexpr int kPrice = 1000;
-    /// Sprite frame of each vehicle's page, vehicle 1 first.
-    static constexpr std::array<const char*, kVehicleCount> kPagePictures = {
-        "Race Car.png",  "Car.png",  "Jeep.png",   "Taxi.png",
-        "Ambulance.png", "limo.png", "Tractor.png"};
 
     /// A scene holding a new selection.
     static engine::Scene* scene();
@@ -33,11 +26,11 @@ class CharacterselectionScene : public engine::Layer {
     bool init() override;
     const char* className() const override { return "CharacterselectionScene"; }
 
-    /// Shows the page of vehicle i (1 to 7) and stores it as "number".
+    /// Shows the page of vehicle i (1 to vehicleCount()) and stores it as "number".
     void InstructionScreen(int i);
-    /// The next vehicle, from 7 on to 1.
+    /// The next vehicle, from the last on to 1.
     void increment(engine::Ref* sender);
-    /// The previous vehicle, from 1 on to 7.
+    /// The previous vehicle, from 1 on to the last.
     void decrement(engine::Ref* sender);
     /// Buys the vehicle on show for 1000 tokens, or pulses the lock when the
     /// balance is 1000 or less.
@@ -49,7 +42,7 @@ class CharacterselectionScene : public engine::Layer {
 
     /// The token balance, in step with the stored "Score".
     std::int32_t tokens = 0;
-    /// The vehicle on show, 1 to 7.
+    /// The vehicle on show, 1 to vehicleCount().
     std::int32_t selectedVehicle = 1;
     engine::Sprite* vehiclePicture = nullptr;
     engine::LabelBMFont* priceLabel = nullptr;

@@ -24,6 +24,7 @@
 #include "services/ServiceSettings.h"
 #include "services/SocialProfileService.h"
 #include "services/SocialSharingScene.h"
+#include "vehicles/VehicleSpecs.h"
 
 using namespace engine;
 
@@ -138,7 +139,7 @@ void MenuScene::resetProgress() {
     Settings& settings = Settings::getInstance();
     settings.setIntegerForKey(settings_keys::kScore, 0);
     settings.setIntegerForKey(settings_keys::kVehicle, 1);
-    for (int i = 2; i <= 7; ++i)
+    for (int i = 2; i <= vehicleCount(); ++i)
         settings.setIntegerForKey(settings_keys::unlockKey(i), 0);
     settings.flush();
 }

@@ -38,7 +38,7 @@ class MenuScene : public engine::Layer {
     void help(engine::Ref* sender);
     /// Pushes the credits.
     void about(engine::Ref* sender);
-    /// Stores "Score" 0, "number" 1 and locks vehicles 2 to 7; the label keeps
+    /// Stores "Score" 0, "number" 1 and locks every vehicle but the first; the label keeps
     /// its text until the menu is created anew. On the desktop only after Yes
     /// on a question.
     void reset(engine::Ref* sender);

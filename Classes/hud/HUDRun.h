@@ -18,7 +18,7 @@ class HUDRun {
     virtual const RunStatus& runStatus() const = 0;
     /// The run's vehicle, or null once its body is gone.
     virtual BodyNode* vehicle() const = 0;
-    /// The vehicle number 1 to 7 this run drives.
+    /// The vehicle number 1 to vehicleCount() this run drives.
     virtual int drivenVehicle() const = 0;
     /// The best distance of this vehicle on this level, -1 without a best run.
     virtual int bestRunDistance() const = 0;

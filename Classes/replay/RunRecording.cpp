@@ -5,6 +5,7 @@
 
 #include "engine/resources/FileUtils.h"
 #include "level/LevelFile.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ constexpr std::size_t kChecksumBytes = 4;
 constexpr std::size_t kLengthAt = 8;
 constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kMaxText = 255;
-constexpr int kMaxVehicle = 7;
 // Four pad buttons.
 constexpr unsigned kButtonBits = 0x0F;
 
@@ -265,7 +265,7 @@ bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& err
     RunRecording r;
     r.gameVersion = in.text("game version");
     r.simulation = static_cast<std::uint32_t>(in.varint(UINT32_MAX, "simulation"));
-    r.vehicle = static_cast<int>(in.varint(kMaxVehicle, "vehicle"));
+    r.vehicle = static_cast<int>(in.varint(static_cast<std::uint64_t>(vehicleCount()), "vehicle"));
     if (!in.failed() && r.vehicle < 1)
         in.fail("damaged: vehicle 0 is out of range");
     r.seed = static_cast<std::uint32_t>(in.varint(UINT32_MAX, "seed"));

@@ -152,7 +152,7 @@ class HelloWorld : public engine::Layer,
         return removalCount + static_cast<std::uint32_t>(deferredRemovals.size());
     }
 
-    /// The vehicle number 1 to 7 this run drives.
+    /// The vehicle number 1 to vehicleCount() this run drives.
     int vehicleNumber = 1;
     /// The seed of this run's generator; the ground draws only from random.
     std::uint32_t runSeed = 0;

@@ -1,8 +1,5 @@
 #include <box2d/box2d.h>
 
-#include <array>
-#include <tuple>
-
 #include "app/GameSounds.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
@@ -24,24 +21,10 @@
 #include "scene/WorldUnits.h"
 #include "services/AdsBridge.h"
 #include "vehicles/JoystickCar.h"
-#include "vehicles/Truck.h"
+#include "vehicles/VehicleRig.h"
+#include "vehicles/VehicleSpecs.h"
 
 using engine::Vec2;
-
-namespace {
-
-template <class T>
-VehicleRig* makeVehicle(b2Body* body, HelloWorld* game) {
-    return T::actionWithBody(body, game);
-}
-
-// The named vehicles in the table's order: vehicle number − 1 is the row.
-using VehicleMaker = VehicleRig* (*)(b2Body*, HelloWorld*);
-constexpr std::array<VehicleMaker, std::tuple_size_v<decltype(kVehicleSpecs)>> kVehicleMakers{
-    makeVehicle<Truck>,  makeVehicle<Truck1>, makeVehicle<Truck2>, makeVehicle<Truck3>,
-    makeVehicle<Truck4>, makeVehicle<Truck5>, makeVehicle<Truck6>};
-
-}  // namespace
 
 engine::Scene* HelloWorld::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -89,7 +72,7 @@ bool HelloWorld::init() {
                 : engine::Settings::getInstance().getIntegerForKey(settings_keys::kVehicle, 0);
     // The frame step, the meters and the HUD all need a vehicle: an unknown
     // number drives vehicle 1.
-    if (vehicleNumber < 1 || vehicleNumber > static_cast<int>(kVehicleMakers.size()))
+    if (!isVehicleNumber(vehicleNumber))
         vehicleNumber = 1;
     runSeed = watched ? watched->seed : RunSeeds::next();
     random.reseed(runSeed);
@@ -166,9 +149,7 @@ void HelloWorld::createVehicle() {
     def.position.Set(3.75f, 3.0f);
     b2Body* body = world->CreateBody(&def);
     // A number outside the table drives vehicle 1.
-    const bool known =
-        vehicleNumber >= 1 && vehicleNumber <= static_cast<int>(kVehicleMakers.size());
-    adoptVehicle(kVehicleMakers[known ? vehicleNumber - 1 : 0](body, this));
+    adoptVehicle(vehicleSpec(isVehicleNumber(vehicleNumber) ? vehicleNumber : 1).make(body, this));
 }
 
 void HelloWorld::adoptVehicle(BodyNode* node) {

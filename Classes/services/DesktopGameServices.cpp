@@ -20,7 +20,7 @@ using engine::ValueDict;
 DesktopGameServices::DesktopGameServices(std::string path) : path_(std::move(path)) {}
 
 bool DesktopGameServices::unlock(int achievement) {
-    if (achievement < 0 || achievement >= kAchievementCount) {
+    if (achievement < 0 || achievement >= achievementCount()) {
         engine::log("Achievements: no achievement %d", achievement);
         return false;
     }
@@ -101,7 +101,7 @@ void DesktopGameServices::load() {
     }
     for (const Value& v : root["achievements"].asArray()) {
         const int index = v.asInt();
-        if (v.isInteger() && index >= 0 && index < kAchievementCount)
+        if (v.isInteger() && index >= 0 && index < achievementCount())
             achievements_.insert(index);
     }
     for (const auto& [key, entries] : root["leaderboards"].asDict()) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "vehicles/VehicleSpecs.h"
+
 /// One leaderboard entry.
 struct ScoreEntry {
     int score = 0;
@@ -21,8 +23,8 @@ struct ScoreEntry {
 
 class DesktopGameServices {
   public:
-    /// One achievement per vehicle bought.
-    static constexpr int kAchievementCount = 6;
+    /// One achievement per vehicle bought: achievement i for vehicle i + 2.
+    static int achievementCount() { return vehicleCount() - 1; }
     /// Entries kept per leaderboard; lower scores fall off.
     static constexpr std::size_t kMaxScores = 100;
     /// File name in the writable folder.
@@ -32,7 +34,7 @@ class DesktopGameServices {
     /// empty (looked up at first use, so the folder may be set later).
     explicit DesktopGameServices(std::string path = "");
 
-    /// Records achievement (0 to kAchievementCount - 1) once. False when it is
+    /// Records achievement (0 to achievementCount() - 1) once. False when it is
     /// out of range or already unlocked.
     bool unlock(int achievement);
     bool isUnlocked(int achievement);

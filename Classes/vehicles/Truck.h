@@ -1,6 +1,6 @@
 #pragma once
 
-// The seven vehicles, by the names the game and the level files use. Each is
+// The vehicles, by the names the game and the level files use. Each is
 // the one rig with its own row of constants (VehicleSpecs.cpp).
 
 #include "vehicles/VehicleRig.h"
@@ -10,7 +10,7 @@
 template <class Self, int Number>
 class NamedVehicle : public NamedBodyNode<Self, VehicleRig> {
   protected:
-    NamedVehicle() : NamedBodyNode<Self, VehicleRig>(kVehicleSpecs[Number - 1]) {}
+    NamedVehicle() : NamedBodyNode<Self, VehicleRig>(vehicleSpec(Number)) {}
 };
 
 /// Vehicle 1, Race Car.

@@ -1,10 +1,9 @@
 #pragma once
 
 // One implementation of the player's vehicles: a chassis on two sprung axles,
-// each carrying a motor-driven wheel. The seven vehicles differ only in the
-// constants of their VehicleSpec; Truck … Truck6 are thin named types over it.
-
-#include <array>
+// each carrying a motor-driven wheel. The vehicles differ only in the
+// constants of their VehicleSpec (a row of kVehicleSpecs); Truck … Truck6 are
+// thin named types over it.
 
 #include <box2d/box2d.h>
 
@@ -14,9 +13,10 @@
 #include "vehicles/ContactRecord.h"
 #include "vehicles/EngineSound.h"
 #include "vehicles/Heromain.h"
+#include "vehicles/VehicleSpecs.h"
 
-/// A wheel's body node with its own contact list; the seven wheel classes
-/// differ only in their picture.
+/// A wheel's body node with its own contact list; the wheel classes differ
+/// only in their picture.
 class WheelRig : public BodyNode, public ContactList {
   public:
     /// Contact events begin and end; shows the wheel's picture.
@@ -31,51 +31,9 @@ class WheelRig : public BodyNode, public ContactList {
     const char* frameName;
 };
 
-/// Makes a wheel node for a wheel body; autoreleased.
-using WheelFactory = WheelRig* (*)(b2Body* body, HelloWorld* game);
-
-/// One convex chassis piece, counter-clockwise, chassis-local metres.
-struct ChassisPolygon {
-    std::array<b2Vec2, 6> vertices;
-    int count = 0;
-    /// kg/m².
-    float density = 0;
-};
-
-/// Everything that tells one vehicle from another.
-struct VehicleSpec {
-    const char* className;
-    /// Reported when Box2D hands over a contact of a body with itself.
-    const char* box2dBugMessage;
-    const char* chassisFrame;
-    WheelFactory wheel1, wheel2;
-    int16_t collisionGroup;
-    std::array<ChassisPolygon, 3> chassis;
-    int chassisCount;
-    /// Axle box centres, chassis-local metres.
-    b2Vec2 axle1Centre, axle2Centre;
-    /// kg/m².
-    float axleDensity;
-    /// Metres below the rest position the suspension may travel (≤ 0).
-    float suspension1Lower, suspension2Lower;
-    /// Metres.
-    float wheel1Radius, wheel2Radius;
-    /// kg/m².
-    float wheelDensity;
-    /// rad/s of drive-motor speed per unit of pad velocity.
-    double driveSpeedFactor;
-    /// N·s, upwards.
-    float jumpImpulse;
-    /// Chassis-local metres.
-    b2Vec2 jumpPoint;
-};
-
-/// The seven vehicles, by stored number − 1.
-extern const std::array<VehicleSpec, 7> kVehicleSpecs;
-
 class VehicleRig : public Heromain {
   public:
-    /// Common to all seven vehicles.
+    /// Common to every vehicle.
     static constexpr float kChassisFriction = 0.5f;
     static constexpr float kChassisRestitution = 0.1f;
     static constexpr float kAxleHalfWidth = 0.3f, kAxleHalfHeight = 0.1f;

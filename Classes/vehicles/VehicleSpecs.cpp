@@ -1,11 +1,19 @@
 // Every constant that tells one vehicle from another, by stored number − 1.
 
+#include "vehicles/VehicleSpecs.h"
+
 #include <initializer_list>
 
+#include "vehicles/Truck.h"
 #include "vehicles/VehicleRig.h"
 #include "vehicles/WheelNode.h"
 
 namespace {
+
+template <class Vehicle>
+VehicleRig* makeVehicle(b2Body* body, HelloWorld* game) {
+    return Vehicle::actionWithBody(body, game);
+}
 
 template <class Wheel>
 WheelRig* makeWheel(b2Body* body, HelloWorld* game) {
@@ -22,11 +30,12 @@ ChassisPolygon piece(float density, std::initializer_list<b2Vec2> vertices) {
 
 constexpr double kPi = 3.14159265358979323846;
 
-}  // namespace
-
-const std::array<VehicleSpec, 7> kVehicleSpecs = {{
+const VehicleSpec kVehicleRows[] = {
     {
         .className = "Truck",
+        .name = "Race Car",
+        .pagePicture = "Race Car.png",
+        .make = makeVehicle<Truck>,
         .box2dBugMessage = "Truck: Box2d bug",
         .chassisFrame = "Race Car Chassis.png",
         .wheel1 = makeWheel<WheelNode>,
@@ -52,6 +61,9 @@ const std::array<VehicleSpec, 7> kVehicleSpecs = {{
     },
     {
         .className = "Truck1",
+        .name = "Car",
+        .pagePicture = "Car.png",
+        .make = makeVehicle<Truck1>,
         .box2dBugMessage = "Truck1: Box2d bug",
         .chassisFrame = "Car Chassis.png",
         .wheel1 = makeWheel<WheelNode1>,
@@ -76,6 +88,9 @@ const std::array<VehicleSpec, 7> kVehicleSpecs = {{
     },
     {
         .className = "Truck2",
+        .name = "Jeep",
+        .pagePicture = "Jeep.png",
+        .make = makeVehicle<Truck2>,
         .box2dBugMessage = "Truck2: Box2d bug",
         .chassisFrame = "Jeep Chassis.png",
         .wheel1 = makeWheel<WheelNode2>,
@@ -105,6 +120,9 @@ const std::array<VehicleSpec, 7> kVehicleSpecs = {{
     },
     {
         .className = "Truck3",
+        .name = "Taxi",
+        .pagePicture = "Taxi.png",
+        .make = makeVehicle<Truck3>,
         .box2dBugMessage = "Truck3: Box2d bug",
         .chassisFrame = "Taxi Chassis.png",
         .wheel1 = makeWheel<WheelNode3>,
@@ -137,6 +155,9 @@ const std::array<VehicleSpec, 7> kVehicleSpecs = {{
     },
     {
         .className = "Truck4",
+        .name = "Ambulance",
+        .pagePicture = "Ambulance.png",
+        .make = makeVehicle<Truck4>,
         .box2dBugMessage = "Truck4: Box2d bug",
         .chassisFrame = "Ambulance Chassis.png",
         .wheel1 = makeWheel<WheelNode4>,
@@ -168,6 +189,9 @@ const std::array<VehicleSpec, 7> kVehicleSpecs = {{
     },
     {
         .className = "Truck5",
+        .name = "Limo",
+        .pagePicture = "limo.png",
+        .make = makeVehicle<Truck5>,
         .box2dBugMessage = "Truck5: Box2d bug",
         .chassisFrame = "Limo Chassis.png",
         .wheel1 = makeWheel<WheelNode5>,
@@ -200,6 +224,9 @@ const std::array<VehicleSpec, 7> kVehicleSpecs = {{
     },
     {
         .className = "Truck6",
+        .name = "Tractor",
+        .pagePicture = "Tractor.png",
+        .make = makeVehicle<Truck6>,
         .box2dBugMessage = "Truck6: Box2d bug",
         .chassisFrame = "Tractor Chassis.png",
         .wheel1 = makeWheel<WheelNode7>,
@@ -229,4 +256,10 @@ const std::array<VehicleSpec, 7> kVehicleSpecs = {{
         .jumpImpulse = 120,
         .jumpPoint = {-0.5f, 0},
     },
-}};
+};
+
+}  // namespace
+
+// Set before any other global is made, so a count read from the table is
+// right whichever file asks first.
+constinit const std::span<const VehicleSpec> kVehicleSpecs{kVehicleRows};

@@ -1,6 +1,6 @@
 #pragma once
 
-// The wheel nodes of the seven vehicles, named as the vehicles name them;
+// The wheel nodes of the vehicles, named as the vehicles name them;
 // they are one wheel with a row each, differing only in their picture.
 
 #include "vehicles/VehicleRig.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "replay/RunRecording.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void check(const std::string& bytes) {
             __builtin_trap();
         steps += run.steps;
     }
-    if (steps != r.steps || r.vehicle < 1 || r.vehicle > 7)
+    if (steps != r.steps || !isVehicleNumber(r.vehicle))
         __builtin_trap();
     for (const std::string* text : {&r.gameVersion, &r.levelName, &r.levelDigest, &r.figures.state})
         if (holdsControlCharacter(*text))

@@ -20,6 +20,7 @@
 #include "vehicles/Autopilot.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRig.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_P(DriveScenario, ForwardHeldForTwentySecondsGainsGround) {
     EXPECT_TRUE(std::isfinite(vehicle->chassisBody->GetPosition().y));
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, DriveScenario, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(Vehicles, DriveScenario, ::testing::Range(1, vehicleCount() + 1));
 
 struct RampCase {
     const char* name;
@@ -187,7 +188,7 @@ TEST_P(AutopilotScenario, GoesFarInAMinute) {
     EXPECT_GT(game->run.furthestX - startX, 100 * 100.0f) << "pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, AutopilotScenario, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(Vehicles, AutopilotScenario, ::testing::Range(1, vehicleCount() + 1));
 
 // A ramp file the game cannot use is an error in the log, not a fault in the
 // code: the run is laid and driven as ever, its ramps without a shape to touch.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/scene/LabelBMFont.h"
@@ -24,6 +25,7 @@
 #include "services/DesktopNativeCalls.h"
 #include "support/TestHttpServer.h"
 #include "unit/game/FrontEndFixture.h"
+#include "vehicles/VehicleSpecs.h"
 
 using namespace engine;
 
@@ -45,9 +47,10 @@ class FrontEndTest : public FrontEndFixture {
 
 TEST_F(FrontEndTest, FreshInstallReadsZeroEverywhere) {
     start(MenuScene::scene());
-    for (const char* key :
-         {"Score", "number", "character1", "character2", "character3", "character4", "character5",
-          "character6", "character7", "mute", "social"})
+    std::vector<std::string> keys{"Score", "number", "mute", "social"};
+    for (int vehicle = 1; vehicle <= vehicleCount(); ++vehicle)
+        keys.push_back("character" + std::to_string(vehicle));
+    for (const std::string& key : keys)
         EXPECT_EQ(stored(key), 0) << key;
     EXPECT_EQ(tokens(), "0000");
     EXPECT_EQ(menu()->soundToggle()->getSelectedIndex(), 0u);
@@ -57,7 +60,7 @@ TEST_F(FrontEndTest, FreshInstallReadsZeroEverywhere) {
     tap(kMenuPlay);
     ASSERT_NE(selection(), nullptr);
     // Only vehicle 1 is playable: every other page shows the lock and Buy.
-    for (int vehicle = 1; vehicle <= 7; ++vehicle) {
+    for (int vehicle = 1; vehicle <= vehicleCount(); ++vehicle) {
         EXPECT_EQ(selection()->selectedVehicle, vehicle);
         EXPECT_EQ(selection()->lockPicture->isVisible(), vehicle != 1) << vehicle;
         EXPECT_EQ(selection()->buyMenu->isVisible(), vehicle != 1) << vehicle;
@@ -184,15 +187,15 @@ TEST_F(FrontEndTest, HelpAndCreditsAlwaysReturnToTheSameMenu) {
 
 TEST_F(FrontEndTest, PagingWrapsBothWays) {
     start(CharacterselectionScene::scene());
-    for (int i = 0; i < 6; ++i)
+    for (int i = 1; i < vehicleCount(); ++i)
         tap(kSelRight);
-    ASSERT_EQ(selection()->selectedVehicle, 7);
+    ASSERT_EQ(selection()->selectedVehicle, vehicleCount());
     tap(kSelRight);
     EXPECT_EQ(selection()->selectedVehicle, 1);
     EXPECT_EQ(stored("number"), 1);
     tap(kSelLeft);
-    EXPECT_EQ(selection()->selectedVehicle, 7);
-    EXPECT_EQ(stored("number"), 7);
+    EXPECT_EQ(selection()->selectedVehicle, vehicleCount());
+    EXPECT_EQ(stored("number"), vehicleCount());
 }
 
 TEST_F(FrontEndTest, BuyNeedsMoreThanAThousandTokens) {
@@ -222,7 +225,7 @@ TEST_F(FrontEndTest, BuyNeedsMoreThanAThousandTokens) {
     EXPECT_EQ(stored("Score"), 1);
     EXPECT_FALSE(selection()->lockPicture->isVisible());
     EXPECT_FALSE(selection()->buyMenu->isVisible());
-    for (int i = 3; i <= 7; ++i)
+    for (int i = 3; i <= vehicleCount(); ++i)
         EXPECT_EQ(stored("character" + std::to_string(i)), 0);
     ASSERT_TRUE(screenshot("fe-selection-bought"));
 }

@@ -24,6 +24,7 @@
 #include "scene/RunRandom.h"
 #include "support/HeadlessGameFixture.h"
 #include "vehicles/Autopilot.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_P(EveryVehicle, ItsBestRunReadBackPlaysTheSameRun) {
     EXPECT_EQ(scratch.read("replays/best-" + std::to_string(vehicle) + ".vrun"), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::Range(1, vehicleCount() + 1));
 
 // A run of one step of vehicle 2 on the game's own level that ended with figures.
 RunRecording runOfVehicle2(RunFigures figures) {

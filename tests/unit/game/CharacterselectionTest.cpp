@@ -16,6 +16,7 @@
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/MenuScene.h"
 #include "unit/game/FrontEndFixture.h"
+#include "vehicles/VehicleSpecs.h"
 
 using namespace engine;
 
@@ -28,7 +29,7 @@ class CharacterselectionTest : public FrontEndFixture {
     CharacterselectionScene* selection() { return screen<CharacterselectionScene>(); }
     int unlockedCount() {
         int n = 0;
-        for (int i = 1; i <= 7; ++i)
+        for (int i = 1; i <= vehicleCount(); ++i)
             n += stored("character" + std::to_string(i));
         return n;
     }

@@ -71,12 +71,12 @@ TEST_F(GameSharingDesktop, AnAchievementUnlockedTwiceIsStoredOnce) {
         GameSharing sharing(restart());
         sharing.UnlockAchivement(3);
         sharing.UnlockAchivement(3);
-        sharing.UnlockAchivement(6);  // there are six: 0 to 5
+        sharing.UnlockAchivement(DesktopGameServices::achievementCount());  // one past the last
     }
     EXPECT_EQ(engine::readPlistFile(path())["achievements"],
               engine::Value(engine::ValueArray{engine::Value(3)}));
     DesktopGameServices& services = restart().services();
-    for (int i = 0; i < DesktopGameServices::kAchievementCount; ++i)
+    for (int i = 0; i < DesktopGameServices::achievementCount(); ++i)
         EXPECT_EQ(services.isUnlocked(i), i == 3) << i;
 }
 

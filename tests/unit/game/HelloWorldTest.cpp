@@ -8,6 +8,7 @@
 #include "engine/resources/Settings.h"
 #include "engine/scene/Scene.h"
 #include "support/SoftAssertWatch.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -64,10 +65,14 @@ TEST_F(HelloWorldTest, CreationBuildsWorldBatchesAndBackgrounds) {
 }
 
 TEST_F(HelloWorldTest, TheStoredNumberPicksTheVehicle) {
-    const std::pair<int, const char*> cases[] = {
-        {1, "Truck"},  {2, "Truck1"}, {3, "Truck2"}, {4, "Truck3"}, {5, "Truck4"},
-        {6, "Truck5"}, {7, "Truck6"}, {0, "Truck"},  {8, "Truck"},  {-1, "Truck"},
+    std::vector<std::pair<int, const char*>> cases = {
+        {1, "Truck"},  {2, "Truck1"}, {3, "Truck2"}, {4, "Truck3"},
+        {5, "Truck4"}, {6, "Truck5"}, {7, "Truck6"}, {0, "Truck"},
+        {-1, "Truck"}, {vehicleCount() + 1, "Truck"},
     };
+    // A vehicle added to the table is picked by its number too.
+    for (int number = 8; number <= vehicleCount(); ++number)
+        cases.emplace_back(number, vehicleSpec(number).className);
     for (const auto& [number, vehicle] : cases) {
         engine::Settings::getInstance().setIntegerForKey("number", number);
         auto layer = makeLayer();

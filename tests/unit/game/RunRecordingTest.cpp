@@ -9,6 +9,7 @@
 #include "replay/RunRecording.h"
 #include "scene/RunRandom.h"
 #include "support/HeadlessGameFixture.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -120,9 +121,11 @@ TEST(RunRecording, FieldsOutOfRangeAreRefused) {
         void (*change)(RunRecording&);
         const char* error;
     };
+    const std::string pastTheTable = "damaged: vehicle " + std::to_string(vehicleCount() + 1);
     const Case cases[] = {
         {"vehicle 0", [](RunRecording& r) { r.vehicle = 0; }, "damaged: vehicle 0"},
-        {"vehicle 8", [](RunRecording& r) { r.vehicle = 8; }, "damaged: vehicle 8"},
+        {"a vehicle past the table", [](RunRecording& r) { r.vehicle = vehicleCount() + 1; },
+         pastTheTable.c_str()},
         {"steps not adding up", [](RunRecording& r) { r.steps += 1; },
          "damaged: the pad runs do not add up"},
         {"a fifth button", [](RunRecording& r) { r.pad[0].buttons = 0x10; }, "damaged: pad run 0"},

@@ -267,7 +267,8 @@ TEST_F(VehicleRigFacts, DriveSpeedsAndJumpsPerVehicle) {
     const double factors[] = {15 * M_PI, 10 * M_PI, 10 * M_PI, 10 * M_PI,
                               10 * M_PI, 10 * M_PI, 10 * M_PI};
     const float impulses[] = {80, 80, 80, 100, 120, 100, 120};
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(std::size(factors), std::size(kVehicleSpecs)) << "a vehicle without its figures here";
+    for (std::size_t i = 0; i < std::size(kVehicleSpecs); ++i) {
         EXPECT_DOUBLE_EQ(kVehicleSpecs[i].driveSpeedFactor, factors[i]) << i;
         EXPECT_EQ(kVehicleSpecs[i].jumpImpulse, impulses[i]) << i;
     }
