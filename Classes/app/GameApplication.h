@@ -21,7 +21,8 @@ class GameApplication : public engine::Application {
     void applicationDidLoseFocus() override;
     /// A run's HUD is up and playing.
     bool isPlayingFrame() const override;
-    /// Vehicle 1 to vehicleCount(): start with a run of it instead of the front end; 0: the front end.
+    /// Vehicle 1 to vehicleCount(): start with a run of it instead of the front end; 0: the front
+    /// end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
     /// True: start with a run that plays HelloWorld's watched recording.
     void setWatching(bool watching) { watching_ = watching; }

@@ -105,8 +105,7 @@ bool CharacterselectionScene::init() {
 void CharacterselectionScene::InstructionScreen(int i) {
     if (vehiclePicture)
         removeChild(vehiclePicture, true);
-    vehiclePicture =
-        Sprite::createWithSpriteFrameName(vehicleSpec(i).pagePicture);
+    vehiclePicture = Sprite::createWithSpriteFrameName(vehicleSpec(i).pagePicture);
     vehiclePicture->setPosition(240, 160);
     addChild(vehiclePicture, kPictureZ);
 

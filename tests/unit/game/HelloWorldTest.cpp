@@ -66,9 +66,8 @@ TEST_F(HelloWorldTest, CreationBuildsWorldBatchesAndBackgrounds) {
 
 TEST_F(HelloWorldTest, TheStoredNumberPicksTheVehicle) {
     std::vector<std::pair<int, const char*>> cases = {
-        {1, "Truck"},  {2, "Truck1"}, {3, "Truck2"}, {4, "Truck3"},
-        {5, "Truck4"}, {6, "Truck5"}, {7, "Truck6"}, {0, "Truck"},
-        {-1, "Truck"}, {vehicleCount() + 1, "Truck"},
+        {1, "Truck"},  {2, "Truck1"}, {3, "Truck2"}, {4, "Truck3"}, {5, "Truck4"},
+        {6, "Truck5"}, {7, "Truck6"}, {0, "Truck"},  {-1, "Truck"}, {vehicleCount() + 1, "Truck"},
     };
     // A vehicle added to the table is picked by its number too.
     for (int number = 8; number <= vehicleCount(); ++number)
