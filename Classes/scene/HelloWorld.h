@@ -10,6 +10,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -29,6 +30,14 @@ class MyDestructionListener;
 struct GhostTrack;
 class GhostView;
 class RunTape;
+
+/// A piece of the generated ground and what was laid with it (its pickup, its
+/// ramp's halves): they stand and are retired together.
+struct GroundPiece {
+    int index = 0;
+    engine::RefPtr<BodyNode> ground;
+    std::vector<engine::RefPtr<BodyNode>> extras;
+};
 
 /// The game layer: owns the physics world, reads the level, keeps every body
 /// node's sprite on its body, scrolls with the vehicle and runs the frame loop.
@@ -118,7 +127,8 @@ class HelloWorld : public engine::Layer,
     /// Lays ground piece index, height × width pixels, centred at
     /// (480 × index, 42) pixels; with withExtra also one random pickup or ramp.
     void dynamicSnakePathUpperNodes(int index, float height, float width, bool withExtra);
-    /// Makes a random ramp on ground piece index: two halves with a gap.
+    /// Makes a random ramp on ground piece index: two halves with a gap,
+    /// kept with the piece when it is standing.
     void addramp(int index);
 
     void update(float dt) override;
@@ -179,6 +189,8 @@ class HelloWorld : public engine::Layer,
     int32_t velocityIterations = 9;
     int32_t positionIterations = 1;
     int32_t lastGroundPiece = 0;
+    /// The generated ground standing, in the order it was laid.
+    std::vector<GroundPiece> groundPieces;
     /// The meters, conditions, latches, score and phase of this run.
     RunStatus run;
     engine::Node* farBackground = nullptr;
@@ -208,6 +220,8 @@ class HelloWorld : public engine::Layer,
     void createVehicle();
     void layFirstGroundPiece();
     void updateDynamicNode();
+    /// Attaches, keeps and lists node as an extra of the newest ground piece.
+    void layExtra(BodyNode* node, int z);
     void truckconditions();
     void releaseKeptNode(BodyNode* node);
     /// A flag at the vehicle's best distance and, on the best run's own

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -17,14 +18,6 @@ namespace {
 constexpr float kPieceCentreY = kGroundPieceCentreY / kPixelsPerMetre;
 // Pieces behind the vehicle that stay; the one before them goes.
 constexpr int kPiecesKept = 6;
-// Tags of a piece's extras are the piece's index plus a multiple of this.
-constexpr int kTagBlock = 1000;
-constexpr int kLastTagBlock = 10;
-constexpr int kFuelTagOffset = 2000;
-constexpr int kTyreTagOffset = 3000;
-constexpr int kWaterTagOffset = 4000;
-constexpr int kRampHalfBTagOffset = 8000;
-constexpr int kRampHalfATagOffset = 9000;
 // Pickups float 100 to 119 pixels into their piece, 220 pixels up.
 constexpr float kPickupLead = 100.0f;
 constexpr long kPickupSpread = 20;
@@ -52,9 +45,9 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
         staticBodyAt(world.get(), static_cast<float>(index) * kGroundPieceWidth / kPixelsPerMetre,
                      kPieceCentreY);
     rectangle1* piece = rectangle1::actionWithBody(body, this, height, width, false);
-    piece->setTag(index);
     addBodyNode(piece, 0);
     keepBodyNode(piece);
+    groundPieces.push_back(GroundPiece{.index = index, .ground = piece, .extras = {}});
     if (!withExtra)
         return;
 
@@ -67,28 +60,22 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
                     static_cast<float>(random.below(kPickupSpread));
     b2Body* pickupBody = staticBodyAt(world.get(), x / kPixelsPerMetre, kPickupY);
     BodyNode* pickup = nullptr;
-    int tagOffset = 0;
     switch (kind) {
         case 0:
             pickup = Gas::actionWithBody(pickupBody, this);
-            tagOffset = kFuelTagOffset;
             break;
         case 1:
             pickup = Tyre::actionWithBody(pickupBody, this);
-            tagOffset = kTyreTagOffset;
             break;
         default:
             pickup = Water::actionWithBody(pickupBody, this);
-            tagOffset = kWaterTagOffset;
             break;
     }
     if (!pickup) {
         world->DestroyBody(pickupBody);
         return;
     }
-    pickup->setTag(index + tagOffset);
-    addBodyNode(pickup, 0);
-    keepBodyNode(pickup);
+    layExtra(pickup, 0);
 }
 
 void HelloWorld::addramp(int index) {
@@ -99,10 +86,8 @@ void HelloWorld::addramp(int index) {
     struct Half {
         const char* suffix;
         float x;
-        int tagOffset;
     };
-    const Half halves[] = {{"-a", centre - halfGap, kRampHalfATagOffset},
-                           {"-b", centre + halfGap, kRampHalfBTagOffset}};
+    const Half halves[] = {{"-a", centre - halfGap}, {"-b", centre + halfGap}};
     for (const Half& half : halves) {
         b2Body* body =
             staticBodyAt(world.get(), half.x / kPixelsPerMetre, kRampY / kPixelsPerMetre);
@@ -111,37 +96,39 @@ void HelloWorld::addramp(int index) {
         node->setDisplayFrame(engine::SpriteFrameCache::getInstance()->spriteFrameByName(
             name + half.suffix + ".png"));
         node->parentKind = BodyNode::kSceneBatch;
-        node->setTag(index + half.tagOffset);
-        addBodyNode(node, kRampZ);
-        keepBodyNode(node);
+        layExtra(node, kRampZ);
     }
+}
+
+void HelloWorld::layExtra(BodyNode* node, int z) {
+    addBodyNode(node, z);
+    keepBodyNode(node);
+    // Laid with the newest piece, it goes with it.
+    if (!groundPieces.empty())
+        groundPieces.back().extras.emplace_back(node);
 }
 
 void HelloWorld::updateDynamicNode() {
     if (!hero)
         return;
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-        BodyNode* node = BodyNode::fromBody(b);
-        if (!node)
+    // The pieces from six behind the newest on go, with what was laid on them.
+    // The vehicle is never among them, whatever its tag.
+    const int retired = lastGroundPiece - kPiecesKept;
+    for (const GroundPiece& piece : groundPieces) {
+        if (piece.index > retired)
             continue;
-        // The vehicle is known by its pointer: ground piece 999 carries the
-        // vehicle's tag too, and the vehicle is never retired with the ground.
-        if (node == hero) {
-            const int newest = lastGroundPiece;
-            if (node->getPosition().x >
-                static_cast<float>(newest) * kGroundPieceWidth - kGroundPieceWidth / 2) {
-                lastGroundPiece = newest + 1;
-                dynamicSnakePathUpperNodes(lastGroundPiece, kGroundPieceHeight, kGroundPieceWidth,
-                                           lastGroundPiece % 2 == 0);
-            }
-            continue;
-        }
-        const int retired = lastGroundPiece - kPiecesKept;
-        const int tag = node->getTag();
-        if (retired < 0 || tag < retired)
-            continue;
-        const int block = tag - retired;
-        if (block % kTagBlock == 0 && block / kTagBlock <= kLastTagBlock)
-            removeB2Body(b);
+        for (const engine::RefPtr<BodyNode>& extra : piece.extras)
+            removeB2Body(extra->body);
+        removeB2Body(piece.ground->body);
+    }
+    std::erase_if(groundPieces,
+                  [retired](const GroundPiece& piece) { return piece.index <= retired; });
+
+    const int newest = lastGroundPiece;
+    if (hero->getPosition().x >
+        static_cast<float>(newest) * kGroundPieceWidth - kGroundPieceWidth / 2) {
+        lastGroundPiece = newest + 1;
+        dynamicSnakePathUpperNodes(lastGroundPiece, kGroundPieceHeight, kGroundPieceWidth,
+                                   lastGroundPiece % 2 == 0);
     }
 }

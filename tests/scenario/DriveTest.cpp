@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -156,21 +157,24 @@ class AutopilotFixture : public DriveFixture {
             game->getParent()->addChild(Autopilot::create(game), 0);
         return game;
     }
-    // The x extent in metres of the body tagged tag, if the world holds one.
-    static bool extentOf(HelloWorld* game, int tag, float& left, float& right) {
-        for (b2Body* body = game->getWorld()->GetBodyList(); body; body = body->GetNext()) {
-            const BodyNode* node = BodyNode::fromBody(body);
-            if (!node || node->getTag() != tag || node == game->hero)
-                continue;
-            left = 1e9f;
-            right = -1e9f;
-            for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-                left = std::min(left, f->GetAABB(0).lowerBound.x);
-                right = std::max(right, f->GetAABB(0).upperBound.x);
-            }
-            return true;
+    // The standing ramp halves laid with ground piece `piece`, half a first.
+    static std::vector<const BodyNode*> rampOf(const HelloWorld* game, int piece) {
+        std::vector<const BodyNode*> halves;
+        for (const GroundPiece& p : game->groundPieces)
+            if (p.index == piece)
+                for (const engine::RefPtr<BodyNode>& extra : p.extras)
+                    if (extra->body && std::string(extra->className()) == "BodyNode")
+                        halves.push_back(extra);
+        return halves;
+    }
+    // The x extent in metres of the node's fixtures; left > right without any.
+    static void extentOf(const BodyNode* node, float& left, float& right) {
+        left = 1e9f;
+        right = -1e9f;
+        for (const b2Fixture* f = node->body->GetFixtureList(); f; f = f->GetNext()) {
+            left = std::min(left, f->GetAABB(0).lowerBound.x);
+            right = std::max(right, f->GetAABB(0).upperBound.x);
         }
-        return false;
     }
 };
 
@@ -219,8 +223,12 @@ TEST_F(AutopilotFixture, ABadRampFileIsAnErrorAndTheRunDrivesOn) {
         EXPECT_EQ(log.count(std::string("Error: GB2ShapeCache: ") + c.error), 1u);
         EXPECT_EQ(engine::softAssertFailures(), softAssertsBefore);
         EXPECT_GT(game->run.furthestX - startX, 40 * 100.0f) << "pixels";
-        float left = 0, right = 0;
-        EXPECT_FALSE(extentOf(game, 9002, left, right) && left < right) << "a ramp with a shape";
+        for (const GroundPiece& piece : game->groundPieces)
+            for (const BodyNode* half : rampOf(game, piece.index)) {
+                float left = 0, right = 0;
+                extentOf(half, left, right);
+                EXPECT_GT(left, right) << "a ramp with a shape on piece " << piece.index;
+            }
     }
 }
 
@@ -241,8 +249,10 @@ TEST_F(AutopilotFixture, TheLimoJumpsTheRampUnderTheLedgeFromLevelGround) {
                               vehicle->wheelNode1->contactCount == 0 &&
                               vehicle->wheelNode2->contactCount == 0;
         if (takeOffFront < 0 && airborne) {
-            ASSERT_TRUE(extentOf(game, 9002, rampLeft, unused)) << "a ramp on piece 2";
-            ASSERT_TRUE(extentOf(game, 8002, unused, rampRight));
+            const std::vector<const BodyNode*> ramp = rampOf(game, 2);
+            ASSERT_EQ(ramp.size(), 2u) << "a ramp on piece 2";
+            extentOf(ramp[0], rampLeft, unused);
+            extentOf(ramp[1], unused, rampRight);
             takeOffFront = vehicle->wheelBody1->GetPosition().x;
         }
         landed = takeOffFront >= 0 && vehicle->grounded &&

@@ -256,16 +256,15 @@ TEST_F(ReplayScenario, ALevelSavedDuringARunFilesItsBestUnderTheLevelItWasDriven
     EXPECT_EQ(best.levelDigest, before);
 }
 
-// The tags and kinds of the extras on the first pieces of ground.
-std::map<int, std::string> extrasOf(HelloWorld* game) {
+// The kinds and places of the extras on the first pieces of ground, by piece.
+std::map<int, std::vector<std::string>> extrasOf(HelloWorld* game) {
     for (int piece = 2; piece <= 20; piece += 2)
         game->dynamicSnakePathUpperNodes(piece, 87, 480, true);
-    std::map<int, std::string> extras;
-    for (b2Body* b = game->getWorld()->GetBodyList(); b; b = b->GetNext()) {
-        const BodyNode* node = BodyNode::fromBody(b);
-        if (node && node != game->hero && node->getTag() >= 2000)
-            extras[node->getTag()] = node->className();
-    }
+    std::map<int, std::vector<std::string>> extras;
+    for (const GroundPiece& piece : game->groundPieces)
+        for (const engine::RefPtr<BodyNode>& extra : piece.extras)
+            extras[piece.index].push_back(std::string(extra->className()) + " at " +
+                                          std::to_string(extra->getPosition().x));
     return extras;
 }
 
@@ -273,7 +272,8 @@ TEST_F(ReplayScenario, ASeededRunsGroundDoesNotDependOnTheTimeInTheMenus) {
     RunSeeds::seed(7);
     start(HelloWorld::scene());
     frames(1);
-    const std::map<int, std::string> straight = extrasOf(HelloWorld::ofRunningScene());
+    const std::map<int, std::vector<std::string>> straight =
+        extrasOf(HelloWorld::ofRunningScene());
     ASSERT_GE(straight.size(), 10u);
 
     RunSeeds::seed(7);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -11,34 +12,46 @@
 
 namespace {
 
-constexpr int kFuelTag = 2000;
-constexpr int kTyreTag = 3000;
-constexpr int kWaterTag = 4000;
-constexpr int kRampBTag = 8000;
-constexpr int kRampATag = 9000;
+/// The generated ground in the world: each piece by its number, and the
+/// pickups and ramp halves by the piece they lie on, in the order laid.
+struct Laid {
+    std::map<int, BodyNode*> pieces;
+    std::map<int, std::vector<BodyNode*>> extras;
+
+    std::set<int> pieceNumbers() const {
+        std::set<int> out;
+        for (const auto& [number, piece] : pieces)
+            out.insert(number);
+        return out;
+    }
+};
 
 class TerrainTest : public StandInVehicleTest {
   protected:
-    /// Generated nodes by tag: ground pieces, pickups and ramp halves. The
-    /// layer's own parked vehicle and the level's objects are left out.
-    std::map<int, BodyNode*> generated() const {
-        static const std::set<std::string> kinds{"rectangle1", "Gas", "Tyre", "Water", "BodyNode"};
-        std::map<int, BodyNode*> nodes;
+    /// What the world holds of the generated ground, told apart by place, not
+    /// by the terrain's own list: a piece stands centred on 480 × its number,
+    /// its extras between its centre and the next piece's. The vehicles and the
+    /// level's objects are left out.
+    Laid generated() const {
+        static const std::set<std::string> extraKinds{"Gas", "Tyre", "Water"};
+        Laid laid;
+        std::vector<BodyNode*> extras;
         for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext()) {
             BodyNode* node = BodyNode::fromBody(b);
-            if (node && node != vehicleNode && node->getTag() >= 0 &&
-                kinds.count(node->className()))
-                nodes[node->getTag()] = node;
+            if (!node || node == vehicleNode)
+                continue;
+            const float x = node->getPosition().x;
+            const std::string kind = node->className();
+            if (kind == "rectangle1")
+                laid.pieces[static_cast<int>(std::lround(x / 480))] = node;
+            // The ramps' halves are plain body nodes.
+            else if (extraKinds.count(kind) || kind == "BodyNode")
+                extras.push_back(node);
         }
-        return nodes;
-    }
-
-    static std::set<int> pieces(const std::map<int, BodyNode*>& nodes) {
-        std::set<int> out;
-        for (const auto& [tag, node] : nodes)
-            if (tag < kFuelTag)
-                out.insert(tag);
-        return out;
+        // The body list runs newest first.
+        for (auto it = extras.rbegin(); it != extras.rend(); ++it)
+            laid.extras[static_cast<int>(std::floor((*it)->getPosition().x / 480))].push_back(*it);
+        return laid;
     }
 
     /// Drives from the start to x pixels in steps of step pixels.
@@ -52,8 +65,9 @@ class TerrainTest : public StandInVehicleTest {
 TEST_F(TerrainTest, ANewSceneHasOnlyTheFirstPiece) {
     EXPECT_EQ(layer->lastGroundPiece, 0);
     const auto nodes = generated();
-    ASSERT_EQ(nodes.size(), 1u);
-    BodyNode* piece = nodes.at(0);
+    ASSERT_EQ(nodes.pieces.size(), 1u);
+    EXPECT_TRUE(nodes.extras.empty());
+    BodyNode* piece = nodes.pieces.at(0);
     EXPECT_STREQ(piece->className(), "rectangle1");
     EXPECT_EQ(piece->getPosition(), engine::Vec2(0, 42));
     EXPECT_EQ(piece->getParent(), layer->getPlatformBatch());
@@ -82,7 +96,7 @@ TEST_F(TerrainTest, PiecesAreLaidAsTheVehiclePassesTheNewestLeftEdge) {
         SCOPED_TRACE(s.x);
         frameAt(s.x);
         EXPECT_EQ(layer->lastGroundPiece, s.newest);
-        const std::set<int> made = pieces(generated());
+        const std::set<int> made = generated().pieceNumbers();
         ASSERT_FALSE(made.empty());
         EXPECT_EQ(*made.rbegin(), s.newest);
     }
@@ -93,8 +107,8 @@ TEST_F(TerrainTest, OldPiecesGoWithTheirExtrasAndOnlyEvenPiecesHaveOne) {
     for (float x = kStartX; x < 40 * 480; x += 37) {
         frameAt(x);
         const int newest = layer->lastGroundPiece;
-        const auto nodes = generated();
-        const std::set<int> made = pieces(nodes);
+        const Laid nodes = generated();
+        const std::set<int> made = nodes.pieceNumbers();
         // Pieces newest − 5 … newest; newest − 6 only while it waits for the
         // next removal pass.
         for (int p : made)
@@ -102,18 +116,13 @@ TEST_F(TerrainTest, OldPiecesGoWithTheirExtrasAndOnlyEvenPiecesHaveOne) {
         for (int p = std::max(0, newest - 5); p <= newest; ++p)
             EXPECT_TRUE(made.count(p)) << "piece " << p << " missing at " << x;
 
-        std::map<int, int> extras;
-        for (const auto& [tag, node] : nodes) {
-            if (tag < kFuelTag)
-                continue;
-            const int piece = tag % 1000;
-            ++extras[piece];
-            EXPECT_TRUE(made.count(piece)) << "extra " << tag << " outlives its piece";
-        }
+        for (const auto& [piece, extras] : nodes.extras)
+            EXPECT_TRUE(made.count(piece)) << "an extra of piece " << piece << " outlives it";
         for (int p : made) {
-            const int count = extras.count(p) ? extras[p] : 0;
+            const auto extras = nodes.extras.find(p);
+            const std::size_t count = extras == nodes.extras.end() ? 0 : extras->second.size();
             if (p % 2 == 1 || p == 0)
-                EXPECT_EQ(count, 0) << "piece " << p;
+                EXPECT_EQ(count, 0u) << "piece " << p;
             else  // one pickup or the two halves of a ramp
                 EXPECT_TRUE(count == 1 || count == 2) << "piece " << p;
         }
@@ -126,27 +135,43 @@ TEST_F(TerrainTest, RetiringReachesThePieceSixBack) {
     ASSERT_EQ(layer->lastGroundPiece, 5);
     frameAt(2161);
     ASSERT_EQ(layer->lastGroundPiece, 6);
-    EXPECT_TRUE(generated().count(0)) << "queued, removed after the next physics step";
+    EXPECT_EQ(layer->pendingRemovals(), 0u) << "the frame after piece 6 is laid retires piece 0";
+    frameAt(2161);
+    EXPECT_TRUE(generated().pieces.count(0)) << "queued, removed after the next physics step";
     EXPECT_GE(layer->pendingRemovals(), 1u);
     frameAt(2161);
-    EXPECT_FALSE(generated().count(0));
-    EXPECT_TRUE(generated().count(1));
+    EXPECT_FALSE(generated().pieces.count(0));
+    EXPECT_TRUE(generated().pieces.count(1));
 }
 
-TEST_F(TerrainTest, LevelObjectsAreNeverRetired) {
-    std::vector<BodyNode*> untagged;
+TEST_F(TerrainTest, LevelObjectsAndTheParkedVehicleAreNeverRetired) {
+    std::vector<BodyNode*> standing;
     for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext())
-        if (BodyNode* node = BodyNode::fromBody(b); node && node->getTag() < 0)
-            untagged.push_back(node);
+        if (BodyNode* node = BodyNode::fromBody(b);
+            node && std::string(node->className()) != "rectangle1")
+            standing.push_back(node);
     driveTo(15 * 480, 60);
-    for (BodyNode* node : untagged)
+    for (BodyNode* node : standing)
         EXPECT_NE(node->body, nullptr) << node->className();
 }
 
-TEST_F(TerrainTest, APieceTaggedLikeTheVehicleIsStillGround) {
-    // Far down the track, piece 999 carries the vehicle's tag.
+// Piece 999 is numbered like the vehicles' tag: the stand-in that drives and
+// the layer's own vehicle, parked, both carry it. The piece goes with its ramp
+// when it falls behind; neither vehicle goes with it.
+TEST_F(TerrainTest, PieceNineHundredAndNinetyNineGoesWithItsRampAndNoVehicle) {
+    BodyNode* parked = nullptr;
+    for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext())
+        if (BodyNode* node = BodyNode::fromBody(b);
+            node && node != vehicleNode && node->getTag() == HelloWorld::kVehicleTag)
+            parked = node;
+    ASSERT_NE(parked, nullptr);
+    std::uint32_t seed = 1;
+    while (RunRandom(seed).below(4) != 3)  // a ramp
+        ++seed;
+    layer->random.reseed(seed);
     layer->lastGroundPiece = 999;
-    layer->dynamicSnakePathUpperNodes(999, 87, 480, false);
+    layer->dynamicSnakePathUpperNodes(999, 87, 480, true);
+    ASSERT_EQ(generated().extras[999].size(), 2u) << "the ramp's two halves";
     frameAt(kStartX);
     EXPECT_EQ(layer->lastGroundPiece, 999) << "piece 999 lays no ground";
 
@@ -155,24 +180,27 @@ TEST_F(TerrainTest, APieceTaggedLikeTheVehicleIsStillGround) {
     layer->lastGroundPiece = 1004;
     frameAt(1004 * 480);
     ASSERT_EQ(layer->lastGroundPiece, 1005);
-    // Queued in this frame or the next (bodies met before the vehicle wait a
-    // frame), destroyed after the following physics step.
+    // Queued in the next frame, destroyed after the following physics step.
     frameAt(1004 * 480);
     frameAt(1004 * 480);
-    EXPECT_FALSE(generated().count(999)) << "piece 999 retired";
+    const Laid left = generated();
+    EXPECT_FALSE(left.pieces.count(999)) << "piece 999 retired";
+    EXPECT_FALSE(left.extras.count(999)) << "its ramp with it";
+    EXPECT_TRUE(left.pieces.count(1000));
     EXPECT_EQ(layer->hero, vehicleNode);
     EXPECT_EQ(vehicleNode->body, vehicle) << "the vehicle is never retired";
+    EXPECT_NE(parked->body, nullptr) << "nor the parked one";
     EXPECT_EQ(vehicleNode->getTag(), HelloWorld::kVehicleTag);
+    EXPECT_EQ(parked->getTag(), HelloWorld::kVehicleTag);
 }
 
 struct ExtraKind {
     const char* className;
-    int tagOffset;
+    std::size_t parts;
 };
 
 // Kind drawn first, as the next value modulo 4.
-const ExtraKind kExtraKinds[] = {
-    {"Gas", kFuelTag}, {"Tyre", kTyreTag}, {"Water", kWaterTag}, {"BodyNode", kRampATag}};
+const ExtraKind kExtraKinds[] = {{"Gas", 1}, {"Tyre", 1}, {"Water", 1}, {"BodyNode", 2}};
 
 TEST_F(TerrainTest, ExtrasSitWhereAndAsTheyShould) {
     std::set<std::string> seen;
@@ -182,13 +210,16 @@ TEST_F(TerrainTest, ExtrasSitWhereAndAsTheyShould) {
         layer->random.reseed(seed);
         constexpr int kPiece = 4;
         layer->dynamicSnakePathUpperNodes(kPiece, 87, 480, true);
-        const auto nodes = generated();
+        Laid nodes = generated();
         seen.insert(kind.className);
+        const std::vector<BodyNode*>& extras = nodes.extras[kPiece];
+        ASSERT_EQ(extras.size(), kind.parts) << kind.className;
+        for (BodyNode* extra : extras)
+            EXPECT_STREQ(extra->className(), kind.className);
 
-        if (kind.tagOffset == kRampATag) {
-            ASSERT_TRUE(nodes.count(kPiece + kRampATag) && nodes.count(kPiece + kRampBTag));
-            BodyNode* a = nodes.at(kPiece + kRampATag);
-            BodyNode* b = nodes.at(kPiece + kRampBTag);
+        if (kind.parts == 2) {
+            BodyNode* a = extras[0];
+            BodyNode* b = extras[1];
             const float halfGap = (b->getPosition().x - a->getPosition().x) / 2;
             EXPECT_NEAR(a->getPosition().x + halfGap, 2160, 1e-2);
             EXPECT_GE(halfGap, 200 - 1e-2);
@@ -221,10 +252,7 @@ TEST_F(TerrainTest, ExtrasSitWhereAndAsTheyShould) {
             layer->removeB2Body(a->body);
             layer->removeB2Body(b->body);
         } else {
-            const int tag = kPiece + kind.tagOffset;
-            ASSERT_TRUE(nodes.count(tag)) << kind.className;
-            BodyNode* pickup = nodes.at(tag);
-            EXPECT_STREQ(pickup->className(), kind.className);
+            BodyNode* pickup = extras[0];
             EXPECT_GE(pickup->getPosition().x, 2020 - 1e-2);
             EXPECT_LE(pickup->getPosition().x, 2039 + 1e-2);
             EXPECT_NEAR(pickup->getPosition().y, 220, 1e-3);
@@ -232,7 +260,7 @@ TEST_F(TerrainTest, ExtrasSitWhereAndAsTheyShould) {
             EXPECT_EQ(pickup->getParent(), layer->getSceneBatch());
             layer->removeB2Body(pickup->body);
         }
-        layer->removeB2Body(nodes.at(kPiece)->body);
+        layer->removeB2Body(nodes.pieces.at(kPiece)->body);
         layer->removeB2Bodies();
     }
     EXPECT_EQ(seen.size(), 4u) << "every kind came up";
@@ -246,7 +274,9 @@ TEST_F(TerrainTest, AFuelCanOnPieceTwoLiesAhead) {
         layer->dynamicSnakePathUpperNodes(2, 87, 480, true);
         break;
     }
-    BodyNode* can = generated().at(2002);
+    const std::vector<BodyNode*> extras = generated().extras[2];
+    ASSERT_EQ(extras.size(), 1u);
+    BodyNode* can = extras[0];
     EXPECT_STREQ(can->className(), "Gas");
     EXPECT_GE(can->getPosition().x, 1060 - 1e-2);
     EXPECT_LE(can->getPosition().x, 1079 + 1e-2);
