@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
+#include "app/LaunchOptions.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/resources/Settings.h"
 #include "frontend/CharacterselectionScene.h"
@@ -22,6 +24,7 @@
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
+#include "services/DesktopNativeCalls.h"
 #include "support/HeadlessGameFixture.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/VehicleSpecs.h"
@@ -132,6 +135,71 @@ TEST_P(EveryVehicle, ItsBestRunReadBackPlaysTheSameRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::Range(1, vehicleCount() + 1));
+
+// The last vehicle of the table goes everywhere a vehicle goes: started from
+// the command line, its best run recorded and played again, bought with its
+// achievement, and locked again by Reset. A row added to the table is taken
+// through all of it.
+TEST_F(ReplayScenario, TheLastVehiclePlaysFromTheCommandLineIsRecordedBoughtAndReset) {
+    engine::Settings& settings = engine::Settings::getInstance();
+    const int last = vehicleCount();
+    const std::string number = std::to_string(last);
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(parseLaunchOptions({"--play", number}, options, error)) << error;
+    EXPECT_EQ(options.play, last);
+    EXPECT_FALSE(parseLaunchOptions({"--play", std::to_string(last + 1)}, options, error));
+    EXPECT_NE(std::string(launchUsage()).find("vehicle N (1 to " + number + ")"),
+              std::string::npos);
+
+    // --play with the built-in driver, as the program starts it.
+    RunSeeds::seed(11);
+    GameApplication app;
+    app.setPlayVehicle(last);
+    app.setAutopilot(true);
+    app.setPromotionUrl("");
+    testing::internal::CaptureStdout();
+    const bool launched = app.applicationDidFinishLaunching();
+    testing::internal::GetCapturedStdout();
+    HelloWorld* game = launched ? runToTheEnd() : nullptr;
+    app.setAutopilot(false);
+    ASSERT_TRUE(launched);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->vehicleNumber, last);
+    EXPECT_STREQ(game->hero->className(), vehicleSpec(last).className);
+    EXPECT_EQ(settings.getIntegerForKey("number", 0), last);
+
+    // Its best run is written, read back and plays the same run.
+    const RunFigures figures = figuresOf(*game);
+    ASSERT_EQ(figures.state, "game_over");
+    auto best = std::make_shared<RunRecording>();
+    ASSERT_TRUE(readRecordingFile(BestRuns::pathFor(last), *best, error)) << error;
+    EXPECT_EQ(best->vehicle, last);
+    EXPECT_EQ(best->figures, figures);
+    EXPECT_EQ(watch(best), figures);
+    HelloWorld::setWatchedRecording(nullptr);
+
+    // Bought from the selection (Left from vehicle 1 wraps round to it), with
+    // its achievement.
+    settings.setIntegerForKey("Score", CharacterselectionScene::kPrice + 1);
+    start(CharacterselectionScene::scene());
+    frames(1);
+    tap({70, 160});
+    auto* selection = director()->getRunningScene()->getChildOfType<CharacterselectionScene>();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_EQ(selection->selectedVehicle, last);
+    tap({240, 40});
+    EXPECT_EQ(settings.getIntegerForKey("character" + number, 0), 1);
+    EXPECT_EQ(settings.getIntegerForKey("Score", 0), 1);
+    EXPECT_TRUE(DesktopNativeCalls::shared().services().isUnlocked(last - 2));
+
+    // Reset, answered Yes, locks it again.
+    start(MenuScene::scene());
+    frames(1);
+    tap({330, 40});
+    tap({170, 130});
+    EXPECT_EQ(settings.getIntegerForKey("character" + number, 0), 0);
+}
 
 // A run of one step of vehicle 2 on the game's own level that ended with figures.
 RunRecording runOfVehicle2(RunFigures figures) {
@@ -272,8 +340,7 @@ TEST_F(ReplayScenario, ASeededRunsGroundDoesNotDependOnTheTimeInTheMenus) {
     RunSeeds::seed(7);
     start(HelloWorld::scene());
     frames(1);
-    const std::map<int, std::vector<std::string>> straight =
-        extrasOf(HelloWorld::ofRunningScene());
+    const std::map<int, std::vector<std::string>> straight = extrasOf(HelloWorld::ofRunningScene());
     ASSERT_GE(straight.size(), 10u);
 
     RunSeeds::seed(7);

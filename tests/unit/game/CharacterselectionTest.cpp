@@ -22,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kRight{410, 160}, kBuy{240, 40};
+constexpr Vec2 kLeft{70, 160}, kRight{410, 160}, kBuy{240, 40};
 
 class CharacterselectionTest : public FrontEndFixture {
   protected:
@@ -74,8 +74,8 @@ TEST_F(CharacterselectionTest, EachPurchaseCostsAThousandAndUnlocksOneVehicle) {
     EXPECT_EQ(stored("Score"), 500);
     EXPECT_EQ(unlockedCount(), 3);
     // A bought page is playable and Play keeps its number.
-    for (int i = 0; i < 4; ++i)
-        tap(kRight);
+    for (int i = 0; i < 3; ++i)
+        tap(kLeft);
     ASSERT_EQ(selection()->selectedVehicle, 2);
     EXPECT_FALSE(selection()->buyMenu->isVisible());
 
