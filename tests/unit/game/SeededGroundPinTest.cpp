@@ -12,7 +12,6 @@
 #include "level/LevelFile.h"
 #include "replay/RunRecording.h"
 #include "support/SimulationPins.h"
-#include "vehicles/Heromain.h"
 
 namespace {
 
@@ -42,16 +41,16 @@ class SeededGroundPin : public StandInVehicleTest {
         }
         return out;
     }
-    // Every body the terrain lays while the vehicle drives over pieces.
+    // Every body the terrain lays while the vehicle drives over pieces: the
+    // pieces and what was laid with them.
     void layGround(std::set<std::string>& seen, int pieces) {
         for (float x = kStartX; x < static_cast<float>(pieces) * 480; x += 60) {
             frameAt(x);
-            for (b2Body* b = layer->getWorld()->GetBodyList(); b; b = b->GetNext()) {
-                const BodyNode* node = BodyNode::fromBody(b);
-                // Not the layer's own vehicle, parked where it was made.
-                if (b != vehicle && node && node->getTag() >= 0 &&
-                    !dynamic_cast<const Heromain*>(node))
-                    seen.insert(describe(b));
+            for (const GroundPiece& piece : layer->groundPieces) {
+                seen.insert(describe(piece.ground->body));
+                for (const engine::RefPtr<BodyNode>& extra : piece.extras)
+                    if (extra->body)  // not yet collected
+                        seen.insert(describe(extra->body));
             }
         }
     }
