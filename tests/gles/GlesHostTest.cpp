@@ -27,6 +27,7 @@
 #include "hud/HUD.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "scene/RunRandom.h"
 #include "unit/engine/TempDir.h"
 #include "vehicles/JoystickCar.h"
 
@@ -68,10 +69,14 @@ class GlesHost : public ::testing::Test {
         FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
         FileUtils::getInstance().setWritablePath(scratch.path());
         Settings::getInstance().setFilePath(scratch.file("settings.plist"));
+        // The run lays the same ground every time, so a failure can be repeated.
+        RunSeeds::seed(851401618);
         JNI_OnLoad(nullptr, nullptr);
         Java_com_tolvanegames_velkarogame_VelkaroRenderer_nativeInit(nullptr, nullptr, kWidth,
                                                                      kHeight);
     }
+
+    void TearDown() override { RunSeeds::reset(); }
 
     static GlesBackend* backend() { return dynamic_cast<GlesBackend*>(director()->getBackend()); }
 
