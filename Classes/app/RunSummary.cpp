@@ -9,6 +9,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "hud/HUD.h"
+#include "hud/ReplayTheatre.h"
 #include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
 
@@ -28,12 +30,19 @@ std::string runFigures(const Scene* scene) {
     if (!game)
         return "";
     const RunFigures f = figuresOf(*game);
-    char buf[256];
+    // A watched run says where it was left and at what speed.
+    char watched[96] = "";
+    if (const ReplayTheatre* theatre =
+            game->hud ? game->hud->getChildOfType<ReplayTheatre>() : nullptr)
+        std::snprintf(
+            watched, sizeof watched, ", \"position_s\": %.3f, \"speed\": %g, \"paused\": %s",
+            theatre->positionSeconds(), theatre->speed(), theatre->isHeld() ? "true" : "false");
+    char buf[384];
     std::snprintf(buf, sizeof buf,
                   ", \"vehicle\": %d, \"seed\": %u, \"distance\": %d, \"spins\": %d, "
-                  "\"total\": %d, \"tokens\": %d, \"state\": \"%s\"",
+                  "\"total\": %d, \"tokens\": %d, \"state\": \"%s\"%s",
                   f.vehicle, game->runSeed, f.distance, f.spins, f.total, game->run.tokenBalance,
-                  f.state.c_str());
+                  f.state.c_str(), watched);
     return buf;
 }
 

@@ -32,6 +32,8 @@ class RunTape : public engine::Node {
     void update(float dt) override;
 
     bool isPlaying() const { return playing != nullptr; }
+    /// The recording played, or null for the recorder.
+    const std::shared_ptr<const RunRecording>& played() const { return playing; }
     /// Steps recorded or played so far.
     std::uint32_t stepsDone() const { return done; }
     /// Every recorded step has been played.

@@ -8,6 +8,7 @@
 #include "engine/scene/ParallaxNode.h"
 #include "engine/services/AudioEngine.h"
 #include "hud/HUD.h"
+#include "hud/ReplayTheatre.h"
 #include "level/GB2ShapeCache-x.h"
 #include "level/SVGParser.h"
 #include "replay/GhostRun.h"
@@ -39,6 +40,9 @@ engine::Scene* HelloWorld::scene() {
                                                      layer->levelFileDigest);
     if (layer->tape)
         layer->hud->addChild(layer->tape);
+    // A watched run has its controls over the HUD.
+    if (layer->watched)
+        layer->hud->addChild(ReplayTheatre::create(layer->hud, layer, layer->tape));
     layer->attachBestRun();
     if (newRunHook())
         newRunHook()(scene, layer);

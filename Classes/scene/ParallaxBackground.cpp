@@ -38,6 +38,12 @@ void ParallaxStrip::update(float) {
     lastOrigin = w;
 }
 
+void ParallaxStrip::visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
+                          float parentOpacity) {
+    update(0);
+    Node::visit(queue, parentToWorld, parentOpacity);
+}
+
 ParallaxBackground* ParallaxBackground::actionWithBody() {
     return makeStrip<ParallaxBackground>();
 }

@@ -18,6 +18,10 @@ class ParallaxStrip : public engine::Node {
     bool init(const char* picture);
     /// Places the tiles when the strip's origin moved in world coordinates.
     void update(float dt) override;
+    /// And before it is drawn: the steps of a seek run with no frame drawn,
+    /// so the parallax has not moved the strip by then.
+    void visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
+               float parentOpacity) override;
     const char* className() const override { return "ParallaxStrip"; }
 
     engine::Sprite* tileA = nullptr;

@@ -71,6 +71,12 @@ enum class Key : std::uint16_t {
     /// The Android back key: its own key, which no screen handles (it is not
     /// the desktop's Escape).
     AndroidBack,
+    // Added after the others, so stored key codes keep their meaning.
+    Period,
+    Comma,
+    Minus,
+    Equals,
+    Delete,
 };
 
 /// Game-controller buttons, named by position on the common layout.

@@ -1,5 +1,7 @@
 #include "engine/runtime/Director.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/actions/ActionManager.h"
@@ -10,6 +12,7 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
 
 namespace engine {
 
@@ -114,6 +117,7 @@ void Director::setNextScene() {
     }
     runningScene_ = nextScene_;
     nextScene_.reset();
+    stepsAhead_ = 0;
     // A transition enters its incoming scene itself, before handing over to it.
     if (!runningScene_->isRunning())
         runningScene_->onEnter();
@@ -182,9 +186,11 @@ void Director::mainLoop(float dt) {
         fixedStep_.reset();
         return;
     }
+    frameTime_ += dt > 0 && std::isfinite(dt) ? dt : 0;
     runSteps(dt);
     if (nextScene_)
         setNextScene();
+    runStepsAhead();
     drawScene();
     ++context_.framesDrawn;
     AutoreleasePool::instance().drain();
@@ -195,23 +201,46 @@ void Director::runSteps(float dt) {
         fixedStep_.reset();
         return;
     }
-    const int due = fixedStep_.advance(dt);
+    const int most =
+        static_cast<int>(std::ceil(FixedStep::kMaxStepsPerFrame * std::max(1.0, timeScale_)));
+    const int due = fixedStep_.advance(dt * timeScale_, most);
     // Each step is the scheduler's updates in priority order, then its
     // interval callbacks, then the actions, all by the same fixed step. A
     // pause or a scene change asked for by a step ends the frame's steps: the
     // time owed is dropped, so nothing runs on behind a pause or into the
     // next scene.
     for (int i = 0; i < due; ++i) {
-        scheduler_->update(FixedStep::kStep);
-        actionManager_->update(FixedStep::kStep);
-        gameTime_ += FixedStep::kStep;
-        ++totalSteps_;
+        step();
         ++stepsLastFrame_;
         if (paused_ || nextScene_) {
             fixedStep_.reset();
             break;
         }
     }
+}
+
+void Director::step() {
+    scheduler_->update(FixedStep::kStep);
+    actionManager_->update(FixedStep::kStep);
+    gameTime_ += FixedStep::kStep;
+    ++totalSteps_;
+}
+
+void Director::runStepsAhead() {
+    if (stepsAhead_ == 0)
+        return;
+    // Effects of a seek's thousands of steps would all sound at once.
+    AudioEngine* audio = AudioEngine::getInstance();
+    AudioDevice* device = audio->getDevice();
+    audio->setDevice(nullptr);
+    for (; stepsAhead_ > 0 && !paused_ && !nextScene_; --stepsAhead_)
+        step();
+    stepsAhead_ = 0;
+    audio->setDevice(device);
+}
+
+void Director::setTimeScale(double scale) {
+    timeScale_ = scale >= 0 && std::isfinite(scale) ? scale : 1;
 }
 
 void Director::drawScene() {
@@ -268,6 +297,9 @@ void Director::reset() {
     stepsLastFrame_ = 0;
     fixedStep_.reset();
     gameTime_ = 0;
+    frameTime_ = 0;
+    timeScale_ = 1;
+    stepsAhead_ = 0;
     drawCallsLastFrame_ = 0;
 }
 

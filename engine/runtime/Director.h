@@ -70,6 +70,19 @@ class Director final : public SceneStack {
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     void setDisplayStats(bool show) { displayStats_ = show; }
+    /// Playback speed: a frame's real time counts scale times towards the
+    /// steps due (a replay watched slower or faster), so a frame runs up to
+    /// FixedStep::kMaxStepsPerFrame × max(1, scale) steps; 0 holds the steps
+    /// while frames still take input and draw. Negative or not finite is 1.
+    void setTimeScale(double scale);
+    double getTimeScale() const { return timeScale_; }
+    /// Runs steps more steps in this frame, after its own steps and its scene
+    /// change, before it draws, unheard (a seek in a replay). They stop at a
+    /// pause or a scene change; a scene change drops those still owed, so
+    /// what was asked for one scene never runs in the next.
+    void stepAhead(std::uint32_t steps) { stepsAhead_ += steps; }
+    /// Steps asked for by stepAhead that have not run yet.
+    std::uint64_t getStepsAhead() const { return stepsAhead_; }
     bool isDisplayStats() const { return displayStats_; }
 
     /// One frame that took dt seconds of real time: input, the steps due,
@@ -87,6 +100,9 @@ class Director final : public SceneStack {
     std::uint64_t getTotalFrames() const { return context_.framesDrawn; }
     /// Game time: one FixedStep::kStep for every step run.
     double getGameTime() const { return gameTime_; }
+    /// Real time of the frames run, as the backend measured them (a fixed
+    /// interval each headless): timers of what is shown, whatever the steps do.
+    double getFrameTime() const { return frameTime_; }
     /// Steps run since the start (or the last reset).
     std::uint64_t getTotalSteps() const { return totalSteps_; }
     /// Steps the last frame ran, 0 to FixedStep::kMaxStepsPerFrame.
@@ -128,6 +144,9 @@ class Director final : public SceneStack {
     void setNextScene();
     void dispatchInput();
     void runSteps(float dt);
+    void runStepsAhead();
+    /// One step: the scheduler's updates and interval callbacks, then the actions.
+    void step();
     void drawScene();
 
     RefPtr<Scene> runningScene_;
@@ -143,6 +162,9 @@ class Director final : public SceneStack {
     int stepsLastFrame_ = 0;
     FixedStep fixedStep_;
     double gameTime_ = 0;
+    double frameTime_ = 0;
+    double timeScale_ = 1;
+    std::uint64_t stepsAhead_ = 0;
     int drawCallsLastFrame_ = 0;
 
     std::unique_ptr<Scheduler> scheduler_;

@@ -4,15 +4,15 @@
 
 namespace engine {
 
-int FixedStep::advance(double dt) {
+int FixedStep::advance(double dt, int maxSteps) {
     const double step = kStep;
     if (!(dt > 0) || !std::isfinite(dt))
         return 0;
     owed_ += dt;
     const double due = std::floor(owed_ / step + kSnap);
-    if (due > kMaxStepsPerFrame) {
+    if (due > maxSteps) {
         owed_ = 0;
-        return kMaxStepsPerFrame;
+        return maxSteps;
     }
     owed_ -= due * step;
     return static_cast<int>(due);

@@ -20,8 +20,9 @@ class FixedStep {
     /// real time at every display rate.
     static constexpr double kSnap = 0.10;
 
-    /// Steps due after a frame of dt seconds.
-    int advance(double dt);
+    /// Steps due after a frame of dt seconds, at most maxSteps (a replay
+    /// played faster runs more steps a frame).
+    int advance(double dt, int maxSteps = kMaxStepsPerFrame);
     /// Forgets the time owed (pause, a new scene): the next frame starts afresh.
     void reset() { owed_ = 0; }
     /// Real time owed to the next step, −kSnap to 1 − kSnap steps (negative:

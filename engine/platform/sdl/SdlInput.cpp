@@ -23,6 +23,13 @@ constexpr std::pair<SDL_Scancode, Key> kNamedKeys[] = {
     {SDL_SCANCODE_BACKSPACE, Key::Backspace},
     {SDL_SCANCODE_LSHIFT, Key::LeftShift},
     {SDL_SCANCODE_RSHIFT, Key::RightShift},
+    {SDL_SCANCODE_PERIOD, Key::Period},
+    {SDL_SCANCODE_COMMA, Key::Comma},
+    {SDL_SCANCODE_MINUS, Key::Minus},
+    {SDL_SCANCODE_KP_MINUS, Key::Minus},
+    {SDL_SCANCODE_EQUALS, Key::Equals},
+    {SDL_SCANCODE_KP_PLUS, Key::Equals},
+    {SDL_SCANCODE_DELETE, Key::Delete},
     {SDL_SCANCODE_0, Key::Num0},
 };
 

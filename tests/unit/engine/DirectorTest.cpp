@@ -102,3 +102,109 @@ TEST_F(DirectorTest, StoppedAnimationTakesInputButRunsNoFrame) {
     frames(1);
     EXPECT_EQ(director()->getTotalFrames(), before + 1);
 }
+
+namespace {
+
+// Counts the steps it is updated in, and asks for a scene change or a pause
+// at a given step.
+class StepCounter : public Node {
+  public:
+    static StepCounter* create() {
+        auto* n = createAutoreleased<StepCounter>();
+        n->scheduleUpdate();
+        return n;
+    }
+    void update(float) override {
+        ++steps;
+        if (steps == pauseAt)
+            Director::getInstance()->pause();
+        if (steps == replaceAt)
+            Director::getInstance()->replaceScene(Scene::create());
+    }
+    int steps = 0;
+    int pauseAt = -1;
+    int replaceAt = -1;
+};
+
+StepCounter* runCounter() {
+    Scene* scene = Scene::create();
+    StepCounter* counter = StepCounter::create();
+    scene->addChild(counter);
+    Director::getInstance()->runWithScene(scene);
+    return counter;
+}
+
+}  // namespace
+
+// A replay watched slower or faster: each frame's real time counts scale
+// times, 0 holds the steps, and a fast speed is not cut by the frame's usual
+// limit of steps.
+TEST_F(DirectorTest, TheTimeScaleSetsTheStepsAFrameRuns) {
+    struct Case {
+        double scale;
+        int frames;
+        float dt;
+        int steps;
+    };
+    const Case cases[] = {
+        {1, 60, 1.0f / 60, 60},  {0.25, 60, 1.0f / 60, 15}, {0.5, 60, 1.0f / 60, 30},
+        {2, 60, 1.0f / 60, 120}, {4, 60, 1.0f / 60, 240},   {4, 30, 1.0f / 30, 240},
+        {0, 60, 1.0f / 60, 0},   {-1, 60, 1.0f / 60, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        StepCounter* counter = runCounter();
+        frames(1);
+        const int before = counter->steps;
+        director()->setTimeScale(c.scale);
+        frames(c.frames, c.dt);
+        EXPECT_EQ(counter->steps - before, c.steps);
+        director()->setTimeScale(1);
+    }
+}
+
+// Steps asked for ahead run in the same frame, before it draws, even while
+// the time is held; a pause stops them, and a scene change drops those
+// owed, so none runs in the next scene.
+TEST_F(DirectorTest, StepsAheadRunBeforeTheFrameDrawsAndStopAtAPauseOrANewScene) {
+    StepCounter* counter = runCounter();
+    frames(1);
+    director()->setTimeScale(0);
+    director()->stepAhead(500);
+    EXPECT_EQ(director()->getStepsAhead(), 500u);
+    frames(1);
+    EXPECT_EQ(counter->steps, 500);
+    EXPECT_EQ(director()->getStepsAhead(), 0u);
+    EXPECT_EQ(director()->getStepsLastFrame(), 0) << "not the frame's own steps";
+
+    counter->pauseAt = 700;
+    director()->stepAhead(500);
+    frames(1);
+    EXPECT_EQ(counter->steps, 700);
+    EXPECT_EQ(director()->getStepsAhead(), 0u);
+    director()->resume();
+
+    counter->replaceAt = 800;
+    director()->stepAhead(500);
+    frames(1);
+    EXPECT_EQ(counter->steps, 800);
+    frames(1);
+    EXPECT_EQ(director()->getStepsAhead(), 0u);
+
+    // Asked for the scene being left: dropped when the next one comes in.
+    StepCounter* next = runCounter();
+    director()->stepAhead(50);
+    frames(1);
+    EXPECT_EQ(next->steps, 0);
+    director()->setTimeScale(1);
+}
+
+// The frames' real time goes on whatever the steps do.
+TEST_F(DirectorTest, FrameTimeCountsTheFramesWhileTheStepsAreHeld) {
+    runCounter();
+    director()->setTimeScale(0);
+    frames(120);
+    EXPECT_NEAR(director()->getFrameTime(), 2.0, 1e-6);
+    EXPECT_EQ(director()->getGameTime(), 0);
+    director()->setTimeScale(1);
+}

@@ -1,0 +1,381 @@
+#include "hud/ReplayTheatre.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FixedStep.h"
+#include "engine/scene/Scene.h"
+#include "frontend/FrameButton.h"
+#include "hud/HUD.h"
+#include "hud/HUDLayout.h"
+#include "replay/RunTape.h"
+
+using engine::Vec2;
+
+namespace {
+
+// In the sky under the gauges, clear of the ground the vehicle drives on.
+constexpr Vec2 kPanelOrigin{70, 168};
+constexpr engine::Size kPanelSize{340, 68};
+constexpr engine::Color4B kPanelColour{20, 24, 40, 180};
+// In the panel's coordinates.
+constexpr float kButtonsY = 46;
+constexpr float kFirstButtonX = 26;
+constexpr float kButtonSpacing = 38;
+constexpr float kButtonScale = 0.9f;
+constexpr float kBarX = 14, kBarY = 12, kBarWidth = 312, kBarHeight = 8;
+// A finger this far above or below the bar still takes it.
+constexpr float kBarReach = 10;
+constexpr engine::Color4B kTrackColour{90, 96, 120, 255};
+constexpr engine::Color4B kFillColour{250, 200, 40, 255};
+constexpr engine::Color4B kKnobColour{255, 255, 255, 255};
+constexpr float kKnobSize = 12;
+constexpr float kLabelScale = 0.4f;
+constexpr Vec2 kTimeLabelAt{286, 46};
+constexpr Vec2 kSpeedLabelAt{242, 46};
+// Under the pause button, always shown: the player knows this run is not theirs.
+constexpr Vec2 kReplayLabelAt{40, 240};
+constexpr float kReplayLabelScale = 0.55f;
+constexpr engine::Color3B kReplayLabelColour{250, 200, 40};
+constexpr int kPanelZ = 200;
+
+constexpr std::uint32_t stepsOf(double seconds) {
+    return static_cast<std::uint32_t>(seconds / engine::FixedStep::kStep + 0.5);
+}
+
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
+
+// "m:ss" of steps.
+void formatTime(char* out, std::size_t size, std::uint32_t steps) {
+    const auto seconds = static_cast<unsigned>(steps * engine::FixedStep::kStep);
+    std::snprintf(out, size, "%u:%02u", seconds / 60, seconds % 60);
+}
+
+engine::LabelBMFont* smallLabel(const char* text, Vec2 at, float scale) {
+    engine::LabelBMFont* label = engine::LabelBMFont::create(text, hud_layout::kFont);
+    label->reserve(24);
+    label->setScale(scale);
+    label->setPosition(at);
+    return label;
+}
+
+}  // namespace
+
+ReplayTheatre* ReplayTheatre::create(HUD* hud, HUDRun* game, RunTape* tape) {
+    if (!hud || !game || !tape || !tape->isPlaying())
+        return nullptr;
+    return engine::createInitialized<ReplayTheatre>(
+        [&](ReplayTheatre& t) { return t.initWith(hud, game, tape); });
+}
+
+bool ReplayTheatre::initWith(HUD* hud, HUDRun* game, RunTape* tape) {
+    Layer::init();
+    hud_ = hud;
+    game_ = game;
+    tape_ = tape;
+    setKeyPriority(kKeyPriority);
+    setKeyboardEnabled(true);
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+
+    engine::LabelBMFont* replay = smallLabel("Replay", kReplayLabelAt, kReplayLabelScale);
+    replay->setColor(kReplayLabelColour);
+    addChild(replay);
+
+    panel_ = engine::LayerColor::create(kPanelColour, kPanelSize.width, kPanelSize.height);
+    panel_->setPosition(kPanelOrigin);
+    addChild(panel_, kPanelZ);
+    const auto act = [this](void (ReplayTheatre::*fn)()) {
+        return [this, fn](engine::Ref*) {
+            noteInput();
+            (this->*fn)();
+        };
+    };
+    pauseToggle_ = engine::MenuItemToggle::createWithCallback(
+        act(&ReplayTheatre::togglePause),
+        engine::MenuItemSprite::createWithFrameNames("Replay-Pause1.png", "Replay-Pause2.png",
+                                                     nullptr),
+        engine::MenuItemSprite::createWithFrameNames("Replay-Play1.png", "Replay-Play2.png",
+                                                     nullptr));
+    engine::MenuItem* items[] = {
+        frameButton("Replay-Restart", {}, act(&ReplayTheatre::restart)),
+        frameButton("Replay-Back", {},
+                    [this](engine::Ref*) {
+                        noteInput();
+                        seekBy(-kSeekSeconds);
+                    }),
+        pauseToggle_,
+        frameButton("Replay-Step", {}, act(&ReplayTheatre::stepOnce)),
+        frameButton("Replay-Forward", {},
+                    [this](engine::Ref*) {
+                        noteInput();
+                        seekBy(kSeekSeconds);
+                    }),
+        frameButton("Replay-Speed", {}, act(&ReplayTheatre::cycleSpeed)),
+    };
+    buttons_ = engine::Menu::create();
+    buttons_->setPosition({0, 0});
+    float x = kFirstButtonX;
+    for (engine::MenuItem* item : items) {
+        item->setPosition({x, kButtonsY});
+        item->setScale(kButtonScale);
+        buttons_->addChild(item);
+        x += kButtonSpacing;
+    }
+    speedLabel_ = smallLabel("1x", kSpeedLabelAt, kLabelScale);
+    timeLabel_ = smallLabel("0:00 / 0:00", kTimeLabelAt, kLabelScale);
+    panel_->addChild(buttons_);
+    panel_->addChild(speedLabel_);
+    panel_->addChild(timeLabel_);
+
+    panel_->addChild(engine::LayerColor::create(kTrackColour, kBarWidth, kBarHeight));
+    panel_->getChildren().back()->setPosition({kBarX, kBarY});
+    barFill_ = engine::LayerColor::create(kFillColour, kBarWidth, kBarHeight);
+    barFill_->setPosition({kBarX, kBarY});
+    // It grows from the bar's left end.
+    barFill_->setAnchorPoint({0, 0});
+    panel_->addChild(barFill_);
+    knob_ = engine::LayerColor::create(kKnobColour, kKnobSize, kKnobSize);
+    panel_->addChild(knob_);
+    refreshPanel();
+    return true;
+}
+
+std::uint32_t ReplayTheatre::length() const {
+    return tape_->played()->steps;
+}
+
+std::uint32_t ReplayTheatre::position() const {
+    if (replacing_)
+        return replacingAt_;
+    const std::uint64_t at = tape_->stepsDone() + director()->getStepsAhead();
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(at, length()));
+}
+
+double ReplayTheatre::positionSeconds() const {
+    return position() * static_cast<double>(engine::FixedStep::kStep);
+}
+
+bool ReplayTheatre::isPanelShown() const {
+    return director()->getFrameTime() - lastInput_ < kPanelSeconds;
+}
+
+void ReplayTheatre::togglePause() {
+    held_ = !held_;
+    applySpeed();
+    refreshPanel();
+}
+
+void ReplayTheatre::stepOnce() {
+    held_ = true;
+    applySpeed();
+    director()->stepAhead(1);
+    refreshPanel();
+}
+
+void ReplayTheatre::changeSpeed(int by) {
+    const auto next = static_cast<long>(speedIndex_) + by;
+    speedIndex_ =
+        static_cast<std::size_t>(std::clamp<long>(next, 0, static_cast<long>(kSpeeds.size()) - 1));
+    applySpeed();
+    refreshPanel();
+}
+
+void ReplayTheatre::cycleSpeed() {
+    speedIndex_ = (speedIndex_ + 1) % kSpeeds.size();
+    applySpeed();
+    refreshPanel();
+}
+
+void ReplayTheatre::seekBy(double seconds) {
+    const auto by = static_cast<std::int64_t>(stepsOf(std::abs(seconds)));
+    const std::int64_t target = static_cast<std::int64_t>(position()) + (seconds < 0 ? -by : by);
+    seekTo(static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, length())));
+}
+
+void ReplayTheatre::seekTo(std::uint32_t target) {
+    target = std::min(target, length());
+    const std::uint32_t at = position();
+    // A run that has ended or is ending goes no further forward; back it
+    // starts afresh.
+    const bool over =
+        hud_->runState() == HUD::RunState::GameOver || hud_->runState() == HUD::RunState::Ending;
+    if (!replacing_ && target >= at) {
+        if (!over)
+            director()->stepAhead(target - at);
+    } else {
+        startAfresh(target);
+    }
+    refreshPanel();
+}
+
+void ReplayTheatre::startAfresh(std::uint32_t target) {
+    engine::Scene* fresh = game_->nextRunScene();
+    const HUD* hud = fresh->getChildOfType<HUD>();
+    ReplayTheatre* theatre = hud ? hud->getChildOfType<ReplayTheatre>() : nullptr;
+    if (!theatre)
+        return;
+    theatre->carryOver(target, speedIndex_, held_);
+    theatre->lastInput_ = lastInput_;
+    replacing_ = true;
+    replacingAt_ = target;
+    // The result may have paused the director; the fresh run plays.
+    director()->resume();
+    director()->replaceScene(fresh);
+}
+
+void ReplayTheatre::carryOver(std::uint32_t target, std::size_t speedIndex, bool held) {
+    startAt_ = target;
+    speedIndex_ = speedIndex;
+    held_ = held;
+    refreshPanel();
+}
+
+void ReplayTheatre::applySpeed() const {
+    director()->setTimeScale(held_ ? 0 : speed());
+}
+
+void ReplayTheatre::onEnter() {
+    Layer::onEnter();
+    applySpeed();
+    // The scene change is done: these steps run before its first frame is drawn.
+    if (startAt_ > 0)
+        director()->stepAhead(startAt_);
+    startAt_ = 0;
+}
+
+void ReplayTheatre::onExit() {
+    // Whatever comes next plays at its own pace.
+    director()->setTimeScale(1);
+    Layer::onExit();
+}
+
+void ReplayTheatre::noteInput() {
+    lastInput_ = director()->getFrameTime();
+}
+
+void ReplayTheatre::refreshPanel() {
+    const std::uint32_t total = std::max<std::uint32_t>(length(), 1);
+    const std::uint32_t at = dragging_ ? dragTarget_ : position();
+    char now[16], all[16], text[40];
+    formatTime(now, sizeof now, at);
+    formatTime(all, sizeof all, length());
+    std::snprintf(text, sizeof text, "%s / %s", now, all);
+    timeLabel_->setString(text);
+    const double s = speed();
+    std::snprintf(text, sizeof text, s < 1 ? (s < 0.5 ? "1/4x" : "1/2x") : "%gx", s);
+    speedLabel_->setString(text);
+    const float share = static_cast<float>(std::min(at, total)) / static_cast<float>(total);
+    barFill_->setScaleX(share);
+    knob_->setPosition(
+        {kBarX + share * kBarWidth - kKnobSize / 2, kBarY + kBarHeight / 2 - kKnobSize / 2});
+    pauseToggle_->setSelectedIndex(held_ ? 1 : 0);
+}
+
+void ReplayTheatre::visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
+                          float parentOpacity) {
+    const bool shown = isPanelShown() || dragging_;
+    panel_->setVisible(shown);
+    if (shown)
+        refreshPanel();
+    Layer::visit(queue, parentToWorld, parentOpacity);
+}
+
+bool ReplayTheatre::takesKey(engine::Key key) const {
+    using engine::Key;
+    switch (hud_->runState()) {
+        case HUD::RunState::Playing:
+            return true;
+        case HUD::RunState::Ending:
+        case HUD::RunState::GameOver:
+            // The arrows walk the result's buttons.
+            return key != Key::Left && key != Key::Right && key != Key::Up && key != Key::Down;
+        case HUD::RunState::Paused:
+        case HUD::RunState::Help:
+            return false;
+    }
+    return false;
+}
+
+bool ReplayTheatre::keyPressed(engine::Key key, bool repeat) {
+    using engine::Key;
+    if (!takesKey(key))
+        return false;
+    switch (key) {
+        case Key::Space:
+            if (!repeat)
+                togglePause();
+            break;
+        case Key::Period:
+            stepOnce();
+            break;
+        case Key::Comma:
+        case Key::Left:
+            seekBy(-kSeekSeconds);
+            break;
+        case Key::Right:
+            seekBy(kSeekSeconds);
+            break;
+        case Key::Up:
+        case Key::Equals:
+            changeSpeed(1);
+            break;
+        case Key::Down:
+        case Key::Minus:
+            changeSpeed(-1);
+            break;
+        case Key::R:
+            if (!repeat)
+                restart();
+            break;
+        default:
+            return false;
+    }
+    noteInput();
+    return true;
+}
+
+bool ReplayTheatre::onBar(Vec2 at) const {
+    const Vec2 p = at - kPanelOrigin;
+    return p.x >= kBarX - kBarReach && p.x <= kBarX + kBarWidth + kBarReach &&
+           p.y >= kBarY - kBarReach && p.y <= kBarY + kBarHeight + kBarReach;
+}
+
+std::uint32_t ReplayTheatre::stepAt(Vec2 at) const {
+    const float share = std::clamp((at.x - kPanelOrigin.x - kBarX) / kBarWidth, 0.0f, 1.0f);
+    return static_cast<std::uint32_t>(std::lround(share * static_cast<float>(length())));
+}
+
+bool ReplayTheatre::touchBegan(const engine::Touch& touch) {
+    const bool wasShown = isPanelShown();
+    noteInput();
+    // A touch on a hidden panel only shows it.
+    if (!wasShown || !onBar(touch.location) || replacing_)
+        return false;
+    dragging_ = true;
+    dragTarget_ = stepAt(touch.location);
+    refreshPanel();
+    return true;
+}
+
+void ReplayTheatre::touchMoved(const engine::Touch& touch) {
+    noteInput();
+    dragTarget_ = stepAt(touch.location);
+    refreshPanel();
+}
+
+void ReplayTheatre::touchCancelled(const engine::Touch&) {
+    dragging_ = false;
+    refreshPanel();
+}
+
+void ReplayTheatre::touchEnded(const engine::Touch& touch) {
+    noteInput();
+    dragging_ = false;
+    seekTo(stepAt(touch.location));
+}

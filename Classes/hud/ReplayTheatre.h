@@ -1,0 +1,111 @@
+#pragma once
+
+// The controls of a watched run: pause, a step at a time, five speeds, seeks
+// of 5 s and to any point of a progress bar, and a restart, with a small
+// panel of the time and the speed that hides after 2 s without input. A seek
+// never reads back a state: forward it runs the steps in between at once,
+// back it builds the run afresh and runs it to the point, with nothing drawn
+// or heard in between, so a seek never changes what the run ends with.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+
+class HUD;
+class HUDRun;
+class RunTape;
+
+class ReplayTheatre : public engine::Layer {
+  public:
+    /// The speeds, slowest first.
+    static constexpr std::array<double, 5> kSpeeds{0.25, 0.5, 1, 2, 4};
+    static constexpr std::size_t kNormalSpeed = 2;
+    /// Seconds a seek key moves.
+    static constexpr double kSeekSeconds = 5;
+    /// Seconds without input after which the panel hides.
+    static constexpr double kPanelSeconds = 2;
+    /// Keys come before the HUD's back (-20) and the pad's bindings (0).
+    static constexpr int kKeyPriority = -30;
+    /// Touches on the bar come after the menus, before the pad (10).
+    static constexpr int kTouchPriority = 5;
+
+    /// The controls of the run game plays from tape into hud. Autoreleased;
+    /// null without a tape that plays a recording.
+    static ReplayTheatre* create(HUD* hud, HUDRun* game, RunTape* tape);
+    bool initWith(HUD* hud, HUDRun* game, RunTape* tape);
+    const char* className() const override { return "ReplayTheatre"; }
+
+    /// Where the run stands (seeks asked for included), in steps.
+    std::uint32_t position() const;
+    /// The recording's length in steps.
+    std::uint32_t length() const;
+    double positionSeconds() const;
+    double speed() const { return kSpeeds[speedIndex_]; }
+    bool isHeld() const { return held_; }
+    bool isPanelShown() const;
+
+    void togglePause();
+    /// One step further, held.
+    void stepOnce();
+    /// Faster (+1) or slower (−1), within kSpeeds.
+    void changeSpeed(int by);
+    /// The speed button: the next speed, round from the fastest to the slowest.
+    void cycleSpeed();
+    /// Seeks by seconds (negative: back), within the recording.
+    void seekBy(double seconds);
+    /// Seeks to step target, within the recording.
+    void seekTo(std::uint32_t target);
+    void restart() { seekTo(0); }
+
+    void onEnter() override;
+    void onExit() override;
+    void visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
+               float parentOpacity) override;
+
+    bool keyPressed(engine::Key key, bool repeat) override;
+    bool touchBegan(const engine::Touch& touch) override;
+    void touchMoved(const engine::Touch& touch) override;
+    void touchEnded(const engine::Touch& touch) override;
+    /// A drag that is cancelled seeks nowhere.
+    void touchCancelled(const engine::Touch& touch) override;
+
+  private:
+    /// A fresh run of the same recording, started at target with these controls.
+    void startAfresh(std::uint32_t target);
+    void carryOver(std::uint32_t target, std::size_t speedIndex, bool held);
+    void applySpeed() const;
+    /// Input came: the panel shows for kPanelSeconds more.
+    void noteInput();
+    void refreshPanel();
+    bool onBar(engine::Vec2 at) const;
+    std::uint32_t stepAt(engine::Vec2 at) const;
+    /// Keys the run's own panels (pause, result) need are left to them.
+    bool takesKey(engine::Key key) const;
+
+    HUD* hud_ = nullptr;
+    HUDRun* game_ = nullptr;
+    RunTape* tape_ = nullptr;
+    std::size_t speedIndex_ = kNormalSpeed;
+    bool held_ = false;
+    /// Steps a fresh run runs at once when it is entered.
+    std::uint32_t startAt_ = 0;
+    /// A fresh run asked for and not yet shown: where it will stand.
+    bool replacing_ = false;
+    std::uint32_t replacingAt_ = 0;
+    double lastInput_ = 0;
+    /// While a finger drags on the bar: where it would seek.
+    bool dragging_ = false;
+    std::uint32_t dragTarget_ = 0;
+
+    engine::Node* panel_ = nullptr;
+    engine::Menu* buttons_ = nullptr;
+    engine::MenuItemToggle* pauseToggle_ = nullptr;
+    engine::LabelBMFont* timeLabel_ = nullptr;
+    engine::LabelBMFont* speedLabel_ = nullptr;
+    engine::Node* barFill_ = nullptr;
+    engine::Node* knob_ = nullptr;
+};
