@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -28,6 +30,8 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "hud/HUD.h"
+#include "hud/ReplayTheatre.h"
 #include "level/LevelFile.h"
 #include "level/Pickup.h"
 #include "level/circle.h"
@@ -336,3 +340,65 @@ static void BM_GameFrameAutopilot(benchmark::State& state) {
     driveFrames(state, false, updateWork, true);
 }
 BENCHMARK(BM_GameFrameAutopilot)->Iterations(6000);
+
+// A seek in a watched run of ten minutes: forward from the start to the end
+// (every step run at once, nothing drawn or heard), and back from the end to
+// a step before it (the run built afresh and run there). The median and worst
+// of 20 seeks each, with the frame that shows where the seek landed.
+static void BM_ReplaySeekToTheEnd(benchmark::State& state) {
+    constexpr int kSteps = 10 * 60 * 60;
+    constexpr int kVehicle = 3;
+    // The built-in driver's run of vehicle 3 on this seed lasts past ten minutes.
+    constexpr std::uint32_t kLongRunSeed = 54;
+    const bool back = state.range(0) != 0;
+    HeadlessGame engine;
+    Director* director = Director::getInstance();
+    Settings::getInstance().setIntegerForKey("number", kVehicle);
+    RunSeeds::seed(kLongRunSeed);
+    Scene* driven = HelloWorld::scene();
+    auto* driver = dynamic_cast<HelloWorld*>(driven->getChildren().front());
+    driven->addChild(Autopilot::create(driver), 0);
+    director->replaceScene(driven);
+    for (int i = 0; i <= kSteps && driver->hero && !director->isPaused(); ++i)
+        director->mainLoop(kFrame);
+    auto recording = std::make_shared<RunRecording>(driver->tape->finish(figuresOf(*driver)));
+    HelloWorld::setWatchedRecording(recording);
+    director->replaceScene(HelloWorld::scene());
+    director->mainLoop(kFrame);
+    const auto theatreNow = [] {
+        const HUD* hud = HUD::ofRunningScene();
+        return hud ? hud->getChildOfType<ReplayTheatre>() : nullptr;
+    };
+    if (!theatreNow()) {
+        state.SkipWithError("no theatre in the watched run");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        // From the start, or from the end.
+        theatreNow()->seekTo(back ? recording->steps : 0);
+        director->mainLoop(kFrame);
+        theatreNow()->togglePause();
+        const auto start = std::chrono::steady_clock::now();
+        theatreNow()->seekTo(back ? recording->steps - 1 : recording->steps);
+        director->mainLoop(kFrame);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ms.push_back(1e3 * seconds);
+        theatreNow()->togglePause();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    state.counters["recorded_s"] = recording->steps * static_cast<double>(kFrame);
+    state.counters["landed_s"] = theatreNow()->positionSeconds();
+    HelloWorld::setWatchedRecording(nullptr);
+}
+BENCHMARK(BM_ReplaySeekToTheEnd)
+    ->ArgName("back")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
