@@ -19,6 +19,7 @@
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/InstructionScene.h"
+#include "frontend/ReplaysScene.h"
 #include "services/GameSharingScene.h"
 #include "services/InterfaceJNI.h"
 #include "services/ServiceSettings.h"
@@ -54,10 +55,12 @@ bool MenuScene::init() {
     AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
     soundToggle_->setSelectedIndex(muted ? 1 : 0);
 
-    std::vector<MenuItem*> items{soundToggle_, playItem,
+    std::vector<MenuItem*> items{soundToggle_,
+                                 playItem,
                                  frameButton("Help", {210, 40}, act(&MenuScene::help)),
                                  frameButton("Credit", {270, 40}, act(&MenuScene::about)),
-                                 frameButton("Reset", {330, 40}, act(&MenuScene::reset))};
+                                 frameButton("Reset", {330, 40}, act(&MenuScene::reset)),
+                                 frameButton("Replays", {390, 40}, act(&MenuScene::replays))};
     // A button whose service has nothing set in this build would only log:
     // it is not shown, and the focus does not stop on it.
     if (isWebAddress(ServiceSettings::current().portfolioPageUrl))
@@ -113,6 +116,10 @@ void MenuScene::play(Ref*) {
 
 void MenuScene::help(Ref*) {
     Director::getInstance()->pushScene(InstructionScene::scene());
+}
+
+void MenuScene::replays(Ref*) {
+    Director::getInstance()->pushScene(ReplaysScene::scene());
 }
 
 void MenuScene::about(Ref*) {

@@ -36,6 +36,8 @@ class MenuScene : public engine::Layer {
     void play(engine::Ref* sender);
     /// Pushes the help pages.
     void help(engine::Ref* sender);
+    /// Pushes the stored replays.
+    void replays(engine::Ref* sender);
     /// Pushes the credits.
     void about(engine::Ref* sender);
     /// Stores "Score" 0, "number" 1 and locks every vehicle but the first; the label keeps

@@ -9,6 +9,7 @@
 #include "engine/services/AudioEngine.h"
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/FrameButton.h"
+#include "frontend/FrontEndInput.h"
 #include "hud/HUD.h"
 #include "hud/HUDLayout.h"
 #include "replay/RaceYourBest.h"
@@ -125,6 +126,11 @@ void HUD::mainscreen(engine::Ref*) {
     // Watching ends here: the runs from the vehicle selection are the player's.
     if (game)
         game->stopWatching();
+    // A run watched from the list of replays goes back to it.
+    if (game && game->isWatched() && director->sceneStackSize() > 1) {
+        popScreen(this);
+        return;
+    }
     director->replaceScene(
         engine::TransitionFade::create(kHomeFadeSeconds, CharacterselectionScene::scene()));
 }

@@ -10,6 +10,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SaveReport.h"
 #include "level/LevelFile.h"
+#include "replay/StoredReplays.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ std::string currentDigest() {
 }  // namespace
 
 std::string BestRuns::pathFor(int vehicle, const std::string& digest) {
-    std::string path = engine::FileUtils::getInstance().getWritablePath();
-    path += "replays/best-";
+    std::string path = replaysFolder();
+    path += "best-";
     path += std::to_string(vehicle);
     if (levelFileName() != kOwnLevelFile) {
         path += '-';

@@ -54,6 +54,8 @@ const Route kRoutes[] = {
     {"achievements", {"Gamesharing", "Achievements"}, "DesktopAchievementsScene", {kBack, kBack}},
     {"social sharing", {"Socialsharing"}, "SocialSharingScene", {kBack}},
     {"a social network", {"Socialsharing", "Twitter"}, "SocialSharingDetailScene", {kBack, kBack}},
+    {"replays", {"Replays"}, "ReplaysScene", {kBack}},
+    {"replays, by Home", {"Replays"}, "ReplaysScene", {"Home"}},
     {"vehicle selection", {"Play"}, "CharacterselectionScene", {kBack}},
     {"a run, home from the pause panel", {"Play", "Play"}, "HelloWorld", {kBack, "Home", kBack}},
     {"a run, played again and left",
