@@ -326,7 +326,9 @@ const char* launchUsage() {
   --seed N                the first run's ground (and the runs after it) from seed N,
                           so a run can be repeated; the menus' colours are not touched
   --replay FILE.vrun      watch a recorded run (in a window, or with --headless), with
-                          the HUD and sounds of the run; it banks and stores nothing
+                          the HUD and sounds of the run; it banks and stores nothing;
+                          the summary adds where it was left ("position_s") and the
+                          speed; any .vrun plays, a copy from the Replays screen too
   --verify                with --replay: play it headless as fast as possible; exit 1
                           when a figure differs from the recording's, 0 when all agree
   --benchmark FILE.vrun   play a recorded run in a window, vsync and pacing off, as fast
@@ -365,6 +367,18 @@ Controls
   F5                      read the --level file again into a new run
   F11                     fullscreen on or off
   F12                     screenshot into the data folder's screenshots/
+
+Watching a replay (--replay, or the Replays screen from the main menu)
+  Space                   pause or play on
+  . (full stop)           one step further (held)
+  , or Left, Right        5 seconds back, 5 seconds on
+  Up or =, Down or -      faster, slower: 1/4x, 1/2x, 1x, 2x, 4x
+  R                       from the start
+  touch or mouse          the panel's buttons; a click or a drag on its bar seeks
+                          there; the panel shows the time and the speed and hides
+                          2 s after the last input
+  Replays screen          Enter watches a row, Delete deletes it (asked first),
+                          "Save a copy" writes it into replays/exported/
 )";
     return text.c_str();
 }

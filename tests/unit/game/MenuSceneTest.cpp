@@ -258,18 +258,18 @@ TEST_F(MenuSceneTest, FocusStartsOnPlayEachTimeTheMenuIsEntered) {
 TEST_F(MenuSceneTest, KeysReachEveryItemAndEnterPressesTheFocusedOne) {
     serveEverything();
     start(MenuScene::scene());
-    // Tab walks the items in reading order; eleven steps come round again.
+    // Tab walks the items in reading order; twelve steps come round again.
     press(Key::Tab);
     auto* focus = childOf<MenuFocus>(menu());
     ASSERT_NE(focus, nullptr);
     MenuItem* first = focus->getFocusedItem();
     ASSERT_NE(first, nullptr);
     std::set<MenuItem*> seen{first};
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         press(Key::Tab);
         seen.insert(focus->getFocusedItem());
     }
-    EXPECT_EQ(seen.size(), 11u);
+    EXPECT_EQ(seen.size(), 12u);
     press(Key::Tab);
     EXPECT_EQ(focus->getFocusedItem(), first);
     while (focus->getFocusedItem() != menu()->soundToggle())
@@ -289,14 +289,14 @@ TEST_F(MenuSceneTest, AButtonWhoseServiceHasNothingSetIsNeitherShownNorFocused) 
         std::size_t stops;
     };
     const Case cases[] = {
-        {"a default build", "", "", "", false, false, false, 8},
-        {"a page of the maker's games", "https://maker.test/games", "", "", true, false, false, 9},
-        {"a store page", "", "https://store.test/velkaro", "", false, true, false, 9},
-        {"the testing group's address", "", "", "testers@maker.test", false, false, true, 9},
+        {"a default build", "", "", "", false, false, false, 9},
+        {"a page of the maker's games", "https://maker.test/games", "", "", true, false, false, 10},
+        {"a store page", "", "https://store.test/velkaro", "", false, true, false, 10},
+        {"the testing group's address", "", "", "testers@maker.test", false, false, true, 10},
         {"pages that are no web addresses", "ftp://maker.test", "store.test", "", false, false,
-         false, 8},
+         false, 9},
         {"everything", "https://maker.test/games", "https://store.test/velkaro",
-         "testers@maker.test", true, true, true, 11},
+         "testers@maker.test", true, true, true, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
