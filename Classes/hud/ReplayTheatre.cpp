@@ -162,7 +162,9 @@ double ReplayTheatre::positionSeconds() const {
 }
 
 bool ReplayTheatre::isPanelShown() const {
-    return director()->getFrameTime() - lastInput_ < kPanelSeconds;
+    // The pause panel and the result cover the run, and the panel with it.
+    return hud_->runState() == HUD::RunState::Playing &&
+           director()->getFrameTime() - lastInput_ < kPanelSeconds;
 }
 
 void ReplayTheatre::togglePause() {
@@ -353,6 +355,8 @@ std::uint32_t ReplayTheatre::stepAt(Vec2 at) const {
 
 bool ReplayTheatre::touchBegan(const engine::Touch& touch) {
     const bool wasShown = isPanelShown();
+    if (hud_->runState() != HUD::RunState::Playing)
+        return false;
     noteInput();
     // A touch on a hidden panel only shows it.
     if (!wasShown || !onBar(touch.location) || replacing_)

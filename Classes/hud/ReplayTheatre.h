@@ -46,6 +46,8 @@ class ReplayTheatre : public engine::Layer {
     double positionSeconds() const;
     double speed() const { return kSpeeds[speedIndex_]; }
     bool isHeld() const { return held_; }
+    /// While the run plays (not under the pause panel or the result), up to
+    /// kPanelSeconds after the last input.
     bool isPanelShown() const;
 
     void togglePause();

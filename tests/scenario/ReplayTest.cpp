@@ -633,6 +633,17 @@ TEST_F(ReplayScenario, HeldTheControlsLandWhereTheySay) {
     EXPECT_TRUE(screenshot("replay-paused"));
     const std::uint8_t* sky = pixel({460, 150});
     EXPECT_GT(sky[0] + sky[1] + sky[2], 100) << "the backgrounds stand where the seek left them";
+    // Under the run's own pause panel the bar is covered and seeks nothing.
+    const std::uint32_t half = theatre->position();
+    press(Key::Escape);
+    ASSERT_EQ(HUD::ofRunningScene()->runState(), HUD::RunState::Paused);
+    EXPECT_FALSE(theatre->isPanelShown());
+    tap(onTheBar(0.1f));
+    tap(onTheBar(0.1f));
+    EXPECT_EQ(theatreOfRunningScene(), theatre);
+    EXPECT_EQ(theatre->position(), half);
+    press(Key::Escape);
+    ASSERT_EQ(HUD::ofRunningScene()->runState(), HUD::RunState::Playing);
     press(Key::R);
     EXPECT_EQ(theatreOfRunningScene()->position(), 0u);
 
