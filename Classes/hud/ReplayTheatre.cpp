@@ -41,8 +41,8 @@ constexpr float kReplayLabelScale = 0.55f;
 constexpr engine::Color3B kReplayLabelColour{250, 200, 40};
 constexpr int kPanelZ = 200;
 
-constexpr std::uint32_t stepsOf(double seconds) {
-    return static_cast<std::uint32_t>(seconds / engine::FixedStep::kStep + 0.5);
+std::uint32_t stepsOf(double seconds) {
+    return static_cast<std::uint32_t>(std::lround(seconds / engine::FixedStep::kStep));
 }
 
 engine::Director* director() {
