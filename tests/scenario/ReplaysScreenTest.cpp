@@ -71,6 +71,17 @@ class ReplaysScreenTest : public FrontEndFixture {
         press(Key::Enter);
         frames(2);
     }
+    // The button at a point of a menu of parent's.
+    static MenuItem* buttonAt(Node* parent, Vec2 at) {
+        for (Node* n : parent->getChildren()) {
+            auto* menu = dynamic_cast<Menu*>(n);
+            for (Node* item : menu ? menu->getChildren() : std::vector<Node*>{}) {
+                if (item->getPosition() == at)
+                    return dynamic_cast<MenuItem*>(item);
+            }
+        }
+        return nullptr;
+    }
     static MenuFocus* focusOf(Node* node) {
         for (Node* child : node->getChildren()) {
             if (auto* focus = dynamic_cast<MenuFocus*>(child))
@@ -155,13 +166,7 @@ TEST_F(ReplaysScreenTest, KeysOnlyThroughReplaysAndBack) {
     start(MenuScene::scene());
     MenuScene* menu = screen<MenuScene>();
     ASSERT_NE(menu, nullptr);
-    MenuItem* replaysButton = nullptr;
-    for (Node* n : menu->getChildren())
-        if (auto* m = dynamic_cast<Menu*>(n))
-            for (Node* item : m->getChildren())
-                if (auto* sprite = dynamic_cast<MenuItemSprite*>(item);
-                    sprite && sprite->getPosition() == Vec2{390, 40})
-                    replaysButton = sprite;
+    MenuItem* replaysButton = buttonAt(menu, {390, 40});
     ASSERT_NE(replaysButton, nullptr);
     choose(focusOf(menu), replaysButton);
     ASSERT_NE(list(), nullptr);
@@ -176,13 +181,7 @@ TEST_F(ReplaysScreenTest, KeysOnlyThroughReplaysAndBack) {
     seconds(1);
     press(Key::Escape);
     ASSERT_EQ(game->hud->runState(), HUD::RunState::Paused);
-    MenuItem* home = nullptr;
-    for (Node* n : game->hud->pausePanel->getChildren())
-        if (auto* m = dynamic_cast<Menu*>(n))
-            for (Node* item : m->getChildren())
-                if (auto* sprite = dynamic_cast<MenuItemSprite*>(item);
-                    sprite && sprite->getPosition() == Vec2{180, 40})
-                    home = sprite;
+    MenuItem* home = buttonAt(game->hud->pausePanel, {180, 40});
     ASSERT_NE(home, nullptr);
     choose(game->hud->focus, home);
     frames(2);
