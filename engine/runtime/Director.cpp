@@ -185,6 +185,7 @@ void Director::mainLoop(float dt) {
     runSteps(dt);
     if (nextScene_)
         setNextScene();
+    countFrameRate(dt);
     drawScene();
     ++context_.framesDrawn;
     AutoreleasePool::instance().drain();
@@ -214,11 +215,28 @@ void Director::runSteps(float dt) {
     }
 }
 
+void Director::setStatsOverlay(Node* overlay) {
+    statsOverlay_ = overlay;
+}
+
+void Director::countFrameRate(float dt) {
+    constexpr double kRateSeconds = 0.5;
+    ++rateFrames_;
+    rateSeconds_ += dt;
+    if (rateSeconds_ < kRateSeconds)
+        return;
+    framesPerSecond_ = static_cast<float>(rateFrames_ / rateSeconds_);
+    rateFrames_ = 0;
+    rateSeconds_ = 0;
+}
+
 void Director::drawScene() {
     queue_.clear();
     queue_.setViewport(Rect({0, 0}, context_.winSize));
     if (runningScene_)
         runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
+    if (displayStats_ && statsOverlay_)
+        statsOverlay_->visit(queue_, AffineTransform::identity(), 1.0f);
     queue_.finish(Rect({0, 0}, context_.winSize));
     drawCallsLastFrame_ = queue_.drawCalls();
     if (context_.backend)
@@ -269,6 +287,11 @@ void Director::reset() {
     fixedStep_.reset();
     gameTime_ = 0;
     drawCallsLastFrame_ = 0;
+    statsOverlay_.reset();
+    displayStats_ = false;
+    framesPerSecond_ = 0;
+    rateFrames_ = 0;
+    rateSeconds_ = 0;
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ namespace engine {
 class ActionManager;
 class Backend;
 class KeyDispatcher;
+class Node;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
@@ -69,8 +70,15 @@ class Director final : public SceneStack {
     bool isAnimating() const { return animating_; }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
+    /// While shown, the stats overlay is drawn over the running scene.
     void setDisplayStats(bool show) { displayStats_ = show; }
     bool isDisplayStats() const { return displayStats_; }
+    /// The node drawn over every scene while the stats are shown (a frame rate
+    /// counter); it is only drawn, never entered or scheduled. Null for none.
+    void setStatsOverlay(Node* overlay);
+    /// Frames drawn per second of real time, over the last half second or
+    /// more; 0 before the first half second.
+    float getFramesPerSecond() const { return framesPerSecond_; }
 
     /// One frame that took dt seconds of real time: input, the steps due,
     /// draw, drain. Input events are taken from the backend and from
@@ -128,6 +136,7 @@ class Director final : public SceneStack {
     void setNextScene();
     void dispatchInput();
     void runSteps(float dt);
+    void countFrameRate(float dt);
     void drawScene();
 
     RefPtr<Scene> runningScene_;
@@ -144,6 +153,11 @@ class Director final : public SceneStack {
     FixedStep fixedStep_;
     double gameTime_ = 0;
     int drawCallsLastFrame_ = 0;
+    RefPtr<Node> statsOverlay_;
+    float framesPerSecond_ = 0;
+    // Frames and real seconds counted towards the next frame rate.
+    int rateFrames_ = 0;
+    double rateSeconds_ = 0;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
