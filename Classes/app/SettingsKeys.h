@@ -44,6 +44,10 @@ inline constexpr const char* kWindowPlaced = "windowPlaced";
 /// kept in the settings file in the data folder.
 inline constexpr const char* kOptionKeys[] = {
     kMute,              // the sound switch
+    kMusicVolume,       // the music's volume
+    kEffectsVolume,     // the effects' volume
+    kVsync,             // the frame waits for the display
+    kShowFps,           // the frame rate counter
     kGhostHidden,       // the ghost switch
     kWindowX,           // the window's place, left
     kWindowY,           // and top
