@@ -365,6 +365,12 @@ Controls
   F5                      read the --level file again into a new run
   F11                     fullscreen on or off
   F12                     screenshot into the data folder's screenshots/
+
+Options (the gear on the main menu and on the pause panel)
+  music and effects volume (sliders: drag them, or Left and Right), window size,
+  fullscreen, vsync, the ghost shown and the frame rate counter; each applies at
+  once and is kept in the options file, which Reset leaves alone. --no-vsync and
+  --uncapped win over the stored vsync, --size and --fullscreen over the window.
 )";
     return text.c_str();
 }
