@@ -195,10 +195,7 @@ void HeadlessBackend::queueKey(Key key, bool down) {
 }
 
 void HeadlessBackend::queuePad(PadButton button, bool down) {
-    InputEvent event;
-    event.type = down ? InputEvent::Type::PadDown : InputEvent::Type::PadUp;
-    event.button = button;
-    pending_.push_back(event);
+    pending_.push_back(InputEvent::padPress(button, down));
 }
 
 void HeadlessBackend::queueEvent(const InputEvent& event) {

@@ -23,16 +23,11 @@ Node* picture(Size size) {
 }
 
 InputEvent key(Key k, bool repeat = false) {
-    InputEvent e = InputEvent::keyPress(k, true);
-    e.repeat = repeat;
-    return e;
+    return InputEvent::keyPress(k, true, repeat);
 }
 
 InputEvent pad(PadButton b) {
-    InputEvent e;
-    e.type = InputEvent::Type::PadDown;
-    e.button = b;
-    return e;
+    return InputEvent::padPress(b, true);
 }
 
 InputEvent touch(InputEvent::Type type, Vec2 at) {
