@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     BackendConfig config =
         headless ? window_settings::fromCommandLine(options) : window_settings::windowFor(options);
     config.mute = options.mute;
-    config.vsync = options.vsync;
+    config.vsync = config.vsync && options.vsync;
     config.paced = options.paced;
     config.drawRecordPath = options.recordDraws;
     // The replay benchmark: frames as fast as they go, each one step.

@@ -18,6 +18,8 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/MessageBox.h"
+#include "frontend/FrameRateCounter.h"
+#include "frontend/GameOptions.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
@@ -51,6 +53,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         return false;
     tellAboutSaves();
     loadSharedAssets();
+    applyOptions();
     // The interstitial ads start and the promotion download runs here, before
     // the first scene.
     startAdsAndPromotion(settings);
@@ -112,6 +115,14 @@ void GameApplication::setUpScreen() {
     director->setContentScaleFactor(2.0f);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+}
+
+void GameApplication::applyOptions() {
+    // Every start, not only the menu's: a run started from the command line
+    // plays at the stored volumes too.
+    game_options::applySound();
+    Director::getInstance()->setStatsOverlay(FrameRateCounter::create());
+    game_options::applyDisplay();
 }
 
 bool GameApplication::checkStartupFiles() {

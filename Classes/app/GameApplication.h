@@ -74,6 +74,8 @@ class GameApplication : public engine::Application {
     /// data folder another game holds, and of every save that fails later.
     void tellAboutSaves();
     void loadSharedAssets();
+    /// The stored volumes and the frame rate counter.
+    void applyOptions();
     bool firstSceneIsLogo() const;
     engine::Scene* firstScene();
 

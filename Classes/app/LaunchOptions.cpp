@@ -379,6 +379,11 @@ Watching a replay (--replay, or the Replays screen from the main menu)
                           2 s after the last input
   Replays screen          Enter watches a row, Delete deletes it (asked first),
                           "Save a copy" writes it into replays/exported/
+Options (the gear on the main menu and on the pause panel)
+  music and effects volume (sliders: drag them, or Left and Right), window size,
+  fullscreen, vsync, the ghost shown and the frame rate counter; each applies at
+  once and is kept in the options file, which Reset leaves alone. --no-vsync and
+  --uncapped win over the stored vsync, --size and --fullscreen over the window.
 )";
     return text.c_str();
 }

@@ -22,6 +22,14 @@ inline constexpr const char* kSocial = "social";
 /// 1 once the player has chosen not to see ghosts.
 inline constexpr const char* kGhostHidden = "ghost_hidden";
 
+/// The music's and the effects' volume, 0 to 100 % (100 when not stored).
+inline constexpr const char* kMusicVolume = "musicVolume";
+inline constexpr const char* kEffectsVolume = "effectsVolume";
+/// 1 (the default): the frame waits for the display.
+inline constexpr const char* kVsync = "vsync";
+/// 1 shows the frame rate in a corner.
+inline constexpr const char* kShowFps = "showFps";
+
 /// The desktop window's place, size and fullscreen.
 inline constexpr const char* kWindowX = "windowX";
 inline constexpr const char* kWindowY = "windowY";
@@ -36,6 +44,10 @@ inline constexpr const char* kWindowPlaced = "windowPlaced";
 /// kept in the settings file in the data folder.
 inline constexpr const char* kOptionKeys[] = {
     kMute,              // the sound switch
+    kMusicVolume,       // the music's volume
+    kEffectsVolume,     // the effects' volume
+    kVsync,             // the frame waits for the display
+    kShowFps,           // the frame rate counter
     kGhostHidden,       // the ghost switch
     kWindowX,           // the window's place, left
     kWindowY,           // and top

@@ -3,12 +3,15 @@
 #include "app/LaunchOptions.h"
 #include "app/SettingsKeys.h"
 #include "engine/resources/Settings.h"
+#include "frontend/GameOptions.h"
 
 namespace window_settings {
 
 namespace {
 bool sane(int width, int height) {
-    return width >= kMinWidth && height >= kMinHeight && width <= kMaxSide && height <= kMaxSide;
+    using namespace game_options;
+    return width >= kMinWindowWidth && height >= kMinWindowHeight && width <= kMaxWindowSide &&
+           height <= kMaxWindowSide;
 }
 }  // namespace
 
@@ -24,19 +27,18 @@ engine::BackendConfig windowFor(const LaunchOptions& options) {
     engine::BackendConfig config = fromCommandLine(options);
     engine::Settings& stored = engine::Settings::getInstance();
     if (!options.sizeGiven) {
-        const int width = stored.getIntegerForKey(settings_keys::kWindowWidth, 0);
-        const int height = stored.getIntegerForKey(settings_keys::kWindowHeight, 0);
-        if (sane(width, height)) {
-            config.windowWidth = width;
-            config.windowHeight = height;
-        }
+        const engine::PixelSize size =
+            game_options::storedWindowSize({config.windowWidth, config.windowHeight});
+        config.windowWidth = size.width;
+        config.windowHeight = size.height;
         if (stored.getIntegerForKey(settings_keys::kWindowPlaced, 0) == 1) {
             config.windowX = stored.getIntegerForKey(settings_keys::kWindowX, 0);
             config.windowY = stored.getIntegerForKey(settings_keys::kWindowY, 0);
         }
     }
     if (!options.fullscreen)
-        config.fullscreen = stored.getIntegerForKey(settings_keys::kWindowFullscreen, 0) == 1;
+        config.fullscreen = game_options::readSwitch(settings_keys::kWindowFullscreen, false);
+    config.vsync = game_options::vsync();
     return config;
 }
 

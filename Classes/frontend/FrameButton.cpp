@@ -27,6 +27,10 @@ MenuItemSprite* textButton(const std::string& text, Vec2 at, float scale, Color3
     normal->setColor(colour);
     held->setColor(colour);
     auto* item = MenuItemSprite::create(normal, held, std::move(action));
+    // The item is the text as drawn, so the focus frame and a finger find it
+    // there and not over its neighbours.
+    const Size drawn = normal->getContentSize();
+    item->setContentSize({drawn.width * scale, drawn.height * scale});
     item->setPosition(at);
     return item;
 }

@@ -18,7 +18,9 @@
 #include "frontend/ConfirmPanel.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
+#include "frontend/GameOptions.h"
 #include "frontend/InstructionScene.h"
+#include "frontend/OptionsScene.h"
 #include "frontend/ReplaysScene.h"
 #include "services/GameSharingScene.h"
 #include "services/InterfaceJNI.h"
@@ -48,19 +50,20 @@ bool MenuScene::init() {
         MenuItemSprite::createWithFrameNames("Soundoff1.png", "Soundoff2.png", nullptr);
     soundToggle_ =
         MenuItemToggle::createWithCallback(act(&MenuScene::mutemusic), soundOn, soundOff);
-    soundToggle_->setPosition(150, 40);
+    soundToggle_->setPosition(110, 40);
 
-    const bool muted = Settings::getInstance().getIntegerForKey(settings_keys::kMute, 0) != 0;
-    applyVolume(muted);
+    game_options::applySound();
     AudioEngine::getInstance()->playBackgroundMusic(sounds::kMenuMusic);
-    soundToggle_->setSelectedIndex(muted ? 1 : 0);
+    soundToggle_->setSelectedIndex(game_options::muted() ? 1 : 0);
 
+    // The bottom row, 55 apart: room for six round buttons between the side columns.
     std::vector<MenuItem*> items{soundToggle_,
                                  playItem,
-                                 frameButton("Help", {210, 40}, act(&MenuScene::help)),
-                                 frameButton("Credit", {270, 40}, act(&MenuScene::about)),
-                                 frameButton("Reset", {330, 40}, act(&MenuScene::reset)),
-                                 frameButton("Replays", {390, 40}, act(&MenuScene::replays))};
+                                 frameButton("Help", {165, 40}, act(&MenuScene::help)),
+                                 frameButton("Credit", {220, 40}, act(&MenuScene::about)),
+                                 frameButton("Reset", {275, 40}, act(&MenuScene::reset)),
+                                 frameButton("Options", {330, 40}, act(&MenuScene::options)),
+                                 frameButton("Replays", {385, 40}, act(&MenuScene::replays))};
     // A button whose service has nothing set in this build would only log:
     // it is not shown, and the focus does not stop on it.
     if (isWebAddress(ServiceSettings::current().portfolioPageUrl))
@@ -93,21 +96,13 @@ bool MenuScene::init() {
     return true;
 }
 
-void MenuScene::applyVolume(bool muted) {
-    const float volume = muted ? 0.0f : 1.0f;
-    AudioEngine::getInstance()->setBackgroundMusicVolume(volume);
-    AudioEngine::getInstance()->setEffectsVolume(volume);
-}
-
 void MenuScene::changecolor(float) {
     replacePaletteBackground(this, background, menuPalette, nextPaletteIndex());
 }
 
 void MenuScene::mutemusic(Ref*) {
-    const bool muted = soundToggle_->getSelectedIndex() == 1;
-    applyVolume(muted);
-    Settings::getInstance().setIntegerForKey(settings_keys::kMute, muted ? 1 : 0);
-    Settings::getInstance().flush();
+    game_options::setMuted(soundToggle_->getSelectedIndex() == 1);
+    game_options::save();
 }
 
 void MenuScene::play(Ref*) {
@@ -124,6 +119,10 @@ void MenuScene::replays(Ref*) {
 
 void MenuScene::about(Ref*) {
     Director::getInstance()->pushScene(AboutScene::scene());
+}
+
+void MenuScene::options(Ref*) {
+    Director::getInstance()->pushScene(OptionsScene::scene());
 }
 
 void MenuScene::confirmFirst(const char* question, void (*action)()) {

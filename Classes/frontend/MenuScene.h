@@ -13,7 +13,7 @@ class MenuItemToggle;
 
 /// The main menu: starts a game by way of the vehicle selection, switches the
 /// sound, resets progress, shows the token balance and leads to the help,
-/// credits, leaderboard and social screens. More games, rating and the testing
+/// credits, options, leaderboard and social screens. More games, rating and the testing
 /// group are shown only where their service has what it needs (a page, a store
 /// page, an address; the Android host's own). Its flat background changes
 /// colour once a second.
@@ -30,7 +30,7 @@ class MenuScene : public engine::Layer {
     const char* className() const override { return "MenuScene"; }
 
     /// The sound toggle's action: its index has already moved on; 1 silences
-    /// and stores "mute" = 1, 0 restores the sound and stores "mute" = 0.
+    /// and stores "mute" = 1, 0 restores the volumes and stores "mute" = 0.
     void mutemusic(engine::Ref* sender);
     /// Replaces the menu with the vehicle selection.
     void play(engine::Ref* sender);
@@ -40,6 +40,8 @@ class MenuScene : public engine::Layer {
     void replays(engine::Ref* sender);
     /// Pushes the credits.
     void about(engine::Ref* sender);
+    /// Pushes the options.
+    void options(engine::Ref* sender);
     /// Stores "Score" 0, "number" 1 and locks every vehicle but the first; the label keeps
     /// its text until the menu is created anew. On the desktop only after Yes
     /// on a question.
@@ -71,7 +73,6 @@ class MenuScene : public engine::Layer {
     engine::LabelBMFont* tokenLabel() const { return tokenLabel_; }
 
   private:
-    static void applyVolume(bool muted);
     static void resetProgress();
     /// Runs action at once where the host confirms by itself, else after Yes
     /// on a question over the menu.

@@ -71,6 +71,8 @@ class HUD : public engine::Layer {
     void decrement(engine::Ref* sender);
     /// Sound switch: its index 1 silences music and effects, stored as "mute".
     void mutemusic(engine::Ref* sender);
+    /// Options: pushes the options over the paused run.
+    void optionsScreen(engine::Ref* sender);
     /// Shows help page 1 to 4 on the pause panel; other pages do nothing.
     void InstructionScreen(int page);
     /// A fresh run in a new game scene.
@@ -96,6 +98,9 @@ class HUD : public engine::Layer {
     /// "playing", "paused" (help pages included), "ending" or "game_over".
     static const char* runStateName(RunState state);
 
+    /// Uncovered by the options: the pause panel's switches and the ghost
+    /// follow what was set there.
+    void onEnter() override;
     bool touchBegan(const engine::Touch& touch) override;
     bool keyPressed(engine::Key key, bool repeat) override;
     bool padPressed(engine::PadButton button) override;

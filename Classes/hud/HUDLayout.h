@@ -38,6 +38,9 @@ constexpr int kHelpPageZ = 5;
 constexpr int kSoundOn = 0;
 constexpr int kSoundOff = 1;
 constexpr Vec2 kGhostSwitchPosition{240, 100};
+// In the panel's top right corner, beside its title: the row below is
+// captioned by the panel's picture.
+constexpr Vec2 kPauseOptionsPosition{374, 262};
 constexpr float kGhostSwitchScale = 0.6f;
 constexpr engine::Color3B kGhostSwitchColour{40, 44, 70};
 

@@ -1,28 +1,17 @@
 #include <string>
 
-#include "app/SettingsKeys.h"
-#include "engine/resources/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
-#include "engine/services/AudioEngine.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
+#include "frontend/GameOptions.h"
+#include "frontend/OptionsScene.h"
 #include "hud/HUD.h"
 #include "hud/HUDLayout.h"
 #include "replay/GhostRun.h"
 
 using engine::Vec2;
 using namespace hud_layout;
-
-namespace {
-
-void setVolumes(float volume) {
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    audio->setBackgroundMusicVolume(volume);
-    audio->setEffectsVolume(volume);
-}
-
-}  // namespace
 
 void HUD::pausescreen(engine::Ref*) {
     // Only a playing run pauses: a second panel would be left behind for good.
@@ -45,7 +34,9 @@ void HUD::pausescreen(engine::Ref*) {
         soundToggle, frameButton("Home", {180, 40}, [this](engine::Ref* s) { mainscreen(s); }),
         frameButton("Exit", {240, 40}, [this](engine::Ref* s) { remvoelayer(s); }),
         frameButton("Help", {300, 40}, [this](engine::Ref* s) { instructionlayer(s); }),
-        frameButton("Repeat", {360, 40}, [this](engine::Ref* s) { replay(s); }));
+        frameButton("Repeat", {360, 40}, [this](engine::Ref* s) { replay(s); }),
+        frameButton("Options", kPauseOptionsPosition,
+                    [this](engine::Ref* s) { optionsScreen(s); }));
     ghostToggle = engine::MenuItemToggle::createWithCallback(
         [this](engine::Ref*) { toggleGhost(); },
         textButton("Ghost: shown", {0, 0}, kGhostSwitchScale, kGhostSwitchColour, nullptr),
@@ -56,13 +47,8 @@ void HUD::pausescreen(engine::Ref*) {
     menu->setPosition({0, 0});
     pausePanel->addChild(menu);
 
-    if (engine::Settings::getInstance().getIntegerForKey(settings_keys::kMute, 0) == 0) {
-        setVolumes(1.0f);
-        soundToggle->setSelectedIndex(kSoundOn);
-    } else {
-        setVolumes(0.0f);
-        soundToggle->setSelectedIndex(kSoundOff);
-    }
+    game_options::applySound();
+    soundToggle->setSelectedIndex(game_options::muted() ? kSoundOff : kSoundOn);
     addFocus(menu);
 }
 
@@ -70,15 +56,24 @@ void HUD::mutemusic(engine::Ref* sender) {
     auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
     if (!toggle)
         return;
-    engine::Settings& settings = engine::Settings::getInstance();
-    if (toggle->getSelectedIndex() == kSoundOff) {
-        setVolumes(0.0f);
-        settings.setIntegerForKey(settings_keys::kMute, 1);
-    } else {
-        setVolumes(1.0f);
-        settings.setIntegerForKey(settings_keys::kMute, 0);
-    }
-    settings.flush();
+    game_options::setMuted(toggle->getSelectedIndex() == kSoundOff);
+    game_options::save();
+}
+
+void HUD::onEnter() {
+    Layer::onEnter();
+    if (game)
+        game->showGhost(ghostShown());
+    if (ghostToggle)
+        ghostToggle->setSelectedIndex(ghostShown() ? 0 : 1);
+    if (soundToggle)
+        soundToggle->setSelectedIndex(game_options::muted() ? kSoundOff : kSoundOn);
+}
+
+void HUD::optionsScreen(engine::Ref*) {
+    if (state != RunState::Paused || leaving)
+        return;
+    engine::Director::getInstance()->pushScene(OptionsScene::scene());
 }
 
 void HUD::remvoelayer(engine::Ref*) {

@@ -11,6 +11,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/TextureDevice.h"
 
@@ -116,6 +117,15 @@ class Backend : public TextureDevice {
     /// platform has no window to switch.
     virtual bool setFullscreen(bool /*on*/) { return false; }
     virtual bool isFullscreen() const { return false; }
+    /// Gives the window's drawing area this size, kept on its display and
+    /// shrunk to fit it (see WindowPlacement.h). False without a window and
+    /// while fullscreen.
+    virtual bool setWindowSize(int /*width*/, int /*height*/) { return false; }
+    /// The displays a window can stand on; empty where there is none.
+    virtual std::vector<DisplayArea> displays() const { return {}; }
+    /// Whether the present waits for the display from now on. False where the
+    /// platform cannot switch it.
+    virtual bool setVsync(bool /*on*/) { return false; }
     /// The window's place now, to open the next one where this one was.
     virtual WindowPlace windowPlace() const = 0;
 

@@ -133,11 +133,19 @@ struct InputEvent {
         event.location = at;
         return event;
     }
-    /// A key going down or up.
-    static InputEvent keyPress(Key key, bool down) {
+    /// A key going down (or its auto-repeat) or up.
+    static InputEvent keyPress(Key key, bool down, bool repeat = false) {
         InputEvent event;
         event.type = down ? Type::KeyDown : Type::KeyUp;
         event.key = key;
+        event.repeat = repeat;
+        return event;
+    }
+    /// A controller button going down or up.
+    static InputEvent padPress(PadButton button, bool down) {
+        InputEvent event;
+        event.type = down ? Type::PadDown : Type::PadUp;
+        event.button = button;
         return event;
     }
 };

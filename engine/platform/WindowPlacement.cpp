@@ -61,4 +61,29 @@ ScreenRect placeWindow(const ScreenRect& wanted, const std::vector<DisplayArea>&
     return placed;
 }
 
+std::vector<PixelSize> windowSizeChoices(PixelSize design, const std::vector<DisplayArea>& displays,
+                                         const WindowFrame& frame) {
+    // In halves of the design size: 1x, 1.5x ... 4x.
+    constexpr int kSmallest = 2, kLargest = 8;
+    int roomWidth = 2 * design.width, roomHeight = 2 * design.height;
+    if (!displays.empty()) {
+        const auto area = [](const DisplayArea& d) {
+            return static_cast<long>(d.usable.width) * d.usable.height;
+        };
+        const ScreenRect& usable =
+            std::max_element(displays.begin(), displays.end(), [&](const auto& a, const auto& b) {
+                return area(a) < area(b);
+            })->usable;
+        roomWidth = usable.width - frame.left - frame.right;
+        roomHeight = usable.height - frame.top - frame.bottom;
+    }
+    std::vector<PixelSize> sizes;
+    for (int halves = kSmallest; halves <= kLargest; ++halves) {
+        const PixelSize size{design.width * halves / 2, design.height * halves / 2};
+        if (halves == kSmallest || (size.width <= roomWidth && size.height <= roomHeight))
+            sizes.push_back(size);
+    }
+    return sizes;
+}
+
 }  // namespace engine

@@ -51,4 +51,18 @@ inline constexpr int kGripHeight = 32;
 ScreenRect placeWindow(const ScreenRect& wanted, const std::vector<DisplayArea>& displays,
                        const WindowFrame& frame);
 
+/// A size in pixels.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+/// The window sizes a player is offered: the design size times 1, 1.5, 2,
+/// 2.5 ... 4 whose frame fits the usable area of the largest display, smallest
+/// first. The design size itself is always offered; with no display known,
+/// the sizes up to twice the design size are.
+std::vector<PixelSize> windowSizeChoices(PixelSize design, const std::vector<DisplayArea>& displays,
+                                         const WindowFrame& frame);
+
 }  // namespace engine

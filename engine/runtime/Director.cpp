@@ -191,6 +191,7 @@ void Director::mainLoop(float dt) {
     if (nextScene_)
         setNextScene();
     runStepsAhead();
+    countFrameRate(dt);
     drawScene();
     ++context_.framesDrawn;
     AutoreleasePool::instance().drain();
@@ -243,11 +244,28 @@ void Director::setTimeScale(double scale) {
     timeScale_ = scale >= 0 && std::isfinite(scale) ? scale : 1;
 }
 
+void Director::setStatsOverlay(Node* overlay) {
+    statsOverlay_ = overlay;
+}
+
+void Director::countFrameRate(float dt) {
+    constexpr double kRateSeconds = 0.5;
+    ++rateFrames_;
+    rateSeconds_ += dt;
+    if (rateSeconds_ < kRateSeconds)
+        return;
+    framesPerSecond_ = static_cast<float>(rateFrames_ / rateSeconds_);
+    rateFrames_ = 0;
+    rateSeconds_ = 0;
+}
+
 void Director::drawScene() {
     queue_.clear();
     queue_.setViewport(Rect({0, 0}, context_.winSize));
     if (runningScene_)
         runningScene_->visit(queue_, AffineTransform::identity(), 1.0f);
+    if (displayStats_ && statsOverlay_)
+        statsOverlay_->visit(queue_, AffineTransform::identity(), 1.0f);
     queue_.finish(Rect({0, 0}, context_.winSize));
     drawCallsLastFrame_ = queue_.drawCalls();
     if (context_.backend)
@@ -301,6 +319,11 @@ void Director::reset() {
     timeScale_ = 1;
     stepsAhead_ = 0;
     drawCallsLastFrame_ = 0;
+    statsOverlay_.reset();
+    displayStats_ = false;
+    framesPerSecond_ = 0;
+    rateFrames_ = 0;
+    rateSeconds_ = 0;
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ namespace engine {
 class ActionManager;
 class Backend;
 class KeyDispatcher;
+class Node;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
@@ -69,6 +70,7 @@ class Director final : public SceneStack {
     bool isAnimating() const { return animating_; }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
+    /// While shown, the stats overlay is drawn over the running scene.
     void setDisplayStats(bool show) { displayStats_ = show; }
     /// Playback speed: a frame's real time counts scale times towards the
     /// steps due (a replay watched slower or faster), so a frame runs up to
@@ -84,6 +86,12 @@ class Director final : public SceneStack {
     /// Steps asked for by stepAhead that have not run yet.
     std::uint64_t getStepsAhead() const { return stepsAhead_; }
     bool isDisplayStats() const { return displayStats_; }
+    /// The node drawn over every scene while the stats are shown (a frame rate
+    /// counter); it is only drawn, never entered or scheduled. Null for none.
+    void setStatsOverlay(Node* overlay);
+    /// Frames drawn per second of real time, over the last half second or
+    /// more; 0 before the first half second.
+    float getFramesPerSecond() const { return framesPerSecond_; }
 
     /// One frame that took dt seconds of real time: input, the steps due,
     /// draw, drain. Input events are taken from the backend and from
@@ -147,6 +155,7 @@ class Director final : public SceneStack {
     void runStepsAhead();
     /// One step: the scheduler's updates and interval callbacks, then the actions.
     void step();
+    void countFrameRate(float dt);
     void drawScene();
 
     RefPtr<Scene> runningScene_;
@@ -166,6 +175,11 @@ class Director final : public SceneStack {
     double timeScale_ = 1;
     std::uint64_t stepsAhead_ = 0;
     int drawCallsLastFrame_ = 0;
+    RefPtr<Node> statsOverlay_;
+    float framesPerSecond_ = 0;
+    // Frames and real seconds counted towards the next frame rate.
+    int rateFrames_ = 0;
+    double rateSeconds_ = 0;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

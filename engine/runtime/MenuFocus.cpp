@@ -259,10 +259,12 @@ bool MenuFocus::run(Command command) {
         return false;
     switch (command) {
         case Command::Left:
-            moveInDirection({-1, 0});
+            if (!focused_->stepBy(-1))
+                moveInDirection({-1, 0});
             break;
         case Command::Right:
-            moveInDirection({1, 0});
+            if (!focused_->stepBy(1))
+                moveInDirection({1, 0});
             break;
         case Command::Up:
             moveInDirection({0, 1});

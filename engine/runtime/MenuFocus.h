@@ -2,7 +2,8 @@
 
 // Keyboard and controller focus over the items of a screen's menus. Add it to
 // the screen above its menus; while it is running it takes keys:
-//   arrows / d-pad     the nearest item in that direction (wrapping round)
+//   arrows / d-pad     the nearest item in that direction (wrapping round);
+//                      left and right step a focused slider instead
 //   Tab, Shift+Tab     the next / previous item in reading order
 //   Enter, Space, A    presses the focused item as a finger would
 // Nothing is shown until the first of these keys, which only shows the focus.

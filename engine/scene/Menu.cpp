@@ -55,12 +55,18 @@ bool Menu::touchBegan(const Touch& touch) {
     tracked_ = item;
     trackedTouch_ = touch.id;
     item->selected();
+    if (item->followsFinger())
+        item->fingerAt(touch.location);
     return true;
 }
 
 void Menu::touchMoved(const Touch& touch) {
     if (touch.id != trackedTouch_)
         return;
+    if (tracked_->followsFinger()) {
+        tracked_->fingerAt(touch.location);
+        return;
+    }
     const bool over = itemAt(touch.location) == tracked_.get();
     if (over && !tracked_->isSelected())
         tracked_->selected();
@@ -75,6 +81,11 @@ void Menu::touchEnded(const Touch& touch) {
     // menu and the item stay alive until the press is over.
     RefPtr<Menu> keep(this);
     RefPtr<MenuItem> item = tracked_;
+    if (item->followsFinger()) {
+        item->fingerAt(touch.location);
+        stopTracking();
+        return;
+    }
     stopTracking();
     if (itemAt(touch.location) == item.get())
         item->activate();

@@ -4,7 +4,8 @@
 // other handler, and claims (and swallows) only a touch that begins on one of
 // its items. That item is selected while the finger is on it and activated
 // when the finger lifts on it; a finger that lifts anywhere else activates
-// nothing. One touch at a time.
+// nothing. An item that follows the finger (a slider) is handed where it goes
+// instead, until it lifts. One touch at a time.
 
 #include <vector>
 

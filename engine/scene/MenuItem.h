@@ -37,6 +37,14 @@ class MenuItem : public Node {
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     /// Where a touch hits the item, in its own space.
     Rect hitRect() const { return {{0, 0}, getContentSize()}; }
+    /// An item that follows a finger (a slider) is handed every place, in
+    /// design coordinates, its finger goes down on and moves to, also off the
+    /// item, and is never activated by a touch.
+    virtual bool followsFinger() const { return false; }
+    virtual void fingerAt(Vec2 /*location*/) {}
+    /// The focus keys' left (-1) and right (+1) on the focused item: true when
+    /// the item took them (a slider steps), false to move the focus on.
+    virtual bool stepBy(int /*steps*/) { return false; }
 
   private:
     static std::string& pressSound();

@@ -21,6 +21,7 @@
 #include "frontend/InstructionScene.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
+#include "frontend/OptionsScene.h"
 #include "scene/HelloWorld.h"
 #include "services/DesktopNativeCalls.h"
 #include "support/TestHttpServer.h"
@@ -32,8 +33,8 @@ using namespace engine;
 namespace {
 
 // Item positions, as the screens place them.
-constexpr Vec2 kMenuPlay{240, 160}, kMenuSound{150, 40}, kMenuHelp{210, 40}, kMenuCredits{270, 40},
-    kMenuReset{330, 40};
+constexpr Vec2 kMenuPlay{240, 160}, kMenuSound{110, 40}, kMenuHelp{165, 40}, kMenuCredits{220, 40},
+    kMenuReset{275, 40}, kMenuOptions{330, 40};
 constexpr Vec2 kSelHome{40, 40}, kSelLeft{70, 160}, kSelRight{410, 160}, kSelPlay{430, 50},
     kSelBuy{240, 40};
 constexpr Vec2 kHelpHome{240, 40}, kCreditsHome{40, 40}, kNo{400, 50};
@@ -130,6 +131,57 @@ TEST_F(FrontEndTest, ResetStoresZeroWhileTheLabelKeepsTheOldBalance) {
     EXPECT_EQ(stored("character4"), 0);
     EXPECT_EQ(stored("mute"), 1);
     EXPECT_EQ(tokens(), "2500");
+}
+
+// The volumes had two owners (the menu's and the pause panel's switches, each
+// setting full volume): the switch now silences and gives back the volumes set.
+TEST_F(FrontEndTest, OptionsSetTheVolumesAtOnceAndTheSoundSwitchOnlySilencesThem) {
+    const auto music = [] { return AudioEngine::getInstance()->getBackgroundMusicVolume(); };
+    const auto effects = [] { return AudioEngine::getInstance()->getEffectsVolume(); };
+    store("Score", 2500);
+    start(MenuScene::scene());
+    tap(kMenuOptions);
+    OptionsScene* options = screen<OptionsScene>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(director()->sceneStackSize(), 2u);
+    ASSERT_TRUE(screenshot("fe-options"));
+
+    // A finger down a fifth of the way along the music track, the effects'
+    // knob dragged to the middle.
+    MenuItemSlider* slider = options->musicSlider();
+    const Vec2 origin = slider->convertToWorldSpace({slider->trackLeft(), 0});
+    const float y = slider->getPosition().y;
+    tap({origin.x + slider->trackLength() * 0.2f, y});
+    EXPECT_EQ(stored("musicVolume"), 20);
+    EXPECT_FLOAT_EQ(music(), 0.2f);
+    const float effectsY = options->effectsSlider()->getPosition().y;
+    backend.queueTouch(InputEvent::Type::TouchBegan, 1, {origin.x + 10, effectsY});
+    frames(1);
+    backend.queueTouch(InputEvent::Type::TouchMoved, 1,
+                       {origin.x + slider->trackLength() * 0.5f, effectsY + 30});
+    frames(1);
+    backend.queueTouch(InputEvent::Type::TouchEnded, 1,
+                       {origin.x + slider->trackLength() * 0.5f, effectsY + 30});
+    frames(1);
+    EXPECT_EQ(stored("effectsVolume"), 50);
+    EXPECT_FLOAT_EQ(effects(), 0.5f);
+
+    press(Key::Escape);
+    ASSERT_NE(menu(), nullptr);
+    tap(kMenuSound);  // off
+    EXPECT_EQ(music(), 0.0f);
+    EXPECT_EQ(effects(), 0.0f);
+    EXPECT_EQ(stored("musicVolume"), 20) << "silenced, not forgotten";
+    tap(kMenuSound);  // on
+    EXPECT_FLOAT_EQ(music(), 0.2f);
+    EXPECT_FLOAT_EQ(effects(), 0.5f);
+
+    // Reset is progress only.
+    tap(kMenuReset);
+    tap({170, 130});  // Yes
+    EXPECT_EQ(stored("Score"), 0);
+    EXPECT_EQ(stored("musicVolume"), 20);
+    EXPECT_EQ(stored("effectsVolume"), 50);
 }
 
 TEST_F(FrontEndTest, HelpAndCreditsAlwaysReturnToTheSameMenu) {

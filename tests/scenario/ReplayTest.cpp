@@ -199,8 +199,8 @@ TEST_F(ReplayScenario, TheLastVehiclePlaysFromTheCommandLineIsRecordedBoughtAndR
     // Reset, answered Yes, locks it again.
     start(MenuScene::scene());
     frames(1);
-    tap({330, 40});
-    tap({170, 130});
+    tap({275, 40});   // Reset
+    tap({170, 130});  // Yes
     EXPECT_EQ(settings.getIntegerForKey("character" + number, 0), 0);
 }
 

@@ -166,7 +166,7 @@ TEST_F(ReplaysScreenTest, KeysOnlyThroughReplaysAndBack) {
     start(MenuScene::scene());
     MenuScene* menu = screen<MenuScene>();
     ASSERT_NE(menu, nullptr);
-    MenuItem* replaysButton = buttonAt(menu, {390, 40});
+    MenuItem* replaysButton = buttonAt(menu, {385, 40});
     ASSERT_NE(replaysButton, nullptr);
     choose(focusOf(menu), replaysButton);
     ASSERT_NE(list(), nullptr);

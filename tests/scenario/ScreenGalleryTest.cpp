@@ -15,6 +15,7 @@
 #include "frontend/InstructionScene.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
+#include "frontend/OptionsScene.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharingScene.h"
 #include "services/ProfileEventHandler.h"
@@ -65,6 +66,7 @@ TEST_P(ScreenGallery, EveryScreen) {
         {"selection", CharacterselectionScene::scene},
         {"help", InstructionScene::scene},
         {"credits", AboutScene::scene},
+        {"options", OptionsScene::scene},
         {"sharing", GameSharingScene::scene},
         {"social", SocialSharingScene::scene},
         {"social-detail", SocialSharingDetailScene::scene},

@@ -163,6 +163,16 @@ void HeadlessBackend::releaseRasterTarget() {
     surface_ = nullptr;
 }
 
+bool HeadlessBackend::setWindowSize(int width, int height) {
+    if (config_.fullscreen || width <= 0 || height <= 0 ||
+        std::int64_t{width} * height > kMaxImagePixels)
+        return false;
+    config_.windowWidth = width;
+    config_.windowHeight = height;
+    releaseRasterTarget();
+    return true;
+}
+
 Size HeadlessBackend::windowSize() const {
     return {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)};
 }
@@ -185,10 +195,7 @@ void HeadlessBackend::queueKey(Key key, bool down) {
 }
 
 void HeadlessBackend::queuePad(PadButton button, bool down) {
-    InputEvent event;
-    event.type = down ? InputEvent::Type::PadDown : InputEvent::Type::PadUp;
-    event.button = button;
-    pending_.push_back(event);
+    pending_.push_back(InputEvent::padPress(button, down));
 }
 
 void HeadlessBackend::queueEvent(const InputEvent& event) {

@@ -106,6 +106,17 @@ class HeadlessBackend : public SdlDrawingBackend {
         return true;
     }
     bool isFullscreen() const override { return config_.fullscreen; }
+    /// Rasterises at the new size from the next screenshot on.
+    bool setWindowSize(int width, int height) override;
+    std::vector<DisplayArea> displays() const override { return displays_; }
+    /// The displays a window would see (none unless set).
+    void setDisplays(std::vector<DisplayArea> displays) { displays_ = std::move(displays); }
+    /// Only recorded.
+    bool setVsync(bool on) override {
+        config_.vsync = on;
+        return true;
+    }
+    bool vsyncAsked() const { return config_.vsync; }
     /// The place it was configured with: there is no window to move.
     WindowPlace windowPlace() const override {
         return {config_.windowX, config_.windowY, config_.windowWidth, config_.windowHeight,
@@ -143,6 +154,7 @@ class HeadlessBackend : public SdlDrawingBackend {
 
     BackendConfig config_;
     std::vector<float> frameTimes_;
+    std::vector<DisplayArea> displays_;
     std::size_t nextFrameTime_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t rendered_ = 0;

@@ -289,6 +289,36 @@ bool SdlBackend::setFullscreen(bool on) {
     return true;
 }
 
+bool SdlBackend::setWindowSize(int width, int height) {
+    if (!window_ || isFullscreen() || width <= 0 || height <= 0)
+        return false;
+    const WindowPlace now = windowPlace();
+    const WindowFrame frame = frameOf(window_);
+    const ScreenRect placed = placeWindow({now.x, now.y, width, height}, displayAreas(), frame);
+    SDL_SetWindowSize(window_, placed.width, placed.height);
+    // SDL places the drawing area here, not the frame.
+    SDL_SetWindowPosition(window_, placed.x + frame.left, placed.y + frame.top);
+    windowed_ = {placed.x, placed.y, placed.width, placed.height, false};
+    updateMapping();
+    return true;
+}
+
+std::vector<DisplayArea> SdlBackend::displays() const {
+    return displayAreas();
+}
+
+bool SdlBackend::setVsync(bool on) {
+    config_.vsync = on;
+    if (!renderer_ || software_)
+        return false;
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
+        log("SDL: cannot switch vsync %s: %s", on ? "on" : "off", SDL_GetError());
+        return false;
+    }
+    vsync_ = on;
+    return true;
+}
+
 WindowPlace SdlBackend::windowPlace() const {
     WindowPlace place = windowed_;
     if (!window_)

@@ -68,6 +68,10 @@ class SdlBackend : public SdlDrawingBackend {
     Size windowSize() const override;
     bool setFullscreen(bool on) override;
     bool isFullscreen() const override;
+    bool setWindowSize(int width, int height) override;
+    std::vector<DisplayArea> displays() const override;
+    /// Switches the renderer's present; a software renderer never waits.
+    bool setVsync(bool on) override;
     WindowPlace windowPlace() const override;
 
     AudioDevice& audio() override { return audio_; }

@@ -208,3 +208,33 @@ TEST_F(DirectorTest, FrameTimeCountsTheFramesWhileTheStepsAreHeld) {
     EXPECT_EQ(director()->getGameTime(), 0);
     director()->setTimeScale(1);
 }
+
+TEST_F(DirectorTest, TheStatsOverlayIsDrawnOverTheSceneOnlyWhileShown) {
+    struct Counter : Node {
+        int draws = 0;
+        void draw(RenderQueue&, const AffineTransform&, float) override { ++draws; }
+    };
+    director()->runWithScene(Scene::create());
+    auto* overlay = createAutoreleased<Counter>();
+    director()->setStatsOverlay(overlay);
+    frames(1);
+    EXPECT_EQ(overlay->draws, 0);
+    director()->setDisplayStats(true);
+    frames(2);
+    EXPECT_EQ(overlay->draws, 2);
+    director()->setDisplayStats(false);
+    frames(1);
+    EXPECT_EQ(overlay->draws, 2);
+}
+
+TEST_F(DirectorTest, TheFrameRateIsCountedOverHalfASecondOfRealTime) {
+    director()->runWithScene(Scene::create());
+    EXPECT_EQ(director()->getFramesPerSecond(), 0);
+    frames(29, 1.0f / 60);
+    EXPECT_EQ(director()->getFramesPerSecond(), 0) << "not yet half a second";
+    frames(1, 1.0f / 60);
+    EXPECT_NEAR(director()->getFramesPerSecond(), 60, 0.5);
+    // A slow machine: a frame every 1/20 s.
+    frames(10, 1.0f / 20);
+    EXPECT_NEAR(director()->getFramesPerSecond(), 20, 0.5);
+}

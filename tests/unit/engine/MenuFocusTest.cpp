@@ -44,18 +44,11 @@ class Probe : public MenuItem {
 };
 
 InputEvent key(Key k, bool down = true, bool repeat = false) {
-    InputEvent e;
-    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-    e.key = k;
-    e.repeat = repeat;
-    return e;
+    return InputEvent::keyPress(k, down, repeat);
 }
 
 InputEvent pad(PadButton b) {
-    InputEvent e;
-    e.type = InputEvent::Type::PadDown;
-    e.button = b;
-    return e;
+    return InputEvent::padPress(b, true);
 }
 
 /// One menu at the origin: "top" at (200, 200) over a row of "left" (100,

@@ -110,3 +110,28 @@ TEST(WindowPlacementTest, AWindowOpensWhollyOnADisplayAndWhereItWasWhenThatFits)
 }
 
 }  // namespace
+
+TEST(WindowPlacementTest, TheSizesOfferedFitTheLargestDisplay) {
+    struct Case {
+        const char* what;
+        std::vector<DisplayArea> displays;
+        WindowFrame frame;
+        std::vector<PixelSize> sizes;
+    };
+    const PixelSize x1{480, 320}, x15{720, 480}, x2{960, 640}, x25{1200, 800}, x3{1440, 960};
+    const Case cases[] = {
+        {"a large display, panel and frame taken off: up to 3x",
+         {kLarge},
+         kTitleBar,
+         {x1, x15, x2, x25, x3}},
+        {"a laptop: 1200 x 800 would not fit", {kLaptop}, kNoFrame, {x1, x15, x2}},
+        {"the largest of two displays counts", {kLaptop, kLarge}, kNoFrame, {x1, x15, x2, x25, x3}},
+        {"a display smaller than the design size still offers it",
+         {{{0, 0, 400, 300}, {0, 0, 400, 300}}},
+         kNoFrame,
+         {x1}},
+        {"no display known: up to twice the design size", {}, kNoFrame, {x1, x15, x2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(windowSizeChoices(x1, c.displays, c.frame), c.sizes) << c.what;
+}

@@ -81,7 +81,7 @@ TEST_F(CharacterselectionTest, EachPurchaseCostsAThousandAndUnlocksOneVehicle) {
 
     // Reset locks them again; vehicle 1 stays playable.
     start(MenuScene::scene());
-    tap({330, 40});
+    tap({275, 40});   // Reset
     tap({170, 130});  // Yes
     EXPECT_EQ(unlockedCount(), 0);
     start(CharacterselectionScene::scene());

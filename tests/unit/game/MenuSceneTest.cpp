@@ -85,11 +85,12 @@ TEST_F(MenuSceneTest, EveryItemSitsWhereThePlayerLooksForIt) {
     serveEverything();
     start(MenuScene::scene());
     const std::pair<const char*, Vec2> items[] = {
-        {"Play1.png", {240, 160}},        {"Help1.png", {210, 40}},
-        {"Credit1.png", {270, 40}},       {"Reset1.png", {330, 40}},
-        {"Moregames1.png", {55, 145}},    {"Rating1.png", {55, 55}},
-        {"Gamesharing1.png", {425, 235}}, {"Socialsharing1.png", {425, 145}},
-        {"Testinggroup1.png", {425, 55}}, {"Exit1.png", {460, 300}},
+        {"Play1.png", {240, 160}},          {"Help1.png", {165, 40}},
+        {"Credit1.png", {220, 40}},         {"Reset1.png", {275, 40}},
+        {"Options1.png", {330, 40}},        {"Moregames1.png", {55, 145}},
+        {"Rating1.png", {55, 55}},          {"Gamesharing1.png", {425, 235}},
+        {"Socialsharing1.png", {425, 145}}, {"Testinggroup1.png", {425, 55}},
+        {"Exit1.png", {460, 300}},
     };
     auto* frames = SpriteFrameCache::getInstance();
     for (const auto& [frame, at] : items) {
@@ -101,13 +102,13 @@ TEST_F(MenuSceneTest, EveryItemSitsWhereThePlayerLooksForIt) {
         ASSERT_NE(normal, nullptr);
         EXPECT_TRUE(normal->isFrameDisplayed(frames->spriteFrameByName(frame)));
     }
-    EXPECT_EQ(itemAt({150, 40}), menu()->soundToggle());
+    EXPECT_EQ(itemAt({110, 40}), menu()->soundToggle());
     EXPECT_FLOAT_EQ(itemAt({460, 300})->getScale(), 0.6f);
     EXPECT_EQ(menu()->background->getStartColor(), kMenuPalette[0]);
 }
 
 constexpr Vec2 kExit{460, 300};
-constexpr Vec2 kReset{330, 40};
+constexpr Vec2 kReset{275, 40};
 constexpr Vec2 kYes{170, 130};
 constexpr Vec2 kNo{310, 130};
 
@@ -242,7 +243,7 @@ TEST_F(MenuSceneTest, FocusStartsOnPlayEachTimeTheMenuIsEntered) {
     auto* focus = childOf<MenuFocus>(menu());
     ASSERT_NE(focus, nullptr);
     press(Key::Tab);
-    while (focus->getFocusedItem() != itemAt({210, 40}))
+    while (focus->getFocusedItem() != itemAt({165, 40}))
         press(Key::Tab);
     press(Key::Enter);
     ASSERT_EQ(screen<MenuScene>(), nullptr) << "help pushed";
@@ -258,18 +259,18 @@ TEST_F(MenuSceneTest, FocusStartsOnPlayEachTimeTheMenuIsEntered) {
 TEST_F(MenuSceneTest, KeysReachEveryItemAndEnterPressesTheFocusedOne) {
     serveEverything();
     start(MenuScene::scene());
-    // Tab walks the items in reading order; twelve steps come round again.
+    // Tab walks the items in reading order; thirteen steps come round again.
     press(Key::Tab);
     auto* focus = childOf<MenuFocus>(menu());
     ASSERT_NE(focus, nullptr);
     MenuItem* first = focus->getFocusedItem();
     ASSERT_NE(first, nullptr);
     std::set<MenuItem*> seen{first};
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         press(Key::Tab);
         seen.insert(focus->getFocusedItem());
     }
-    EXPECT_EQ(seen.size(), 12u);
+    EXPECT_EQ(seen.size(), 13u);
     press(Key::Tab);
     EXPECT_EQ(focus->getFocusedItem(), first);
     while (focus->getFocusedItem() != menu()->soundToggle())
@@ -289,14 +290,14 @@ TEST_F(MenuSceneTest, AButtonWhoseServiceHasNothingSetIsNeitherShownNorFocused) 
         std::size_t stops;
     };
     const Case cases[] = {
-        {"a default build", "", "", "", false, false, false, 9},
-        {"a page of the maker's games", "https://maker.test/games", "", "", true, false, false, 10},
-        {"a store page", "", "https://store.test/velkaro", "", false, true, false, 10},
-        {"the testing group's address", "", "", "testers@maker.test", false, false, true, 10},
+        {"a default build", "", "", "", false, false, false, 10},
+        {"a page of the maker's games", "https://maker.test/games", "", "", true, false, false, 11},
+        {"a store page", "", "https://store.test/velkaro", "", false, true, false, 11},
+        {"the testing group's address", "", "", "testers@maker.test", false, false, true, 11},
         {"pages that are no web addresses", "ftp://maker.test", "store.test", "", false, false,
-         false, 9},
+         false, 10},
         {"everything", "https://maker.test/games", "https://store.test/velkaro",
-         "testers@maker.test", true, true, true, 12},
+         "testers@maker.test", true, true, true, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

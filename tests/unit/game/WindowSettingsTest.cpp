@@ -54,8 +54,17 @@ TEST_F(WindowSettingsTest, TheNextWindowOpensAsTheLastWasUnlessTheCommandLineSay
          kWindowCentred,
          false},
         {"--fullscreen wins", true, 1200, 800, false, {"--fullscreen"}, 1200, 800, 50, true},
-        {"too small a size", true, 20, 10, false, {}, 960, 640, 50, false},
-        {"too large a size", true, 99999, 800, false, {}, 960, 640, 50, false},
+        {"too small a size reads as the smallest", true, 20, 10, false, {}, 240, 160, 50, false},
+        {"too large a side reads as the largest (the display then shrinks it)",
+         true,
+         99999,
+         800,
+         false,
+         {},
+         16384,
+         800,
+         50,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,68 @@
+#pragma once
+
+// The options, pushed over the main menu or the pause panel: the General page
+// (volumes, the window, vsync, the ghost, the frame rate) in a table of rows,
+// each a caption and the control that sets it, applied at once. Home or Back
+// returns to the screen beneath; what was set is written as the screen goes.
+
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSlider.h"
+#include "engine/scene/Scene.h"
+#include "frontend/MenuPalette.h"
+
+namespace engine {
+class LabelBMFont;
+class MenuFocus;
+class MenuItemToggle;
+}  // namespace engine
+
+class OptionsScene : public engine::Layer {
+  public:
+    /// The rows' captions stand from here, the controls are centred here.
+    static constexpr float kCaptionX = 90, kControlX = 345;
+    /// The first row's height and the distance between rows.
+    static constexpr float kFirstRowY = 250, kRowStep = 28;
+
+    /// A scene holding a new instance.
+    static engine::Scene* scene();
+    bool init() override;
+    const char* className() const override { return "OptionsScene"; }
+    void onExit() override;
+
+    /// Back to the screen beneath.
+    void backCallback(engine::Ref* sender);
+
+    engine::MenuItemSlider* musicSlider() const { return music_; }
+    engine::MenuItemSlider* effectsSlider() const { return effects_; }
+    /// The window size switch; disabled while fullscreen.
+    engine::MenuItemToggle* windowSizeSwitch() const { return windowSize_; }
+    /// The on/off switch of a row by its caption, or null.
+    engine::MenuItemToggle* switchOf(const char* caption) const;
+    engine::MenuFocus* focus() const { return focus_; }
+
+    MenuPalette menuPalette{};
+    engine::LayerGradient* background = nullptr;
+
+  private:
+    struct Row {
+        const char* caption;
+        engine::MenuItem* control;
+    };
+    /// Adds a row under the last one.
+    void addRow(const char* caption, engine::MenuItem* control);
+    engine::MenuItemSlider* volumeSlider(int percent, void (*set)(int));
+    engine::MenuItemToggle* sizeSwitch();
+    /// What depends on fullscreen follows it.
+    void syncWindowRows();
+
+    engine::Menu* rows_ = nullptr;
+    std::vector<Row> rowTable_;
+    engine::MenuItemSlider* music_ = nullptr;
+    engine::MenuItemSlider* effects_ = nullptr;
+    engine::MenuItemToggle* windowSize_ = nullptr;
+    engine::MenuFocus* focus_ = nullptr;
+};
