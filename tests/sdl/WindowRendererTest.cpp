@@ -249,6 +249,18 @@ TEST_F(WindowRenderer, AWindowTheSizeOfTheArtLooksTheSameInSoftwareAndInOpenGl) 
     EXPECT_LT(compare(gl, software, {560, 360, 80, 80}).mean, 16);
 }
 
+TEST_F(WindowRenderer, ARendererNamedInSdlRenderDriverDrawsAtTheWindowsSizeAndStays) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const bool opened = open(false, 1920, 1080);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(backend.drawsInSoftware());
+    EXPECT_FALSE(backend.drawsMagnified()) << "drawn as SDL's renderer draws it";
+    EXPECT_FALSE(backend.hasVsync()) << "its present does not wait: the game paces it";
+    EXPECT_FALSE(poll(2 * SdlBackend::kSettleFrames)) << "and it stays";
+    EXPECT_EQ(draw().width, 1920);
+}
+
 TEST_F(WindowRenderer, AScaledWindowWithoutAGpuLooksLikeOpenGlsDrawnAtTheWindowsSize) {
     const struct { int width, height; } sizes[] = {{1440, 960}, {1920, 1080}, {2560, 1440}};
     for (const auto& size : sizes) {

@@ -43,7 +43,8 @@ bool showMagnified(SDL_Window* window, SDL_Surface& art, const SDL_Rect& area,
     const int w = std::min(area.w, surface->w - x), h = std::min(area.h, surface->h - y);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return false;
-    auto* to = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    auto* to = static_cast<std::uint8_t*>(surface->pixels) +
+               static_cast<std::ptrdiff_t>(y) * surface->pitch + static_cast<std::ptrdiff_t>(x) * 4;
     magnifier.scale(static_cast<const std::uint8_t*>(art.pixels), art.w, art.h, art.pitch, to, w, h,
                     surface->pitch);
     if (SDL_MUSTLOCK(surface))

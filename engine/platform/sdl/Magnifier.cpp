@@ -12,9 +12,9 @@ namespace engine {
 
 namespace {
 
-constexpr int kBytes = 4;  // per pixel
-constexpr int kOne = 128;  // a whole pixel's weight
-constexpr int kGroup = 8;  // pixels in an AVX2 register
+constexpr std::ptrdiff_t kBytes = 4;  // per pixel
+constexpr int kOne = 128;             // a whole pixel's weight
+constexpr int kGroup = 8;             // pixels in an AVX2 register
 
 inline std::uint8_t blend(unsigned a, unsigned b, unsigned weight) {
     return static_cast<std::uint8_t>(((kOne - weight) * a + weight * b + kOne / 2) >> 7);
@@ -55,10 +55,8 @@ __attribute__((target("avx2"))) void downAvx2(const std::uint8_t* a, const std::
     const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
     int i = 0;
     for (; i + 32 <= bytes; i += 32) {
-        const __m256i va =
-            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)), bias);
-        const __m256i vb =
-            _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), bias);
+        const __m256i va = _mm256_xor_si256(load(a + i), bias);
+        const __m256i vb = _mm256_xor_si256(load(b + i), bias);
         const __m256i lo = blendPairs(weights, _mm256_unpacklo_epi8(va, vb));
         const __m256i hi = blendPairs(weights, _mm256_unpackhi_epi8(va, vb));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
@@ -178,7 +176,7 @@ void Magnifier::across(const std::uint8_t* row, std::uint8_t* out) const {
 
 void Magnifier::down(const std::uint8_t* a, const std::uint8_t* b, int weight,
                      std::uint8_t* out) const {
-    const int bytes = dstWidth_ * kBytes;
+    const int bytes = dstWidth_ * static_cast<int>(kBytes);
 #if defined(__x86_64__)
     if (avx2_) {
         downAvx2(a, b, weight, out, bytes);

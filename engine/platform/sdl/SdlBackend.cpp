@@ -153,10 +153,14 @@ bool SdlBackend::createRenderer(Drawing drawing) {
     }
     if (!renderer_)
         return false;
-    drawing_ = drawing;
     vsync_ = false;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        // SDL_RENDER_DRIVER may name the software renderer.
+        if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && drawing == Drawing::Accelerated) {
+            acceleratedFailed_ = true;
+            drawing = Drawing::Software;
+        }
         vsync_ = drawing == Drawing::Accelerated && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         if (art_) {
             logInfo("SDL: renderer %s at %dx%d, magnified onto the window", info.name, art_->w,
@@ -165,6 +169,7 @@ bool SdlBackend::createRenderer(Drawing drawing) {
             logInfo("SDL: renderer %s%s", info.name, vsync_ ? " with vsync" : "");
         }
     }
+    drawing_ = drawing;
     if (recorder_.isOpen())
         recorder_.art(art_ ? art_->w : 0, art_ ? art_->h : 0);
     textures_.attach(renderer_);
