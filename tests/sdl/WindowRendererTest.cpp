@@ -223,6 +223,20 @@ TEST_F(WindowRenderer, WithoutAGpuAScaledWindowIsMagnifiedInTheSameWindowWithout
     EXPECT_EQ(scaled.width, 1200);
     EXPECT_LE(compare(scaled, withClear(scaled), toWindow(scaled, 200, 100, 40, 40)).largest, 2);
 
+    // Wider: bars appear beside the magnified picture, black on the new surface.
+    resize(1500, 800);
+    PixelBuffer barred = scaled;
+    for (int i = 0; i < 5000 && barred.width != 1500; ++i) {
+        poll(1);
+        barred = draw();
+    }
+    ASSERT_EQ(barred.width, 1500);
+    EXPECT_TRUE(backend.drawsMagnified());
+    const PixelBuffer black{1500, 800, std::vector<std::uint8_t>(1500 * 800 * 4, 0)};
+    EXPECT_EQ(compare(barred, black, {0, 0, 150, 800}).largest, 0);
+    EXPECT_EQ(compare(barred, black, {1350, 0, 150, 800}).largest, 0);
+    EXPECT_LE(compare(barred, withClear(barred), toWindow(barred, 200, 100, 40, 40)).largest, 2);
+
     resize(960, 640);
     poll(0, true);
     for (int i = 0; i < 5000 && backend.drawsMagnified(); ++i)

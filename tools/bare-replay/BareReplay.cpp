@@ -134,7 +134,7 @@ int replay(SDL_Window* window, SDL_Renderer*& renderer, bool software, const cha
     std::vector<int> indices;
     std::vector<std::uint8_t> pixels;
     SDL_Surface* art = nullptr;  // what a magnified frame is drawn into
-    engine::Magnifier magnifier;
+    engine::MagnifiedWindow magnified;
     Meter meter;
     std::uint8_t op = 0;
     bool ok = true;
@@ -271,7 +271,7 @@ int replay(SDL_Window* window, SDL_Renderer*& renderer, bool software, const cha
                 ok = in.get(r) && art;
                 const SDL_Rect area{r[0], r[1], r[2], r[3]};
                 SDL_RenderFlush(renderer);
-                ok = ok && engine::showMagnified(window, *art, area, magnifier);
+                ok = ok && magnified.show(window, *art, area);
                 meter.presented();
                 pumpEvents();
                 break;

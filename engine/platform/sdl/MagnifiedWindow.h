@@ -5,10 +5,12 @@
 // magnified in one filtered pass, the bars around it filled once. Shared by
 // the desktop backend and the bare replay program it is measured against.
 
-#include <SDL.h>
-
 #include "engine/platform/ShowAll.h"
 #include "engine/platform/sdl/Magnifier.h"
+
+struct SDL_Rect;
+struct SDL_Surface;
+struct SDL_Window;
 
 namespace engine {
 
@@ -17,13 +19,22 @@ namespace engine {
 SDL_Rect designArea(const ShowAllViewport& viewport);
 
 /// The bars around area in an output of the given size, the empty ones left
-/// out; how many there are.
-int barsAround(const SDL_Rect& area, int width, int height, SDL_Rect (&bars)[4]);
+/// out, into bars (room for four); how many there are.
+int barsAround(const SDL_Rect& area, int width, int height, SDL_Rect* bars);
 
-/// Puts art on the window's surface, magnified onto area with the rest
-/// black, and shows it. False, with SDL's error, when the window has no
-/// surface of 4-byte pixels in art's format.
-bool showMagnified(SDL_Window* window, SDL_Surface& art, const SDL_Rect& area,
-                   Magnifier& magnifier);
+class MagnifiedWindow {
+  public:
+    /// Puts art on the window's surface, magnified onto area with the rest
+    /// black, and shows it. False, with SDL's error, when the window has no
+    /// surface of 4-byte pixels in art's format.
+    bool show(SDL_Window* window, SDL_Surface& art, const SDL_Rect& area);
+
+  private:
+    Magnifier magnifier_;
+    /// The area whose bars were filled on the window's surface: filling
+    /// them every frame costs a tenth of the frame, and nothing draws there.
+    /// A surface SDL makes anew (after a resize) is told by its userdata.
+    int barsAround_[4] = {};  // x, y, w, h
+};
 
 }  // namespace engine

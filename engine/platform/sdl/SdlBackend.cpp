@@ -6,7 +6,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/WindowPlacement.h"
-#include "engine/platform/sdl/MagnifiedWindow.h"
 
 namespace engine {
 
@@ -325,7 +324,7 @@ void SdlBackend::presentMagnified() {
     const double before = pacer_.now();
     SDL_RenderFlush(renderer_);
     const SDL_Rect area = designArea(viewport_);
-    if (!showMagnified(window_, *art_, area, magnifier_)) {
+    if (!magnified_.show(window_, *art_, area)) {
         // Drawn in the window again once the wish has settled.
         log("SDL: cannot show the magnified frame: %s", SDL_GetError());
         magnifyFailed_ = true;

@@ -17,7 +17,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/platform/sdl/DrawRecorder.h"
-#include "engine/platform/sdl/Magnifier.h"
+#include "engine/platform/sdl/MagnifiedWindow.h"
 #include "engine/platform/sdl/RendererChoice.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlDrawingBackend.h"
@@ -129,7 +129,7 @@ class SdlBackend : public SdlDrawingBackend {
     bool magnifyFailed_ = false;
     int wishFrames_ = 0;          // frames another way of drawing has been the better one
     SDL_Surface* art_ = nullptr;  // what a magnified window is drawn into
-    Magnifier magnifier_;
+    MagnifiedWindow magnified_;
     bool captureRequested_ = false;
     bool shownFirstFrame_ = false;
     double frameStart_ = 0;  // seconds on the pacer's clock; 0 before the first frame
