@@ -94,15 +94,19 @@ def main():
     drive = ["--play", "1", "--autopilot", "--seed", "7", "--mute"]
     record = os.path.join(work, "draws.rec")
     # The frames the bare program replays: a run like the measured ones.
+    # (--verbose: the renderer chosen is an info line.)
     renderer = run_json([game] + drive + ["--uncapped", "--frames", str(FRAMES), "--summary",
-                                          "--record-draws", record, "--data-dir", data()],
-                        None)["renderer"]
+                                          "--verbose", "--record-draws", record, "--data-dir",
+                                          data()], None)["renderer"]
+    if not renderer:
+        sys.exit("bench --window: the game did not say which renderer it drew with")
     # The bare program draws with the renderer the game chose for the window.
     bare_replay = [bare] + (["--software"] if renderer == "software" else []) + [record]
     # The same in a scaled window: the game draws it in software, magnified.
     scaled_record = os.path.join(work, "draws-scaled.rec")
     scaled_renderer = run_json([game] + drive + ["--uncapped", "--frames", str(FRAMES),
-                                                 "--summary", "--size", SCALED, "--record-draws",
+                                                 "--summary", "--verbose", "--size", SCALED,
+                                                 "--record-draws",
                                                  scaled_record, "--data-dir", data()],
                                None)["renderer"]
     scaled_bare = ([bare] + (["--software"] if scaled_renderer in ("software", "magnified")
