@@ -324,8 +324,8 @@ void SdlBackend::presentMagnified() {
     const double before = pacer_.now();
     SDL_RenderFlush(renderer_);
     const SDL_Rect area = designArea(viewport_);
-    if (!magnified_.show(window_, *art_, area)) {
-        // Drawn in the window again once the wish has settled.
+    if (!magnified_.show(window_, *art_, area) && !magnifyFailed_) {
+        // Drawn into the window again once the wish has settled.
         log("SDL: cannot show the magnified frame: %s", SDL_GetError());
         magnifyFailed_ = true;
     }
