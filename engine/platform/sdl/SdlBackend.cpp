@@ -163,7 +163,7 @@ bool SdlBackend::createRenderer(Drawing drawing) {
         vsync_ = drawing == Drawing::Accelerated && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         if (art_) {
             logInfo("SDL: renderer %s at %dx%d, magnified onto the window", info.name, art_->w,
-                art_->h);
+                    art_->h);
         } else {
             logInfo("SDL: renderer %s%s", info.name, vsync_ ? " with vsync" : "");
         }
