@@ -3,9 +3,11 @@
 # refused with exit status 2 and one line that points at --help, and in a
 # window --seconds ends the program even after the run's result is up (game
 # time stands still there).
-# Usage: command-line.sh VELKARO
+# Usage: command-line.sh VELKARO [X_SERVER_RUNNER]
+#   (the window's part runs under the runner, tools/with-x-server, when given)
 set -uo pipefail
 velkaro=$1
+with_x=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -34,13 +36,13 @@ done <<LIST
 --size=8x6|2|bad value for --size: 8x6
 LIST
 
-if command -v xvfb-run >/dev/null; then
+if [ -n "$with_x" ] && command -v Xvfb >/dev/null; then
     # The run is over after about 6.5 s of game time; the limit lies beyond.
     start=$(date +%s)
     # D-Bus and the X drivers leave allocations the leak checker reports (as
     # for window_tests); the program's own are checked headless above.
     summary=$(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy \
-        timeout 60 xvfb-run -a "$velkaro" --play 1 --seed 7 \
+        timeout 60 "$with_x" "$velkaro" --play 1 --seed 7 \
         --seconds 9 --mute --summary --data-dir "$work/window" 2>/dev/null | tail -n 1)
     got=$?
     took=$(($(date +%s) - start))

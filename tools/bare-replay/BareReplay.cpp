@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/DrawRecord.h"
+#include "engine/platform/sdl/MagnifiedWindow.h"
 
 namespace {
 
@@ -113,7 +114,12 @@ class Reader {
     std::FILE* f_;
 };
 
-int replay(SDL_Renderer* renderer, const char* path) {
+SDL_Renderer* windowRenderer(SDL_Window* window, bool software) {
+    return SDL_CreateRenderer(window, -1,
+                              software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+}
+
+int replay(SDL_Window* window, SDL_Renderer*& renderer, bool software, const char* path) {
     using engine::drawrecord::Op;
     std::FILE* f = std::fopen(path, "rb");
     char magic[8] = {};
@@ -127,6 +133,8 @@ int replay(SDL_Renderer* renderer, const char* path) {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<std::uint8_t> pixels;
+    SDL_Surface* art = nullptr;  // what a magnified frame is drawn into
+    engine::MagnifiedWindow magnified;
     Meter meter;
     std::uint8_t op = 0;
     bool ok = true;
@@ -232,6 +240,42 @@ int replay(SDL_Renderer* renderer, const char* path) {
                 meter.presented();
                 pumpEvents();
                 break;
+            case Op::Art: {
+                // A renderer of its own: the textures that follow are uploaded to it.
+                std::uint32_t w = 0, h = 0;
+                ok = in.get(w) && in.get(h);
+                for (auto& [key, t] : textures) {
+                    if (t)
+                        SDL_DestroyTexture(t);
+                }
+                textures.clear();
+                SDL_DestroyRenderer(renderer);
+                if (art)
+                    SDL_FreeSurface(art);
+                art = nullptr;
+                if (ok && w > 0) {
+                    const SDL_Surface* shown = SDL_GetWindowSurface(window);
+                    art = shown ? SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w),
+                                                                 static_cast<int>(h), 32,
+                                                                 shown->format->format)
+                                : nullptr;
+                    renderer = art ? SDL_CreateSoftwareRenderer(art) : nullptr;
+                } else {
+                    renderer = windowRenderer(window, software);
+                }
+                ok = ok && renderer;
+                break;
+            }
+            case Op::Magnify: {
+                std::int32_t r[4];
+                ok = in.get(r) && art;
+                const SDL_Rect area{r[0], r[1], r[2], r[3]};
+                SDL_RenderFlush(renderer);
+                ok = ok && magnified.show(window, *art, area);
+                meter.presented();
+                pumpEvents();
+                break;
+            }
             default:
                 std::fprintf(stderr, "bare: unknown record %d\n", op);
                 ok = false;
@@ -243,6 +287,12 @@ int replay(SDL_Renderer* renderer, const char* path) {
         if (t)
             SDL_DestroyTexture(t);
     }
+    if (!ok)
+        std::fprintf(stderr, "bare: stopped at record %d: %s\n", op, SDL_GetError());
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (art)
+        SDL_FreeSurface(art);
     return ok ? 0 : 1;
 }
 
@@ -297,11 +347,27 @@ int fixedFrame(SDL_Renderer* renderer, const std::string& hd, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool software = argc == 3 && std::strcmp(argv[1], "--software") == 0;
-    const bool fixed = argc == 4 && std::strcmp(argv[1], "--fixed") == 0;
-    if (!fixed && !software && argc != 2) {
+    bool software = false;
+    bool fixed = false;
+    int width = 960, height = 640;
+    int arg = 1;
+    for (; arg < argc; ++arg) {
+        if (std::strcmp(argv[arg], "--software") == 0) {
+            software = true;
+        } else if (std::strcmp(argv[arg], "--fixed") == 0) {
+            fixed = true;
+        } else if (std::strcmp(argv[arg], "--size") == 0 && arg + 1 < argc &&
+                   std::sscanf(argv[arg + 1], "%dx%d", &width, &height) == 2 && width > 0 &&
+                   height > 0) {
+            ++arg;
+        } else {
+            break;
+        }
+    }
+    if (fixed ? argc - arg != 2 : argc - arg != 1) {
         std::fprintf(stderr,
-                     "usage: velkaro_bare_replay [--software] RECORD | --fixed HD_DIR FRAMES\n");
+                     "usage: velkaro_bare_replay [--software] [--size WxH] RECORD | "
+                     "--fixed HD_DIR FRAMES\n");
         return 2;
     }
     // Software draws into the window's own pixels, as the game has it.
@@ -312,19 +378,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_Window* window =
-        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640,
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1,
-                                    software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED)
-               : nullptr;
+    SDL_Renderer* renderer = window ? windowRenderer(window, software) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "bare: %s\n", SDL_GetError());
         return 1;
     }
-    const int code = fixed ? fixedFrame(renderer, argv[2], std::max(2, std::atoi(argv[3])))
-                           : replay(renderer, argv[argc - 1]);
-    SDL_DestroyRenderer(renderer);
+    const int code = fixed ? fixedFrame(renderer, argv[arg], std::max(2, std::atoi(argv[arg + 1])))
+                           : replay(window, renderer, software, argv[arg]);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return code;

@@ -22,6 +22,12 @@
 //   Geometry  u32 handle (0: none), u32 vertexCount, SDL_Vertex[vertexCount],
 //             u32 indexCount, i32[indexCount]
 //   Present   (the end of a frame)
+//   Art       u32 width, u32 height: from here on the drawing goes into a
+//             software surface of that size, on a renderer of its own (the
+//             textures follow again); 0 x 0: into the window again
+//   Magnify   i32 x, y, w, h: the end of a frame drawn into the art surface,
+//             which is put on the window magnified onto that rectangle, the
+//             rest black (see MagnifiedWindow.h)
 
 #include <cstdint>
 
@@ -42,6 +48,8 @@ enum class Op : std::uint8_t {
     Copy,
     Geometry,
     Present,
+    Art,
+    Magnify,
 };
 
 }  // namespace engine::drawrecord

@@ -131,4 +131,16 @@ void DrawRecorder::present() {
     op(drawrecord::Op::Present);
 }
 
+void DrawRecorder::art(int width, int height) {
+    op(drawrecord::Op::Art);
+    put(static_cast<std::uint32_t>(width));
+    put(static_cast<std::uint32_t>(height));
+}
+
+void DrawRecorder::magnify(const SDL_Rect& area) {
+    op(drawrecord::Op::Magnify);
+    const std::int32_t r[4] = {area.x, area.y, area.w, area.h};
+    put(r);
+}
+
 }  // namespace engine

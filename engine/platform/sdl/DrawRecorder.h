@@ -42,6 +42,8 @@ class DrawRecorder {
     /// Only the vertices the indices use are written, renumbered.
     void geometry(std::uint32_t handle, const SDL_Vertex* vertices, const int* indices, int count);
     void present();
+    void art(int width, int height);
+    void magnify(const SDL_Rect& area);
 
   private:
     void op(drawrecord::Op op);

@@ -21,10 +21,13 @@ bool hasGpuDevice(const std::string& deviceFolder) {
 #endif
 }
 
-bool drawsInSoftware(bool gpu, float pixelsPerPoint, float artScale) {
+Drawing chooseDrawing(bool accelerated, float pixelsPerPoint, float artScale) {
+    if (accelerated)
+        return Drawing::Accelerated;
     // A window a pixel wider or taller than the art keeps the scale exactly;
     // the tolerance only absorbs float rounding.
-    return !gpu && artScale > 0 && std::fabs(pixelsPerPoint - artScale) < 1e-4f * artScale;
+    const bool artsOwn = artScale > 0 && std::fabs(pixelsPerPoint - artScale) < 1e-4f * artScale;
+    return artsOwn || artScale <= 0 ? Drawing::Software : Drawing::Magnified;
 }
 
 }  // namespace engine

@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/platform/WindowPlacement.h"
-#include "engine/platform/sdl/RendererChoice.h"
 
 namespace engine {
 
@@ -55,12 +56,14 @@ bool SdlBackend::init(const BackendConfig& config) {
     chooseRenderer_ = SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr;
     gpu_ = !chooseRenderer_ || hasGpuDevice(config_.gpuDeviceFolder);
     acceleratedFailed_ = false;
+    magnifyFailed_ = false;
     wishFrames_ = 0;
     // A software renderer draws into the window's own pixels, not through an
     // OpenGL texture SDL would otherwise make for them.
     if (!gpu_)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown once its renderer is made: SDL makes the X window anew for OpenGL.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (config_.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // The window manager's frame is known only once it has framed the shown
@@ -74,13 +77,14 @@ bool SdlBackend::init(const BackendConfig& config) {
     window_ = SDL_CreateWindow(config_.title.c_str(), sdlPosition(openedPlace_.x),
                                sdlPosition(openedPlace_.y), openedPlace_.width, openedPlace_.height,
                                flags);
-    if (!window_ || !createRenderer(startsInSoftware())) {
+    if (!config_.drawRecordPath.empty() && recorder_.open(config_.drawRecordPath))
+        textures_.setRecorder(&recorder_);
+    if (!window_ || !createRenderer(wantedDrawing())) {
         log("SDL: cannot open a window: %s", SDL_GetError());
         shutdown();
         return false;
     }
-    if (!config_.drawRecordPath.empty() && recorder_.open(config_.drawRecordPath))
-        textures_.setRecorder(&recorder_);
+    SDL_ShowWindow(window_);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         input_.openControllers();
     } else {
@@ -94,57 +98,108 @@ bool SdlBackend::init(const BackendConfig& config) {
     return true;
 }
 
-bool SdlBackend::startsInSoftware() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
-    const ShowAllViewport start =
-        showAllViewport(config_.designSize, {static_cast<float>(w), static_cast<float>(h)});
-    return chooseRenderer_ && engine::drawsInSoftware(gpu_, start.scale, config_.artScale);
+Drawing SdlBackend::wantedDrawing() const {
+    float pixelsPerPoint = viewport_.scale;
+    if (!renderer_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        pixelsPerPoint =
+            showAllViewport(config_.designSize, {static_cast<float>(w), static_cast<float>(h)})
+                .scale;
+    }
+    const Drawing wanted =
+        chooseDrawing(gpu_ && !acceleratedFailed_, pixelsPerPoint, config_.artScale);
+    return wanted == Drawing::Magnified && magnifyFailed_ ? Drawing::Software : wanted;
 }
 
-bool SdlBackend::createRenderer(bool software) {
-    if (!software) {
+bool SdlBackend::makeArtSurface() {
+    const SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window || window->format->BytesPerPixel != 4) {
+        log("SDL: the window cannot be drawn magnified: %s",
+            window ? "its pixels are not 4 bytes" : SDL_GetError());
+        magnifyFailed_ = true;
+        return false;
+    }
+    art_ = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(std::lround(config_.designSize.width * config_.artScale)),
+        static_cast<int>(std::lround(config_.designSize.height * config_.artScale)), 32,
+        window->format->format);
+    if (!art_) {
+        log("SDL: no surface to draw at the art's scale: %s", SDL_GetError());
+        magnifyFailed_ = true;
+    }
+    return art_ != nullptr;
+}
+
+bool SdlBackend::createRenderer(Drawing drawing) {
+    if (drawing == Drawing::Accelerated) {
         const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
         if (!renderer_) {
             log("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
             acceleratedFailed_ = true;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            drawing = wantedDrawing();
         }
     }
+    if (drawing == Drawing::Magnified && makeArtSurface())
+        renderer_ = SDL_CreateSoftwareRenderer(art_);
     // SDL calls its software renderer's present vsynced, but it does not wait
     // for the display: the pacer keeps the frame rate.
-    if (!renderer_)
+    if (!renderer_) {
+        drawing = Drawing::Software;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_)
         return false;
+    vsync_ = false;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        vsync_ = !software_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        logInfo("SDL: renderer %s%s", info.name, vsync_ ? " with vsync" : "");
+        // SDL_RENDER_DRIVER may name the software renderer.
+        if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && drawing == Drawing::Accelerated) {
+            acceleratedFailed_ = true;
+            drawing = Drawing::Software;
+        }
+        vsync_ = drawing == Drawing::Accelerated && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (art_) {
+            logInfo("SDL: renderer %s at %dx%d, magnified onto the window", info.name, art_->w,
+                    art_->h);
+        } else {
+            logInfo("SDL: renderer %s%s", info.name, vsync_ ? " with vsync" : "");
+        }
     }
+    drawing_ = drawing;
+    if (recorder_.isOpen())
+        recorder_.art(art_ ? art_->w : 0, art_ ? art_->h : 0);
     textures_.attach(renderer_);
     updateMapping();
     return true;
 }
 
+void SdlBackend::destroyRenderer() {
+    // The textures go with the renderer that made them; each is uploaded
+    // again the first time the new one draws it.
+    textures_.attach(nullptr);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (art_)
+        SDL_FreeSurface(art_);
+    art_ = nullptr;
+}
+
 void SdlBackend::followDrawingScale(std::vector<InputEvent>& out) {
     if (!chooseRenderer_ || !renderer_)
         return;
-    const bool wanted =
-        acceleratedFailed_ || engine::drawsInSoftware(gpu_, viewport_.scale, config_.artScale);
-    if (wanted == software_) {
+    const Drawing wanted = wantedDrawing();
+    if (wanted == drawing_) {
         wishFrames_ = 0;
         return;
     }
     if (++wishFrames_ < kSettleFrames)
         return;
     wishFrames_ = 0;
-    // The textures go with the renderer that made them; each is uploaded
-    // again the first time the new one draws it.
-    textures_.attach(nullptr);
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    destroyRenderer();
     if (!createRenderer(wanted)) {
         log("SDL: no renderer for the window any more: %s", SDL_GetError());
         return;
@@ -163,11 +218,9 @@ void SdlBackend::shutdown() {
     recorder_.close();
     input_.closeControllers();
     audio_.close();
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
+    destroyRenderer();
     if (window_)
         SDL_DestroyWindow(window_);
-    renderer_ = nullptr;
     window_ = nullptr;
     urls_.reap();
     SDL_Quit();
@@ -191,11 +244,18 @@ void SdlBackend::endFrame(float frameInterval) {
         pacer_.waitForFrameEnd(frameStart_, frameInterval, vsync_);
 }
 
+void SdlBackend::outputSize(int& width, int& height) const {
+    if (drawing_ == Drawing::Magnified)
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+    else
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+}
+
 void SdlBackend::updateMapping() {
     if (!renderer_ || !window_)
         return;
     int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    outputSize(pw, ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     const Size drawable{static_cast<float>(pw), static_cast<float>(ph)};
     viewport_ = showAllViewport(config_.designSize, drawable);
@@ -239,40 +299,73 @@ void SdlBackend::render(const RenderQueue& queue) {
     if (!renderer_)
         return;
     updateMapping();
-    textures_.draw(queue, viewport_);
-    if (captureRequested_) {
-        captureRequested_ = false;
-        capture();
+    if (drawing_ == Drawing::Magnified) {
+        textures_.draw(queue, {config_.artScale, {}, config_.designSize});
+        presentMagnified();
+    } else {
+        textures_.draw(queue, viewport_);
+        if (captureRequested_) {
+            captureRequested_ = false;
+            capture();
+        }
+        const double before = pacer_.now();
+        SDL_RenderPresent(renderer_);
+        presentSeconds_ = pacer_.now() - before;
+        if (recorder_.isOpen())
+            recorder_.present();
     }
-    const double before = pacer_.now();
-    SDL_RenderPresent(renderer_);
-    presentSeconds_ = pacer_.now() - before;
-    if (recorder_.isOpen())
-        recorder_.present();
     // The sound device opens once the first picture is up, not before it.
     if (!shownFirstFrame_ && !config_.mute)
         audio_.openInBackground();
     shownFirstFrame_ = true;
 }
 
+void SdlBackend::presentMagnified() {
+    const double before = pacer_.now();
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect area = designArea(viewport_);
+    if (!magnified_.show(window_, *art_, area) && !magnifyFailed_) {
+        // Drawn into the window again once the wish has settled.
+        log("SDL: cannot show the magnified frame: %s", SDL_GetError());
+        magnifyFailed_ = true;
+    }
+    if (captureRequested_) {
+        captureRequested_ = false;
+        capture();
+    }
+    presentSeconds_ = pacer_.now() - before;
+    if (recorder_.isOpen())
+        recorder_.magnify(area);
+}
+
 void SdlBackend::capture() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    outputSize(w, h);
     lastFrame_.width = w;
     lastFrame_.height = h;
     lastFrame_.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    if (w <= 0 || h <= 0 ||
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.rgba.data(),
-                             w * 4) != 0) {
+    if (w <= 0 || h <= 0 || !readFrame(w, h)) {
         log("SDL: cannot read the frame back: %s", SDL_GetError());
         lastFrame_ = {};
     }
 }
 
+bool SdlBackend::readFrame(int width, int height) {
+    if (drawing_ != Drawing::Magnified) {
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                    lastFrame_.rgba.data(), width * 4) == 0;
+    }
+    // A magnified frame is read from the window's own pixels.
+    const SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    return shown && shown->w == width && shown->h == height &&
+           SDL_ConvertPixels(width, height, shown->format->format, shown->pixels, shown->pitch,
+                             SDL_PIXELFORMAT_RGBA32, lastFrame_.rgba.data(), width * 4) == 0;
+}
+
 Size SdlBackend::windowSize() const {
     int w = config_.windowWidth, h = config_.windowHeight;
     if (renderer_)
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        outputSize(w, h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/ImageCodec.h"
 #include "engine/platform/sdl/DrawRecorder.h"
+#include "engine/platform/sdl/MagnifiedWindow.h"
 
 namespace engine {
 
@@ -139,23 +140,16 @@ void SdlRenderer::clearOutside(const SDL_Rect& area, bool covered) {
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const SDL_Rect bars[4] = {{0, 0, area.x, h},
-                              {area.x + area.w, 0, w - area.x - area.w, h},
-                              {area.x, 0, area.w, area.y},
-                              {area.x, area.y + area.h, area.w, h - area.y - area.h}};
-    for (const SDL_Rect& bar : bars) {
-        if (bar.w > 0 && bar.h > 0)
-            fillRect(bar);
-    }
+    SDL_Rect bars[4];
+    const int n = barsAround(area, w, h, bars);
+    for (int i = 0; i < n; ++i)
+        fillRect(bars[i]);
 }
 
 void SdlRenderer::draw(const RenderQueue& queue, const ShowAllViewport& viewport) {
     if (!renderer_)
         return;
-    const SDL_Rect area{static_cast<int>(std::lround(viewport.offset.x)),
-                        static_cast<int>(std::lround(viewport.offset.y)),
-                        static_cast<int>(std::lround(viewport.design.width * viewport.scale)),
-                        static_cast<int>(std::lround(viewport.design.height * viewport.scale))};
+    const SDL_Rect area = designArea(viewport);
     clearOutside(area, queue.coversArea());
     if (!queue.coversArea()) {
         const Color4B clear = queue.clearColor();

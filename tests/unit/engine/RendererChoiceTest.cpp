@@ -1,5 +1,5 @@
 // Which renderer draws a window: the device folder read for a GPU, and the
-// rule that picks software.
+// rule that picks software and magnifies it.
 
 #include <gtest/gtest.h>
 
@@ -31,23 +31,25 @@ TEST(RendererChoice, AGpuIsADrmNodeInTheDeviceFolder) {
     EXPECT_FALSE(hasGpuDevice("/no/such/folder")) << "no folder, no GPU";
 }
 
-TEST(RendererChoice, SoftwareOnlyWithoutAGpuAtTheArtsScale) {
+TEST(RendererChoice, WithoutAcceleratedDrawingAScaledWindowIsMagnified) {
     const struct {
-        bool gpu;
+        bool accelerated;
         float pixelsPerPoint;
-        bool software;
+        Drawing drawing;
     } cases[] = {
-        {false, 2.0f, true},          // 960 x 640, or wider or taller with bars
-        {false, 2.0f + 1e-6f, true},  // a rounding off
-        {false, 2.5f, false},         // 1200 x 800: every picture scaled
-        {false, 4.0f, false},         // doubled is scaled as well
-        {false, 1.0f, false},        {true, 2.0f, false},  // a GPU draws everything
+        {false, 2.0f, Drawing::Software},          // 960 x 640, or wider or taller with bars
+        {false, 2.0f + 1e-6f, Drawing::Software},  // a rounding off
+        {false, 2.5f, Drawing::Magnified},         // 1200 x 800: every picture scaled
+        {false, 4.0f, Drawing::Magnified},         // doubled is scaled as well
+        {false, 1.0f, Drawing::Magnified},         // and so is halved
+        {true, 2.0f, Drawing::Accelerated},        // a GPU draws everything
+        {true, 3.375f, Drawing::Accelerated},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(drawsInSoftware(c.gpu, c.pixelsPerPoint, 2.0f), c.software)
-            << "gpu " << c.gpu << ", " << c.pixelsPerPoint << " pixels per point";
+        EXPECT_EQ(chooseDrawing(c.accelerated, c.pixelsPerPoint, 2.0f), c.drawing)
+            << "accelerated " << c.accelerated << ", " << c.pixelsPerPoint << " pixels per point";
     }
-    EXPECT_FALSE(drawsInSoftware(false, 1.0f, 0.0f)) << "no art scale given";
+    EXPECT_EQ(chooseDrawing(false, 1.0f, 0.0f), Drawing::Software) << "no art scale given";
 }
 
 }  // namespace
