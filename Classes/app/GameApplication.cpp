@@ -178,7 +178,9 @@ Scene* GameApplication::firstScene() {
         Settings::getInstance().flush();
         return HelloWorld::scene();
     }
-    return skipIntro_ ? MenuScene::scene() : LogoScene::scene();
+    if (skipIntro_)
+        return MenuScene::scene();
+    return skippableIntro_ ? LogoScene::skippableScene() : LogoScene::scene();
 }
 
 void GameApplication::setAutopilot(bool on) {

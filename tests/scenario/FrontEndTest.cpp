@@ -276,6 +276,58 @@ TEST_F(FrontEndTest, LogoTenSecondsTitleThreeThenTheMenu) {
     EXPECT_EQ(backend.playedSounds().size(), 1u);
 }
 
+// On the desktop the logo and the title wait for nobody: any key, click or
+// controller button goes on to the main menu; a host's logo screens keep their
+// times (the test above).
+TEST_F(FrontEndTest, OnTheDesktopAnyInputSkipsTheLogoAndTheTitle) {
+    const struct {
+        const char* name;
+        std::function<void()> input;
+    } inputs[] = {
+        {"Enter", [this] { press(Key::Enter); }},
+        {"a letter", [this] { press(Key::A); }},
+        {"Escape", [this] { press(Key::Escape); }},
+        {"a click", [this] { tap(kMenuPlay); }},
+        {"a controller button",
+         [this] {
+             backend.queuePad(PadButton::A, true);
+             frames(1);
+             backend.queuePad(PadButton::A, false);
+             frames(2);
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<Scene*()> first;
+        int secondsBefore;
+    } screens[] = {
+        {"the logo", LogoScene::skippableScene, 1},
+        {"the title", GameLogoScene::skippableScene, 1},
+        // The logo hands a skippable title over.
+        {"the title after the logo", LogoScene::skippableScene, 11},
+    };
+    for (const auto& s : screens) {
+        for (const auto& in : inputs) {
+            SCOPED_TRACE(std::string(s.name) + ", " + in.name);
+            start(s.first());
+            seconds(s.secondsBefore);
+            ASSERT_EQ(menu(), nullptr);
+            in.input();
+            ASSERT_NE(menu(), nullptr);
+            // The skipping press is spent: it presses nothing on the menu.
+            frames(30);
+            EXPECT_NE(menu(), nullptr);
+            EXPECT_EQ(director()->sceneStackSize(), 1u);
+            EXPECT_EQ(menu()->getChildOfType<ConfirmPanel>(), nullptr);
+        }
+    }
+    // Not skippable, the same inputs leave the logo on.
+    start(LogoScene::scene());
+    for (const auto& in : inputs)
+        in.input();
+    EXPECT_NE(screen<LogoScene>(), nullptr);
+}
+
 class PromotionTest : public FrontEndTest {
   protected:
     /// From the title screen to the picture's answer.

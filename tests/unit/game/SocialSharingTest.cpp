@@ -585,6 +585,22 @@ TEST_F(StartUpTest, TheServicesGetTheirSettingsAndTheHandlersAreRegisteredUntilT
     EXPECT_FALSE(ProfileEventDispatcher::shared().isRegistered(profileHandler));
 }
 
+// The desktop asks for logo screens a key goes past; a host gets them timed.
+TEST_F(StartUpTest, TheDesktopsLogoGoesOnToTheMenuAtAKey) {
+    for (const bool skippable : {false, true}) {
+        SCOPED_TRACE(skippable);
+        GameApplication app;
+        app.setSkippableIntro(skippable);
+        EXPECT_EQ(launch(app, ""), "");
+        frames(1);
+        ASSERT_NE(screen<LogoScene>(), nullptr);
+        press(engine::Key::Space);
+        EXPECT_EQ(screen<MenuScene>() != nullptr, skippable);
+        director()->reset();
+        director()->setBackend(&backend);
+    }
+}
+
 TEST_F(StartUpTest, AnEmptyOrOneCharacterEndpointSkipsTheDownload) {
     test::TestHttpServer server(test::TestHttpServer::respond(200, "x"));
     for (const char* url : {"", "x"}) {
