@@ -148,11 +148,17 @@ class HUD : public engine::Layer {
     VehicleMarker* vehicleMarker = nullptr;
     /// Over the vehicle while it flies: its turn towards the next spin.
     SpinDial* spinDial = nullptr;
+    /// Beside a new spin's announcement for a moment: the points it is worth
+    /// ("+100"). Made once and shown again for every spin.
+    engine::LabelBMFont* spinBonus = nullptr;
 
   private:
-    /// The distance label, the above-screen marker and the spin dial.
+    /// The distance label, the above-screen marker, the spin dial and the
+    /// spin bonus.
     void addRunInfo();
     void updateRunInfo();
+    /// The spin bonus pops up beside the announcement with its sound.
+    void showSpinBonus(const engine::LabelBMFont& announcement, int points);
     /// The best distance stored for this vehicle, or -1 while none is.
     int32_t bestDistance() const;
     /// The top bar and the pad take input only while the run is playing.

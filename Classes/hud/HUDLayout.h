@@ -25,6 +25,8 @@ constexpr int kGaugeTag = 1;
 constexpr Vec2 kSpinLabelPosition{240, 160};
 constexpr int kSpinLabelZ = 100;
 constexpr float kSpinLabelTime = 0.4f;
+// The announcement grows to this scale while it fades.
+constexpr float kSpinLabelGrowth = 1.2f;
 // Escape and Start are seen before the pad's key bindings and the menu focus.
 constexpr int kBackKeyPriority = -20;
 
