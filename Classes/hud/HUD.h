@@ -139,6 +139,9 @@ class HUD : public engine::Layer {
     engine::MenuItemToggle* ghostToggle = nullptr;
     /// The game-over rows: distance, spin bonus, score, balance.
     std::array<engine::LabelBMFont*, 4> resultLabels{};
+    /// "New best!" on the result when the run went further or scored more
+    /// than the vehicle's stored best; null otherwise.
+    engine::LabelBMFont* newBestLabel = nullptr;
     /// Keys over the pause or game-over screen's buttons while one is shown.
     engine::MenuFocus* focus = nullptr;
     /// The run's distance so far, in the result screen's units, and the
@@ -168,6 +171,9 @@ class HUD : public engine::Layer {
     void addFocus(engine::Menu* menu);
     void removeFocus();
     void showResult();
+    /// Whether the run beat the stored best's distance or total (false
+    /// without a stored best, or for a watched run).
+    bool beatsStoredBest(int total) const;
     /// The vehicle's x in units of 100 pixels, truncated.
     int32_t distanceUnits() const;
     /// True the first time: home and play again leave the scene once.
