@@ -197,7 +197,6 @@ int main(int argc, char** argv) {
     if (options.seeded)
         RunSeeds::seed(static_cast<std::uint32_t>(options.seed));
     app.setSkipIntro(options.skipIntro);
-    app.setSkippableIntro(true);
     app.setPromotionUrl(options.promotionUrl);
     DesktopKeys keys(options.level.empty() ? "" : HelloWorld::SVGFileName(),
                      [] { return HelloWorld::scene(); });

@@ -18,6 +18,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/MessageBox.h"
+#include "frontend/FrontEndInput.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
@@ -180,7 +181,8 @@ Scene* GameApplication::firstScene() {
     }
     if (skipIntro_)
         return MenuScene::scene();
-    return skippableIntro_ ? LogoScene::skippableScene() : LogoScene::scene();
+    // A desktop player goes past the logo screens with any key or click.
+    return onDesktop() ? LogoScene::skippableScene() : LogoScene::scene();
 }
 
 void GameApplication::setAutopilot(bool on) {

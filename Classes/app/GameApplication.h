@@ -30,9 +30,6 @@ class GameApplication : public engine::Application {
     void setAutopilot(bool on);
     /// True: start at the main menu instead of the logo screens.
     void setSkipIntro(bool skip) { skipIntro_ = skip; }
-    /// True (the desktop): a key, click or button on the logo screens goes on
-    /// to the main menu.
-    void setSkippableIntro(bool skippable) { skippableIntro_ = skippable; }
     /// Looks up the game's files in its "hd" folder, where its art is, and
     /// keeps the options of the stored settings apart from the progress
     /// (settings_keys::isOption); called before anything the game reads is
@@ -83,6 +80,5 @@ class GameApplication : public engine::Application {
     int playVehicle_ = 0;
     bool watching_ = false;
     bool skipIntro_ = false;
-    bool skippableIntro_ = false;
     std::optional<std::string> promotionUrl_;
 };

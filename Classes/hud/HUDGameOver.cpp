@@ -73,8 +73,8 @@ void HUD::showResult() {
         frameButton("Repeat", {170, 60}, [this](engine::Ref* s) { replay(s); }));
     menu->setPosition({0, 0});
     if (game && !game->isWatched() && canRaceYourBest(game->drivenVehicle()))
-        menu->addChild(
-            raceYourBestButton(kRaceYourBestPosition, [this](engine::Ref* s) { raceYourBest(s); }));
+        menu->addChild(raceYourBestButton(kRaceYourBestPosition, kRaceYourBestScale,
+                                          [this](engine::Ref* s) { raceYourBest(s); }));
     resultPanel->addChild(menu, kResultMenuZ);
 
     const int rows[] = {resultDistance, spinCount * kSpinPoints,

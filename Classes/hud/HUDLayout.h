@@ -52,7 +52,8 @@ constexpr float kResultLabelY[] = {220, 170, 115, 60};
 constexpr engine::Color4B kCoverColour{248, 109, 109, 255};
 constexpr int kSpinPoints = 100;
 constexpr float kHomeFadeSeconds = 1.0f;
-// Under Home and Repeat, on the result panel.
-constexpr Vec2 kRaceYourBestPosition{120, 26};
+// Under the result rows, on the result panel.
+constexpr Vec2 kRaceYourBestPosition{334, 27};
+constexpr float kRaceYourBestScale = 0.75f;
 
 }  // namespace hud_layout

@@ -585,20 +585,14 @@ TEST_F(StartUpTest, TheServicesGetTheirSettingsAndTheHandlersAreRegisteredUntilT
     EXPECT_FALSE(ProfileEventDispatcher::shared().isRegistered(profileHandler));
 }
 
-// The desktop asks for logo screens a key goes past; a host gets them timed.
+// On the desktop the game starts with logo screens a key goes past.
 TEST_F(StartUpTest, TheDesktopsLogoGoesOnToTheMenuAtAKey) {
-    for (const bool skippable : {false, true}) {
-        SCOPED_TRACE(skippable);
-        GameApplication app;
-        app.setSkippableIntro(skippable);
-        EXPECT_EQ(launch(app, ""), "");
-        frames(1);
-        ASSERT_NE(screen<LogoScene>(), nullptr);
-        press(engine::Key::Space);
-        EXPECT_EQ(screen<MenuScene>() != nullptr, skippable);
-        director()->reset();
-        director()->setBackend(&backend);
-    }
+    GameApplication app;
+    EXPECT_EQ(launch(app, ""), "");
+    frames(1);
+    ASSERT_NE(screen<LogoScene>(), nullptr);
+    press(engine::Key::Space);
+    EXPECT_NE(screen<MenuScene>(), nullptr);
 }
 
 TEST_F(StartUpTest, AnEmptyOrOneCharacterEndpointSkipsTheDownload) {
