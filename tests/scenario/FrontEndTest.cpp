@@ -40,6 +40,27 @@ constexpr Vec2 kHelpHome{240, 40}, kCreditsHome{40, 40}, kNo{400, 50};
 
 class FrontEndTest : public FrontEndFixture {
   protected:
+    struct Input {
+        const char* name;
+        std::function<void()> send;
+    };
+    /// One press of each kind a player goes past a wait with.
+    std::vector<Input> anyInputs() {
+        return {
+            {"Enter", [this] { press(Key::Enter); }},
+            {"Space", [this] { press(Key::Space); }},
+            {"a letter", [this] { press(Key::A); }},
+            {"Escape", [this] { press(Key::Escape); }},
+            {"a click", [this] { tap(kMenuPlay); }},
+            {"a controller button",
+             [this] {
+                 backend.queuePad(PadButton::A, true);
+                 frames(1);
+                 backend.queuePad(PadButton::A, false);
+                 frames(2);
+             }},
+        };
+    }
     MenuScene* menu() { return screen<MenuScene>(); }
     CharacterselectionScene* selection() { return screen<CharacterselectionScene>(); }
     std::string tokens() { return menu()->tokenLabel()->getString(); }
@@ -280,22 +301,7 @@ TEST_F(FrontEndTest, LogoTenSecondsTitleThreeThenTheMenu) {
 // controller button goes on to the main menu; a host's logo screens keep their
 // times (the test above).
 TEST_F(FrontEndTest, OnTheDesktopAnyInputSkipsTheLogoAndTheTitle) {
-    const struct {
-        const char* name;
-        std::function<void()> input;
-    } inputs[] = {
-        {"Enter", [this] { press(Key::Enter); }},
-        {"a letter", [this] { press(Key::A); }},
-        {"Escape", [this] { press(Key::Escape); }},
-        {"a click", [this] { tap(kMenuPlay); }},
-        {"a controller button",
-         [this] {
-             backend.queuePad(PadButton::A, true);
-             frames(1);
-             backend.queuePad(PadButton::A, false);
-             frames(2);
-         }},
-    };
+    const std::vector<Input> inputs = anyInputs();
     const struct {
         const char* name;
         std::function<Scene*()> first;
@@ -312,7 +318,7 @@ TEST_F(FrontEndTest, OnTheDesktopAnyInputSkipsTheLogoAndTheTitle) {
             start(s.first());
             seconds(s.secondsBefore);
             ASSERT_EQ(menu(), nullptr);
-            in.input();
+            in.send();
             ASSERT_NE(menu(), nullptr);
             // The skipping press is spent: it presses nothing on the menu.
             frames(30);
@@ -324,7 +330,7 @@ TEST_F(FrontEndTest, OnTheDesktopAnyInputSkipsTheLogoAndTheTitle) {
     // Not skippable, the same inputs leave the logo on.
     start(LogoScene::scene());
     for (const auto& in : inputs)
-        in.input();
+        in.send();
     EXPECT_NE(screen<LogoScene>(), nullptr);
 }
 
@@ -388,32 +394,14 @@ TEST_F(PromotionTest, FailuresGoToTheMenu) {
 // A stalled picture server used to hold the title screen for the client's
 // 10 s bound with no way out: now any input goes on, and the wait is 5 s.
 TEST_F(PromotionTest, AnyInputWhileThePictureIsOnItsWayGoesToTheMenu) {
-    const struct {
-        const char* name;
-        std::function<void()> input;
-    } cases[] = {
-        {"a key", [this] { press(Key::Space); }},
-        {"Escape", [this] { press(Key::Escape); }},
-        {"a click",
-         [this] {
-             tap({240, 160});
-         }},
-        {"a controller button",
-         [this] {
-             backend.queuePad(PadButton::A, true);
-             frames(1);
-             backend.queuePad(PadButton::A, false);
-             frames(2);
-         }},
-    };
-    for (const auto& c : cases) {
+    for (const Input& c : anyInputs()) {
         SCOPED_TRACE(c.name);
         test::TestHttpServer server(test::TestHttpServer::neverAnswer());
         startTitleWith(server.url("/promo.png"));
         frames(1);
         ASSERT_NE(screen<GameLogoScene>(), nullptr);
         ASSERT_TRUE(screen<GameLogoScene>()->isWaitingForPicture());
-        c.input();
+        c.send();
         EXPECT_NE(menu(), nullptr);
         EXPECT_FALSE(std::filesystem::exists(scratch.file("img.png")));
     }
