@@ -137,6 +137,12 @@ def ic_film():
             + poly([(-4, -5), (6, 0), (-4, 5)], WHITE, WHITE, 2.4))
 
 
+def ic_flag():
+    """The best run's flag on the ground: a pole and its pennant."""
+    pennant = path("M -5,-13 C 1,-16 6,-9 14,-12 L 14,0 C 6,3 1,-4 -5,-1 Z", WHITE)
+    return rect(-9, -15, 4, 30, WHITE, r=1.5) + pennant
+
+
 def ic_step():
     return poly([(-10, -11), (5, 0), (-10, 11)], WHITE, WHITE, 3) + rect(6, -11, 5, 22, WHITE, r=1.5)
 
@@ -298,6 +304,7 @@ PILLS = [
     ("Logout", "LOG OUT", GREY, 112, 42, None, 16),
     ("Post Message", "MESSAGE", TEAL, 112, 42, None, 14),
     ("Post Story", "STORY", PURPLE, 112, 42, None, 16),
+    ("RaceYourBest", "RACE YOUR BEST", PURPLE, 178, 36, ic_flag(), 12),
 ]
 
 TILES = [

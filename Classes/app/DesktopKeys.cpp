@@ -16,6 +16,13 @@
 using engine::Director;
 using engine::Key;
 
+namespace {
+// Low in the middle, between the pad's buttons, over everything.
+constexpr engine::Vec2 kNotePosition{240, 12};
+constexpr float kNoteScale = 0.4f;
+constexpr int kNoteZ = 1 << 20;
+}  // namespace
+
 DesktopKeys::DesktopKeys(std::string levelFile, std::function<engine::Scene*()> newRun)
     : levelFile_(std::move(levelFile)), newRun_(std::move(newRun)) {}
 
@@ -57,8 +64,12 @@ bool DesktopKeys::keyPressed(Key key, bool repeat) {
 void DesktopKeys::afterFrame() {
     if (debugView_)
         syncDebugView();
-    if (!screenshotPending_)
-        return;
+    if (screenshotPending_)
+        writeScreenshot();
+    keepNote();
+}
+
+void DesktopKeys::writeScreenshot() {
     screenshotPending_ = false;
     engine::Backend* backend = Director::getInstance()->getBackend();
     const std::time_t now = std::time(nullptr);
@@ -72,9 +83,41 @@ void DesktopKeys::afterFrame() {
     if (backend && backend->saveScreenshot(path)) {
         lastScreenshot_ = path;
         engine::logInfo("screenshot written to %s", path.c_str());
+        showNote("Screenshot saved: " + std::filesystem::path(path).filename().string());
     } else {
         engine::log("screenshot not written to %s", path.c_str());
+        showNote("Screenshot not saved");
     }
+}
+
+void DesktopKeys::showNote(const std::string& text) {
+    if (!note_) {
+        note_ =
+            engine::RefPtr<engine::LabelBMFont>(engine::LabelBMFont::create(text, "MainFont.fnt"));
+        note_->setScale(kNoteScale);
+        note_->setPosition(kNotePosition);
+    }
+    note_->setString(text);
+    note_->setOpacity(255);
+    note_->setVisible(true);
+    noteFramesLeft_ = kNoteFrames;
+}
+
+void DesktopKeys::keepNote() {
+    if (!note_)
+        return;
+    if (--noteFramesLeft_ <= 0) {
+        note_->removeFromParent();
+        note_.reset();
+        return;
+    }
+    engine::Scene* screen = Director::getInstance()->getRunningScene();
+    if (screen && note_->getParent() != screen) {
+        note_->removeFromParent();
+        screen->addChild(note_.get(), kNoteZ);
+    }
+    if (noteFramesLeft_ < kNoteFadeFrames)
+        note_->setOpacity(static_cast<std::uint8_t>(255 * noteFramesLeft_ / kNoteFadeFrames));
 }
 
 std::string DesktopKeys::screenshotPath(const std::string& folder, const std::tm& time) {
@@ -133,5 +176,8 @@ void DesktopKeys::requestScreenshot() {
     if (engine::Backend* backend = Director::getInstance()->getBackend()) {
         backend->requestRaster();
         screenshotPending_ = true;
+        // The note of the last one is not part of the picture.
+        if (note_)
+            note_->setVisible(false);
     }
 }

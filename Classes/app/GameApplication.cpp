@@ -19,6 +19,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/MessageBox.h"
 #include "frontend/FrameRateCounter.h"
+#include "frontend/FrontEndInput.h"
 #include "frontend/GameOptions.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
@@ -189,7 +190,10 @@ Scene* GameApplication::firstScene() {
         Settings::getInstance().flush();
         return HelloWorld::scene();
     }
-    return skipIntro_ ? MenuScene::scene() : LogoScene::scene();
+    if (skipIntro_)
+        return MenuScene::scene();
+    // A desktop player goes past the logo screens with any key or click.
+    return onDesktop() ? LogoScene::skippableScene() : LogoScene::scene();
 }
 
 void GameApplication::setAutopilot(bool on) {

@@ -31,6 +31,9 @@ namespace {
 constexpr int kItemZ = 20;
 constexpr int kPictureZ = 15;
 constexpr std::uint8_t kLockOpacity = 150;
+// Under the vehicle's card, where Buy stands for a locked one.
+constexpr Vec2 kRacePosition{240, 68};
+constexpr float kRaceScale = 0.85f;
 
 std::string formatted(const char* format, int value) {
     char text[16];
@@ -78,7 +81,7 @@ bool CharacterselectionScene::init() {
     buyMenu->setPosition(0, 0);
     addChild(buyMenu, kItemZ);
 
-    raceMenu = Menu::create(raceYourBestButton({240, 75}, [this](Ref*) {
+    raceMenu = Menu::create(raceYourBestButton(kRacePosition, kRaceScale, [this](Ref*) {
         prepareRaceYourBest(selectedVehicle);
         nextscene(nullptr);
     }));

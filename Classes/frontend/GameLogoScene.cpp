@@ -35,6 +35,14 @@ Scene* GameLogoScene::scene() {
     return sceneWithLayer<GameLogoScene>();
 }
 
+Scene* GameLogoScene::skippableScene() {
+    Scene* scene = sceneWithLayer<GameLogoScene>();
+    auto* title = scene->getChildOfType<GameLogoScene>();
+    title->skippable_ = true;
+    title->listenForSkip();
+    return scene;
+}
+
 bool GameLogoScene::init() {
     Layer::init();
     Sprite* title = Sprite::createWithSpriteFrameName("RAMP INTERFACE.png");
@@ -52,6 +60,9 @@ void GameLogoScene::backCallback(float) {
 }
 
 void GameLogoScene::toMenu() {
+    leaving_ = true;
+    waiting_ = false;
+    listenForSkip();
     Director::getInstance()->replaceScene(MenuScene::scene());
 }
 
@@ -73,18 +84,22 @@ void GameLogoScene::downLoadImage() {
 
 void GameLogoScene::setWaiting(bool waiting) {
     waiting_ = waiting;
-    // Off again once the answer is in, so Yes and No get their keys as on
-    // every screen.
-    setTouchEnabled(waiting);
-    setKeyboardEnabled(waiting);
+    listenForSkip();
+}
+
+void GameLogoScene::listenForSkip() {
+    // Off once the answer is in, so Yes and No get their keys as on every
+    // screen.
+    const bool listen = !leaving_ && !answers_ && (waiting_ || skippable_);
+    setTouchEnabled(listen);
+    setKeyboardEnabled(listen);
 }
 
 bool GameLogoScene::skipWait() {
-    if (!waiting_)
+    if (leaving_ || answers_ || !(waiting_ || skippable_))
         return false;
-    log("GameLogoScene: the player went on before the promotion picture arrived");
-    setWaiting(false);
-    skipped_ = true;
+    if (waiting_)
+        log("GameLogoScene: the player went on before the promotion picture arrived");
     toMenu();
     return true;
 }
@@ -102,7 +117,7 @@ bool GameLogoScene::padPressed(PadButton) {
 }
 
 void GameLogoScene::onImageDownLoaded(HttpClient*, HttpResponse* response) {
-    if (!isRunning() || skipped_) {
+    if (!isRunning() || leaving_) {
         // The screen was left while the request was out: nothing to show it on.
         log("GameLogoScene: promotion picture arrived after the title screen closed");
         return;
@@ -155,6 +170,7 @@ void GameLogoScene::showPicture() {
     answers_ = Menu::create(yes, no);
     answers_->setPosition(0, 0);
     addChild(answers_, 2);
+    listenForSkip();
     addFrontEndInput(this, {answers_}, no, nullptr);
 }
 

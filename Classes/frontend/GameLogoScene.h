@@ -13,8 +13,8 @@ class Sprite;
 /// The title screen: the game's title for three seconds, then the promotion
 /// picture with Yes and No when one is configured and downloads, else straight
 /// on to the main menu. While the picture is on its way (at most
-/// kPictureSeconds) any key, click, touch or controller button goes on to the
-/// main menu.
+/// kPictureSeconds), and made skippable (the desktop) during the three seconds
+/// too, any key, click, touch or controller button goes on to the main menu.
 class GameLogoScene : public engine::Layer {
   public:
     /// How long the title is shown before the download, in seconds.
@@ -26,6 +26,8 @@ class GameLogoScene : public engine::Layer {
 
     /// A scene holding a new instance.
     static engine::Scene* scene();
+    /// The same, skippable during the title's three seconds.
+    static engine::Scene* skippableScene();
     bool init() override;
     const char* className() const override { return "GameLogoScene"; }
 
@@ -55,13 +57,16 @@ class GameLogoScene : public engine::Layer {
     engine::Menu* answerMenu() const { return answers_; }
 
   private:
-    static void toMenu();
+    void toMenu();
     void showPicture();
     void setWaiting(bool waiting);
+    /// Takes input while a press can go on to the menu.
+    void listenForSkip();
     bool skipWait();
 
     engine::Sprite* picture_ = nullptr;
     engine::Menu* answers_ = nullptr;
+    bool skippable_ = false;
     bool waiting_ = false;
-    bool skipped_ = false;  // the menu is on its way; a late answer is dropped
+    bool leaving_ = false;  // the menu is on its way; a late answer is dropped
 };

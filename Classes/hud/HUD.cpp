@@ -149,15 +149,19 @@ void HUD::countDown(float) {
 }
 
 void HUD::displayspin(int spins) {
+    const int newSpins = spins - spinCount;
     spinCount = spins;
     char text[32];
     std::snprintf(text, sizeof text, "Total Spin %d", spins);
     engine::LabelBMFont* label = engine::LabelBMFont::create(text, kFont);
     label->setPosition(kSpinLabelPosition);
     addChild(label, kSpinLabelZ);
-    label->runAction(engine::ScaleTo::create(kSpinLabelTime, 1.2f));
+    label->runAction(engine::ScaleTo::create(kSpinLabelTime, kSpinLabelGrowth));
     label->runAction(engine::Sequence::create(
         {engine::FadeOut::create(kSpinLabelTime), engine::RemoveSelf::create()}));
+    // The vehicle announces its first count at 0: only a whole spin scores.
+    if (newSpins > 0)
+        showSpinBonus(*label, newSpins * kSpinPoints);
 }
 
 void HUD::setControlsEnabled(bool enabled) {

@@ -144,6 +144,9 @@ class HUD : public engine::Layer {
     engine::MenuItemToggle* ghostToggle = nullptr;
     /// The game-over rows: distance, spin bonus, score, balance.
     std::array<engine::LabelBMFont*, 4> resultLabels{};
+    /// "New best!" on the result when the run went further or scored more
+    /// than the vehicle's stored best; null otherwise.
+    engine::LabelBMFont* newBestLabel = nullptr;
     /// Keys over the pause or game-over screen's buttons while one is shown.
     engine::MenuFocus* focus = nullptr;
     /// The run's distance so far, in the result screen's units, and the
@@ -153,11 +156,17 @@ class HUD : public engine::Layer {
     VehicleMarker* vehicleMarker = nullptr;
     /// Over the vehicle while it flies: its turn towards the next spin.
     SpinDial* spinDial = nullptr;
+    /// Beside a new spin's announcement for a moment: the points it is worth
+    /// ("+100"). Made once and shown again for every spin.
+    engine::LabelBMFont* spinBonus = nullptr;
 
   private:
-    /// The distance label, the above-screen marker and the spin dial.
+    /// The distance label, the above-screen marker, the spin dial and the
+    /// spin bonus.
     void addRunInfo();
     void updateRunInfo();
+    /// The spin bonus pops up beside the announcement with its sound.
+    void showSpinBonus(const engine::LabelBMFont& announcement, int points);
     /// The best distance stored for this vehicle, or -1 while none is.
     int32_t bestDistance() const;
     /// The top bar and the pad take input only while the run is playing.
@@ -167,6 +176,9 @@ class HUD : public engine::Layer {
     void addFocus(engine::Menu* menu);
     void removeFocus();
     void showResult();
+    /// Whether the run beat the stored best's distance or total (false
+    /// without a stored best, or for a watched run).
+    bool beatsStoredBest(int total) const;
     /// The vehicle's x in units of 100 pixels, truncated.
     int32_t distanceUnits() const;
     /// True the first time: home and play again leave the scene once.

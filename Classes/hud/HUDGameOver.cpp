@@ -19,6 +19,15 @@
 using engine::Vec2;
 using namespace hud_layout;
 
+namespace {
+// Stamped over the vehicle's picture on the result panel.
+constexpr const char* kNewBest = "New best!";
+constexpr Vec2 kNewBestPosition{112, 226};
+constexpr float kNewBestRotation = -12;
+constexpr float kNewBestScale = 0.9f;
+constexpr engine::Color3B kNewBestColour{250, 96, 64};
+}  // namespace
+
 void HUD::playsound() {
     soundDistance = distanceUnits();
     engine::AudioEngine::getInstance()->playEffect(
@@ -64,8 +73,8 @@ void HUD::showResult() {
         frameButton("Repeat", {170, 60}, [this](engine::Ref* s) { replay(s); }));
     menu->setPosition({0, 0});
     if (game && !game->isWatched() && canRaceYourBest(game->drivenVehicle()))
-        menu->addChild(
-            raceYourBestButton(kRaceYourBestPosition, [this](engine::Ref* s) { raceYourBest(s); }));
+        menu->addChild(raceYourBestButton(kRaceYourBestPosition, kRaceYourBestScale,
+                                          [this](engine::Ref* s) { raceYourBest(s); }));
     resultPanel->addChild(menu, kResultMenuZ);
 
     const int rows[] = {resultDistance, spinCount * kSpinPoints,
@@ -82,7 +91,22 @@ void HUD::showResult() {
             {engine::ScaleTo::create(0.5f, 1.2f), engine::ScaleTo::create(0.5f, 1.0f)}));
         resultLabels[i] = label;
     }
+    if (beatsStoredBest(resultDistance + spinCount * kSpinPoints)) {
+        // After the rows and in their font: drawn in the same call.
+        newBestLabel = engine::LabelBMFont::create(kNewBest, kFont);
+        newBestLabel->setPosition(kNewBestPosition);
+        newBestLabel->setRotation(kNewBestRotation);
+        newBestLabel->setScale(kNewBestScale);
+        newBestLabel->setColor(kNewBestColour);
+        addChild(newBestLabel, kResultLabelZ);
+    }
     addFocus(menu);
+}
+
+bool HUD::beatsStoredBest(int total) const {
+    if (!game || game->isWatched() || game->bestRunTotal() < 0)
+        return false;
+    return resultDistance > game->bestRunDistance() || total > game->bestRunTotal();
 }
 
 bool HUD::startLeaving() {

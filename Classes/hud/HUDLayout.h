@@ -25,6 +25,8 @@ constexpr int kGaugeTag = 1;
 constexpr Vec2 kSpinLabelPosition{240, 160};
 constexpr int kSpinLabelZ = 100;
 constexpr float kSpinLabelTime = 0.4f;
+// The announcement grows to this scale while it fades.
+constexpr float kSpinLabelGrowth = 1.2f;
 // Escape and Start are seen before the pad's key bindings and the menu focus.
 constexpr int kBackKeyPriority = -20;
 
@@ -53,7 +55,8 @@ constexpr float kResultLabelY[] = {220, 170, 115, 60};
 constexpr engine::Color4B kCoverColour{248, 109, 109, 255};
 constexpr int kSpinPoints = 100;
 constexpr float kHomeFadeSeconds = 1.0f;
-// Under Home and Repeat, on the result panel.
-constexpr Vec2 kRaceYourBestPosition{120, 26};
+// Under the result rows, on the result panel.
+constexpr Vec2 kRaceYourBestPosition{334, 27};
+constexpr float kRaceYourBestScale = 0.75f;
 
 }  // namespace hud_layout

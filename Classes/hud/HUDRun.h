@@ -22,6 +22,8 @@ class HUDRun {
     virtual int drivenVehicle() const = 0;
     /// The best distance of this vehicle on this level, -1 without a best run.
     virtual int bestRunDistance() const = 0;
+    /// The best run's total (distance and spin bonus), -1 without a best run.
+    virtual int bestRunTotal() const = 0;
     /// A recording drives this run instead of the player.
     virtual bool isWatched() const = 0;
     /// Shows or hides the best run's ghost, when the run has one.

@@ -4,12 +4,6 @@
 #include "replay/BestRuns.h"
 #include "scene/RunRandom.h"
 
-namespace {
-constexpr float kButtonScale = 0.55f;
-// Dark on the light result panel and the vehicle selection's sky.
-constexpr engine::Color3B kButtonColour{40, 44, 70};
-}  // namespace
-
 bool canRaceYourBest(int vehicle) {
     return BestRuns::best(vehicle).has_value();
 }
@@ -22,6 +16,9 @@ bool prepareRaceYourBest(int vehicle) {
     return true;
 }
 
-engine::MenuItemSprite* raceYourBestButton(engine::Vec2 at, engine::MenuItem::Callback action) {
-    return textButton(kRaceYourBest, at, kButtonScale, kButtonColour, std::move(action));
+engine::MenuItemSprite* raceYourBestButton(engine::Vec2 at, float scale,
+                                           engine::MenuItem::Callback action) {
+    engine::MenuItemSprite* button = frameButton("RaceYourBest", at, std::move(action));
+    button->setScale(scale);
+    return button;
 }

@@ -146,6 +146,7 @@ class HelloWorld : public engine::Layer,
     void displayspin(int spins) override;
     int drivenVehicle() const override { return vehicleNumber; }
     int bestRunDistance() const override { return bestDistance; }
+    int bestRunTotal() const override { return bestTotal; }
     bool isWatched() const override { return watched != nullptr; }
     void showGhost(bool shown) override;
     void setRunScore(int total) override { run.runScore = total; }
@@ -176,9 +177,11 @@ class HelloWorld : public engine::Layer,
     /// child of the HUD.
     RunTape* tape = nullptr;
 
-    /// The best distance of this vehicle on this level, -1 without a best
-    /// run; its flag on the ground, and the best run's ghost on its ground.
+    /// The best distance and total of this vehicle on this level, -1 without
+    /// a best run; its flag on the ground, and the best run's ghost on its
+    /// ground.
     int bestDistance = -1;
+    int bestTotal = -1;
     engine::Node* bestFlag = nullptr;
     GhostView* ghost = nullptr;
 

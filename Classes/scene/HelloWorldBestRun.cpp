@@ -139,6 +139,7 @@ void HelloWorld::attachBestRun() {
     if (!best)
         return;
     bestDistance = best->figures.distance;
+    bestTotal = best->figures.total;
     bestFlag = addBestRunFlag(this, best->figures.distance);
     // A watched run shows what was recorded and nothing else.
     if (watched || best->seed != runSeed)

@@ -22,6 +22,7 @@
 #include "engine/base/ApartTimer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -402,3 +403,37 @@ BENCHMARK(BM_ReplaySeekToTheEnd)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A spin's count and its "+100" on the HUD: the frames that show them, after
+// the one that made them, step their actions and draw allocating nothing.
+static void BM_SpinBonusFrame(benchmark::State& state) {
+    HeadlessGame engine;
+    HelloWorld* game = engine.startRun();
+    HUD* hud = game ? game->hud : nullptr;
+    if (!hud || !hud->spinBonus) {
+        state.SkipWithError("no spin bonus on the HUD");
+        return;
+    }
+    Director* director = Director::getInstance();
+    RenderQueue queue;
+    int spins = 0;
+    std::uint64_t frames = 0, allocations = 0;
+    for (auto _ : state) {
+        if (!hud->spinBonus->isVisible()) {
+            state.PauseTiming();
+            hud->displayspin(++spins);
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = allocationCount();
+        director->getActionManager()->update(kFrame);
+        queue.clear();
+        hud->visit(queue, AffineTransform::identity(), 1.0f);
+        AutoreleasePool::instance().drain();
+        allocations += allocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["spins"] = spins;
+}
+BENCHMARK(BM_SpinBonusFrame)->Iterations(3000);

@@ -41,6 +41,27 @@ constexpr Vec2 kHelpHome{240, 40}, kCreditsHome{40, 40}, kNo{400, 50};
 
 class FrontEndTest : public FrontEndFixture {
   protected:
+    struct Input {
+        const char* name;
+        std::function<void()> send;
+    };
+    /// One press of each kind a player goes past a wait with.
+    std::vector<Input> anyInputs() {
+        return {
+            {"Enter", [this] { press(Key::Enter); }},
+            {"Space", [this] { press(Key::Space); }},
+            {"a letter", [this] { press(Key::A); }},
+            {"Escape", [this] { press(Key::Escape); }},
+            {"a click", [this] { tap(kMenuPlay); }},
+            {"a controller button",
+             [this] {
+                 backend.queuePad(PadButton::A, true);
+                 frames(1);
+                 backend.queuePad(PadButton::A, false);
+                 frames(2);
+             }},
+        };
+    }
     MenuScene* menu() { return screen<MenuScene>(); }
     CharacterselectionScene* selection() { return screen<CharacterselectionScene>(); }
     std::string tokens() { return menu()->tokenLabel()->getString(); }
@@ -328,6 +349,43 @@ TEST_F(FrontEndTest, LogoTenSecondsTitleThreeThenTheMenu) {
     EXPECT_EQ(backend.playedSounds().size(), 1u);
 }
 
+// On the desktop the logo and the title wait for nobody: any key, click or
+// controller button goes on to the main menu; a host's logo screens keep their
+// times (the test above).
+TEST_F(FrontEndTest, OnTheDesktopAnyInputSkipsTheLogoAndTheTitle) {
+    const std::vector<Input> inputs = anyInputs();
+    const struct {
+        const char* name;
+        std::function<Scene*()> first;
+        int secondsBefore;
+    } screens[] = {
+        {"the logo", LogoScene::skippableScene, 1},
+        {"the title", GameLogoScene::skippableScene, 1},
+        // The logo hands a skippable title over.
+        {"the title after the logo", LogoScene::skippableScene, 11},
+    };
+    for (const auto& s : screens) {
+        for (const auto& in : inputs) {
+            SCOPED_TRACE(std::string(s.name) + ", " + in.name);
+            start(s.first());
+            seconds(s.secondsBefore);
+            ASSERT_EQ(menu(), nullptr);
+            in.send();
+            ASSERT_NE(menu(), nullptr);
+            // The skipping press is spent: it presses nothing on the menu.
+            frames(30);
+            EXPECT_NE(menu(), nullptr);
+            EXPECT_EQ(director()->sceneStackSize(), 1u);
+            EXPECT_EQ(menu()->getChildOfType<ConfirmPanel>(), nullptr);
+        }
+    }
+    // Not skippable, the same inputs leave the logo on.
+    start(LogoScene::scene());
+    for (const auto& in : inputs)
+        in.send();
+    EXPECT_NE(screen<LogoScene>(), nullptr);
+}
+
 class PromotionTest : public FrontEndTest {
   protected:
     /// From the title screen to the picture's answer.
@@ -388,32 +446,14 @@ TEST_F(PromotionTest, FailuresGoToTheMenu) {
 // A stalled picture server used to hold the title screen for the client's
 // 10 s bound with no way out: now any input goes on, and the wait is 5 s.
 TEST_F(PromotionTest, AnyInputWhileThePictureIsOnItsWayGoesToTheMenu) {
-    const struct {
-        const char* name;
-        std::function<void()> input;
-    } cases[] = {
-        {"a key", [this] { press(Key::Space); }},
-        {"Escape", [this] { press(Key::Escape); }},
-        {"a click",
-         [this] {
-             tap({240, 160});
-         }},
-        {"a controller button",
-         [this] {
-             backend.queuePad(PadButton::A, true);
-             frames(1);
-             backend.queuePad(PadButton::A, false);
-             frames(2);
-         }},
-    };
-    for (const auto& c : cases) {
+    for (const Input& c : anyInputs()) {
         SCOPED_TRACE(c.name);
         test::TestHttpServer server(test::TestHttpServer::neverAnswer());
         startTitleWith(server.url("/promo.png"));
         frames(1);
         ASSERT_NE(screen<GameLogoScene>(), nullptr);
         ASSERT_TRUE(screen<GameLogoScene>()->isWaitingForPicture());
-        c.input();
+        c.send();
         EXPECT_NE(menu(), nullptr);
         EXPECT_FALSE(std::filesystem::exists(scratch.file("img.png")));
     }

@@ -15,7 +15,11 @@
 #include "app/RunSummary.h"
 #include "engine/base/AtomicFile.h"
 #include "engine/resources/Settings.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/MenuFocus.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
 #include "frontend/CharacterselectionScene.h"
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
@@ -471,6 +475,65 @@ TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
     EXPECT_NE(why.find("the physics have changed"), std::string::npos) << why;
 }
 
+// "Race your best" is a button as the others are, on the result and on the
+// vehicle selection: the focus walk reaches it, its frame clear of every other
+// item, and Enter races the best run.
+TEST_F(ReplayScenario, RaceYourBestIsInTheFocusWalkClearOfItsNeighbours) {
+    const auto isRaceButton = [](const engine::MenuItem* item) {
+        const auto* button = dynamic_cast<const engine::MenuItemSprite*>(item);
+        const auto* face =
+            button ? dynamic_cast<const engine::Sprite*>(button->getNormalImage()) : nullptr;
+        return face &&
+               face->isFrameDisplayed(
+                   engine::SpriteFrameCache::getInstance()->spriteFrameByName("RaceYourBest1.png"));
+    };
+    const auto onScreen = [](const engine::MenuItem* item) {
+        return item->nodeToWorldTransform().applyRect(item->hitRect());
+    };
+    // Tabs to the race button, checks it and its neighbours, and races.
+    const auto raceFrom = [&](engine::MenuFocus* focus, const std::string& shot) {
+        ASSERT_NE(focus, nullptr);
+        for (int i = 0; i < 12 && !isRaceButton(focus->getFocusedItem()); ++i)
+            press(engine::Key::Tab);
+        const engine::MenuItem* race = focus->getFocusedItem();
+        ASSERT_TRUE(isRaceButton(race));
+        EXPECT_TRUE(screenshot(shot));
+        const engine::Rect box = onScreen(race);
+        EXPECT_GE(box.minX(), 0);
+        EXPECT_LE(box.maxX(), 480);
+        EXPECT_GE(box.minY(), 0);
+        for (engine::Node* menuNode : race->getParent()->getParent()->getChildren()) {
+            auto* menu = dynamic_cast<engine::Menu*>(menuNode);
+            for (engine::Node* child : menu ? menu->getChildren() : std::vector<engine::Node*>{}) {
+                auto* item = dynamic_cast<engine::MenuItem*>(child);
+                if (item && item != race && focus->isFocusable(item)) {
+                    const engine::Rect other = onScreen(item);
+                    EXPECT_TRUE(box.maxX() <= other.minX() || other.maxX() <= box.minX() ||
+                                box.maxY() <= other.minY() || other.maxY() <= box.minY());
+                }
+            }
+        }
+        press(engine::Key::Enter);
+        frames(2);
+        HelloWorld* next = HelloWorld::ofRunningScene();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->runSeed, 7u);
+        EXPECT_NE(next->ghost, nullptr);
+    };
+
+    HelloWorld* best = driveRecorded(1, 7);
+    ASSERT_NE(best, nullptr);
+    ASSERT_EQ(best->hud->runState(), HUD::RunState::GameOver);
+    raceFrom(best->hud->focus, "result-race-your-best");
+
+    director()->resume();
+    start(CharacterselectionScene::scene());
+    frames(2);
+    auto* selection = director()->getRunningScene()->getChildOfType<CharacterselectionScene>();
+    ASSERT_NE(selection, nullptr);
+    raceFrom(selection->getChildOfType<engine::MenuFocus>(), "selection-race-focused");
+}
+
 TEST_F(ReplayScenario, TheVehicleSelectionOffersARaceOnlyWithABestRun) {
     start(CharacterselectionScene::scene());
     frames(2);
@@ -485,7 +548,7 @@ TEST_F(ReplayScenario, TheVehicleSelectionOffersARaceOnlyWithABestRun) {
     ASSERT_NE(selection, nullptr);
     EXPECT_TRUE(selection->raceMenu->isVisible());
     EXPECT_TRUE(screenshot("selection-race-your-best"));
-    tap({240, 75});
+    tap({240, 68});
     frames(1);
     HelloWorld* race = HelloWorld::ofRunningScene();
     ASSERT_NE(race, nullptr);

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/GameApplication.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/resources/Settings.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "hud/HUD.h"
+#include "replay/BestRuns.h"
 #include "scene/HelloWorld.h"
 #include "support/HeadlessGameFixture.h"
 #include "vehicles/JoystickCar.h"
@@ -341,6 +344,54 @@ TEST_F(RunEndScenario, TheResultRowsAndTheBalanceCountTheRunOnce) {
     EXPECT_EQ(game->run.runScore, 0);
     EXPECT_EQ(game->run.fuelUsed, 0);
     EXPECT_EQ(game->run.tokenBalance, 1362) << "the last total is in the new run's balance";
+}
+
+// The result celebrates a run that went further or scored more than the
+// vehicle's stored best: 62 units and three spins, a total of 362, against
+// the stored figures.
+TEST_F(RunEndScenario, ABestBeatenInDistanceOrTotalIsCelebrated) {
+    const auto endRun = [this] {
+        // The result before paused the director.
+        director()->resume();
+        startRun();
+        pinVehicleAt(6250, 3 * 2 * b2_pi + 0.1f);
+        frames(1 + 10 * kFramesPerStep + 90 + 2);
+        ASSERT_EQ(hud->runState(), State::GameOver);
+        ASSERT_EQ(rows().substr(0, 18), "[  62][ 300][ 362]");
+    };
+    endRun();
+    const auto recorded = BestRuns::load(1);
+    ASSERT_NE(recorded, nullptr);
+    struct Case {
+        const char* name;
+        bool stored;
+        int distance, total;
+        bool celebrated;
+    };
+    const Case cases[] = {
+        {"no best yet", false, 0, 0, false},       {"short of both", true, 70, 400, false},
+        {"level with both", true, 62, 362, false}, {"further", true, 61, 400, true},
+        {"more points", true, 70, 361, true},      {"both", true, 10, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(BestRuns::pathFor(1));
+        if (c.stored) {
+            RunRecording best = *recorded;
+            best.figures.distance = c.distance;
+            best.figures.total = c.total;
+            ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1), encodeRecording(best)));
+        }
+        endRun();
+        EXPECT_EQ(hud->newBestLabel != nullptr, c.celebrated);
+        if (c.celebrated) {
+            EXPECT_EQ(hud->newBestLabel->getString(), "New best!");
+            EXPECT_TRUE(hud->newBestLabel->isVisible());
+        }
+        if (std::string(c.name) == "further") {
+            shoot("result-new-best");
+        }
+    }
 }
 
 TEST_F(RunEndScenario, HomeFadesToTheVehicleSelectionAndTheRunCannotEndMeanwhile) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/resources/Settings.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
 #include "hud/HUD.h"
 #include "hud/SpinDial.h"
@@ -151,6 +152,67 @@ TEST_F(RunInfoScenario, TheSpinDialShowsTheTurnTowardsTheNextSpinInTheAir) {
     shift(0, -4);
     frames(30);
     EXPECT_FALSE(hud->spinDial->isVisible());
+}
+
+// A whole spin pops up its points beside the count, with a sound, drawn in the
+// same call as the count; the vehicle's first announcement, at 0, scores
+// nothing and shows none.
+TEST_F(RunInfoScenario, AWholeSpinPopsUpItsPointsBesideTheCountWithASound) {
+    frames(2);
+    engine::LabelBMFont* bonus = hud->spinBonus;
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_FALSE(bonus->isVisible());
+    const auto bonusSounds = [this] {
+        int n = 0;
+        for (const engine::PlayedSound& sound : backend.playedSounds())
+            n += sound.name == "Spin-Bonus.wav";
+        return n;
+    };
+    const auto announcement = [this]() -> engine::LabelBMFont* {
+        engine::LabelBMFont* last = nullptr;
+        for (engine::Node* child : hud->getChildren())
+            if (auto* label = dynamic_cast<engine::LabelBMFont*>(child);
+                label && label->getString().starts_with("Total Spin"))
+                last = label;
+        return last;
+    };
+
+    hud->displayspin(0);
+    frames(1);
+    EXPECT_FALSE(bonus->isVisible());
+    EXPECT_EQ(bonusSounds(), 0);
+    const int callsWithTheCountAlone = director()->getDrawCallsLastFrame();
+
+    hud->displayspin(1);
+    frames(8);  // at its largest
+    ASSERT_TRUE(bonus->isVisible());
+    EXPECT_EQ(bonus->getString(), "+100");
+    EXPECT_EQ(bonusSounds(), 1);
+    EXPECT_EQ(director()->getDrawCallsLastFrame(), callsWithTheCountAlone);
+    ASSERT_TRUE(screenshot("run-spin-bonus"));
+    // Beside the count at its largest, whole on the screen.
+    const engine::LabelBMFont* count = announcement();
+    ASSERT_NE(count, nullptr);
+    const float countRight =
+        count->getPosition().x + count->getContentSize().width * count->getScale() / 2;
+    const float bonusHalf = bonus->getContentSize().width * bonus->getScale() / 2;
+    EXPECT_GT(bonus->getPosition().x - bonusHalf, countRight);
+    EXPECT_LT(bonus->getPosition().x + bonusHalf, 480);
+    EXPECT_FLOAT_EQ(bonus->getPosition().y, count->getPosition().y);
+
+    // The next spin shows the same label again.
+    hud->displayspin(2);
+    frames(1);
+    EXPECT_EQ(hud->spinBonus, bonus);
+    EXPECT_EQ(bonusSounds(), 2);
+    int bonuses = 0;
+    for (engine::Node* child : hud->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelBMFont*>(child))
+            bonuses += label->getString().starts_with("+");
+    EXPECT_EQ(bonuses, 1);
+    frames(60);
+    EXPECT_FALSE(bonus->isVisible());
+    EXPECT_EQ(announcement(), nullptr);
 }
 
 TEST(VehicleMarkerTest, StaysOnTheScreenAndCountsWholeMetresUp) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +260,57 @@ TEST_F(DesktopKeysTest, F12WritesANewScreenshotIntoTheDataFoldersScreenshotsEach
     frames(keys, 3);
     EXPECT_EQ(screenshots(shotsFolder).size(), 3u);
     EXPECT_TRUE(screenshots(folder).empty()) << "none at the data folder's top";
+}
+
+// F12 says on the screen that it took the picture, naming the file, for a
+// while, over whatever screen runs (a paused one too), and the note is never
+// in the next picture.
+TEST_F(DesktopKeysTest, F12NotesTheScreenshotsFileOnTheScreenForAWhile) {
+    director()->runWithScene(HelloWorld::scene());
+    DesktopKeys keys("", [] { return nullptr; });
+    keys.install();
+    frames(keys, 2);
+    EXPECT_EQ(keys.note(), nullptr);
+    press(keys, Key::F12);
+    ASSERT_NE(keys.note(), nullptr);
+    const std::string name = fs::path(keys.lastScreenshot()).filename().string();
+    EXPECT_EQ(keys.note()->getString(), "Screenshot saved: " + name);
+    EXPECT_EQ(keys.note()->getParent(), director()->getRunningScene());
+    EXPECT_TRUE(keys.note()->isVisible());
+    // A look at it: /tmp/velkaro-f12-note.png, or in the runner's output folder.
+    backend.requestRaster();
+    frames(keys, 1);
+    const char* outputs = std::getenv("TEST_UNDECLARED_OUTPUTS_DIR");
+    ASSERT_TRUE(
+        backend.saveScreenshot(std::string(outputs ? outputs : "/tmp") + "/velkaro-f12-note.png"));
+    // Whole on the screen.
+    const float half = keys.note()->getContentSize().width * keys.note()->getScale() / 2;
+    EXPECT_GT(keys.note()->getPosition().x - half, 0);
+    EXPECT_LT(keys.note()->getPosition().x + half, 480);
+
+    // Another screen comes up: the note goes with it.
+    director()->replaceScene(HelloWorld::scene());
+    frames(keys, 2);
+    ASSERT_NE(keys.note(), nullptr);
+    EXPECT_EQ(keys.note()->getParent(), director()->getRunningScene());
+
+    // The frame drawn for the next picture leaves the note out.
+    backend.queueKey(Key::F12, true);
+    backend.queueKey(Key::F12, false);
+    director()->mainLoop(1.0f / 60);
+    EXPECT_FALSE(keys.note()->isVisible());
+    keys.afterFrame();
+    EXPECT_TRUE(keys.note()->isVisible());
+
+    // Its time runs on a paused screen too, fading at the end.
+    director()->pause();
+    frames(keys, DesktopKeys::kNoteFrames - DesktopKeys::kNoteFadeFrames / 2);
+    ASSERT_NE(keys.note(), nullptr);
+    EXPECT_LT(keys.note()->getOpacity(), 255);
+    frames(keys, DesktopKeys::kNoteFadeFrames / 2);
+    EXPECT_EQ(keys.note(), nullptr);
+    for (engine::Node* child : director()->getRunningScene()->getChildren())
+        EXPECT_EQ(dynamic_cast<engine::LabelBMFont*>(child), nullptr);
 }
 
 TEST_F(DesktopKeysTest, ScreenshotNamesCarryTheTimeAndNeverReuseAFile) {

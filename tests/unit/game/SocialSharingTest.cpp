@@ -585,6 +585,16 @@ TEST_F(StartUpTest, TheServicesGetTheirSettingsAndTheHandlersAreRegisteredUntilT
     EXPECT_FALSE(ProfileEventDispatcher::shared().isRegistered(profileHandler));
 }
 
+// On the desktop the game starts with logo screens a key goes past.
+TEST_F(StartUpTest, TheDesktopsLogoGoesOnToTheMenuAtAKey) {
+    GameApplication app;
+    EXPECT_EQ(launch(app, ""), "");
+    frames(1);
+    ASSERT_NE(screen<LogoScene>(), nullptr);
+    press(engine::Key::Space);
+    EXPECT_NE(screen<MenuScene>(), nullptr);
+}
+
 TEST_F(StartUpTest, AnEmptyOrOneCharacterEndpointSkipsTheDownload) {
     test::TestHttpServer server(test::TestHttpServer::respond(200, "x"));
     for (const char* url : {"", "x"}) {
