@@ -402,7 +402,7 @@ std::vector<DisplayArea> SdlBackend::displays() const {
 
 bool SdlBackend::setVsync(bool on) {
     config_.vsync = on;
-    if (!renderer_ || software_)
+    if (!renderer_ || drawsInSoftware())
         return false;
     if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
         log("SDL: cannot switch vsync %s: %s", on ? "on" : "off", SDL_GetError());
