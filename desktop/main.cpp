@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
 
     GameApplication app;
     app.setPlayVehicle(options.play);
+    app.setPlayWorld(options.world);
     app.setWatching(played != nullptr);
     app.setAutopilot(options.autopilot && !played);
     // Unless asked, the first run's seed comes from the system's entropy.

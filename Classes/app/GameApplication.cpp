@@ -26,6 +26,7 @@
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
 #include "scene/ParallaxBackground.h"
+#include "scene/WorldSpecs.h"
 #include "services/CloudSyncService.h"
 #include "services/Downloadurl.h"
 #include "services/InterstitialAdsBridge.h"
@@ -187,6 +188,8 @@ Scene* GameApplication::firstScene() {
         return HelloWorld::scene();
     if (isVehicleNumber(playVehicle_)) {
         Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, playVehicle_);
+        Settings::getInstance().setIntegerForKey(settings_keys::kLastWorld,
+                                                 isWorldNumber(playWorld_) ? playWorld_ : 1);
         Settings::getInstance().flush();
         return HelloWorld::scene();
     }

@@ -24,6 +24,8 @@ class GameApplication : public engine::Application {
     /// Vehicle 1 to vehicleCount(): start with a run of it instead of the front end; 0: the front
     /// end.
     void setPlayVehicle(int number) { playVehicle_ = number; }
+    /// The world of that run (0: the city).
+    void setPlayWorld(int number) { playWorld_ = number; }
     /// True: start with a run that plays HelloWorld's watched recording.
     void setWatching(bool watching) { watching_ = watching; }
     /// True: the built-in driver plays every run, from --play or the menus.
@@ -80,6 +82,7 @@ class GameApplication : public engine::Application {
     engine::Scene* firstScene();
 
     int playVehicle_ = 0;
+    int playWorld_ = 0;
     bool watching_ = false;
     bool skipIntro_ = false;
     std::optional<std::string> promotionUrl_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "scene/WorldSpecs.h"
 #include "vehicles/VehicleSpecs.h"
 
 namespace {
@@ -118,6 +119,10 @@ const Flag kFlags[] = {
      .takesValue = true,
      .apply = [](LaunchOptions& o,
                  const std::string& v) { return parseCount(v, 1, vehicleCount(), o.play); }},
+    {.name = "world",
+     .takesValue = true,
+     .apply = [](LaunchOptions& o,
+                 const std::string& v) { return parseCount(v, 1, worldCount(), o.world); }},
     {.name = "seed",
      .takesValue = true,
      .apply = [](LaunchOptions& o,
@@ -206,6 +211,10 @@ std::string missingCompanion(const LaunchOptions& o) {
     const bool recording = !o.replay.empty() || !o.benchmark.empty();
     if (o.autopilot && recording)
         return "--autopilot drives a run of --play N; a recording drives itself";
+    if (o.world != 0 && recording)
+        return "--world is the world of a run of --play N; a recording plays in its own";
+    if (o.world != 0 && o.play == 0)
+        return "--world needs --play N: the menus pick the world of their runs";
     if (!runsHeadless(o) || recording)
         return {};
     // Headless nobody works the menu: a run starts only from the command line.
@@ -216,6 +225,14 @@ std::string missingCompanion(const LaunchOptions& o) {
     if (o.frames == 0 && o.seconds == 0)
         return "--headless needs --frames N or --seconds S: nothing else ends it";
     return {};
+}
+
+// "1 City, 2 Desert, …": the worlds --world takes.
+std::string worldList() {
+    std::string list;
+    for (int w = 1; w <= worldCount(); ++w)
+        list += (w > 1 ? ", " : "") + std::to_string(w) + " " + worldSpec(w).name;
+    return list;
 }
 
 }  // namespace
@@ -298,7 +315,7 @@ RunLimits runLimits(const LaunchOptions& o) {
 }
 
 const char* launchUsage() {
-    // The range of --play comes from the vehicle table.
+    // The range of --play and the worlds come from their tables.
     static const std::string text = std::string(R"(Usage: velkaro [options]
 
   (no options)            the game in a window
@@ -319,6 +336,9 @@ const char* launchUsage() {
                           the display)
   --play N                start a run with vehicle N (1 to )") +
                                     std::to_string(vehicleCount()) + R"()
+  --world W               with --play: the run's world (default 1, the city):
+                          )" + worldList() +
+                                    R"(
   --autopilot             the built-in driver plays the run (in a window also
                           the runs started from the menu; headless with --play)
   --soak                  replay every ended run; report memory and bad positions

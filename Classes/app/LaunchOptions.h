@@ -18,6 +18,7 @@ struct LaunchOptions {
     bool mute = false;
     bool fullscreen = false;
     int play = 0;            // vehicle 1 to vehicleCount() straight into a run; 0: the front end
+    int world = 0;           // with play: the run's world, 1 (the city, also for 0) and on
     bool skipIntro = false;  // the front end from the main menu, without the logo screens
     int width = 960;
     int height = 640;

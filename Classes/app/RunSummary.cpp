@@ -37,12 +37,14 @@ std::string runFigures(const Scene* scene) {
         std::snprintf(
             watched, sizeof watched, ", \"position_s\": %.3f, \"speed\": %g, \"paused\": %s",
             theatre->positionSeconds(), theatre->speed(), theatre->isHeld() ? "true" : "false");
-    char buf[384];
+    const UpgradeLevels& u = game->upgrades;
+    char buf[448];
     std::snprintf(buf, sizeof buf,
-                  ", \"vehicle\": %d, \"seed\": %u, \"distance\": %d, \"spins\": %d, "
-                  "\"total\": %d, \"tokens\": %d, \"state\": \"%s\"%s",
-                  f.vehicle, game->runSeed, f.distance, f.spins, f.total, game->run.tokenBalance,
-                  f.state.c_str(), watched);
+                  ", \"vehicle\": %d, \"world\": %d, \"upgrades\": [%d, %d, %d, %d], "
+                  "\"seed\": %u, \"distance\": %d, \"spins\": %d, \"total\": %d, "
+                  "\"tokens\": %d, \"state\": \"%s\"%s",
+                  f.vehicle, f.world, u[0], u[1], u[2], u[3], game->runSeed, f.distance, f.spins,
+                  f.total, game->run.tokenBalance, f.state.c_str(), watched);
     return buf;
 }
 

@@ -21,6 +21,10 @@ inline constexpr const char* kMute = "mute";
 inline constexpr const char* kSocial = "social";
 /// 1 once the player has chosen not to see ghosts.
 inline constexpr const char* kGhostHidden = "ghost_hidden";
+/// 1: the city's view follows the vehicle up, as the other worlds' do.
+inline constexpr const char* kCameraFollow = "cameraFollow";
+/// The world last played, 1 (the city) to worldCount().
+inline constexpr const char* kLastWorld = "lastWorld";
 
 /// The music's and the effects' volume, 0 to 100 % (100 when not stored).
 inline constexpr const char* kMusicVolume = "musicVolume";
@@ -64,6 +68,11 @@ inline bool isOption(std::string_view key) {
 /// 1 once vehicle i is unlocked: "character1", "character2" and on.
 inline std::string unlockKey(int i) {
     return "character" + std::to_string(i);
+}
+
+/// 1 once world w is bought: "world2" and on (the city is always open).
+inline std::string worldUnlockKey(int w) {
+    return "world" + std::to_string(w);
 }
 
 }  // namespace settings_keys

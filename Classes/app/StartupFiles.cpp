@@ -130,7 +130,7 @@ void cleanUpStoppedSaves() {
         return name.ends_with(".plist") || name.ends_with(".png") || name.ends_with(".vrun");
     };
     const FileUtils& files = FileUtils::getInstance();
-    const std::string bestRun = BestRuns::pathFor(1);
+    const std::string bestRun = BestRuns::pathFor(1, 1);
     // One folder under --data-dir, where the kinds share it.
     const std::set<std::string> folders{files.getWritablePath(), files.folderPath(Folder::Config),
                                         files.folderPath(Folder::Cache),

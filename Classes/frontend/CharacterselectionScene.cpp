@@ -82,7 +82,7 @@ bool CharacterselectionScene::init() {
     addChild(buyMenu, kItemZ);
 
     raceMenu = Menu::create(raceYourBestButton(kRacePosition, kRaceScale, [this](Ref*) {
-        prepareRaceYourBest(selectedVehicle);
+        prepareRaceYourBest(selectedVehicle, storedWorld());
         nextscene(nullptr);
     }));
     raceMenu->setPosition(0, 0);
@@ -119,7 +119,7 @@ void CharacterselectionScene::InstructionScreen(int i) {
 
     showLock(i != 1 && !isUnlocked(i));
     // Only a vehicle that can be driven has a best run to race.
-    const bool race = (i == 1 || isUnlocked(i)) && canRaceYourBest(i);
+    const bool race = (i == 1 || isUnlocked(i)) && canRaceYourBest(i, storedWorld());
     raceMenu->setVisible(race);
     raceMenu->setEnabled(race);
 

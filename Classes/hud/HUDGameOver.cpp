@@ -72,7 +72,7 @@ void HUD::showResult() {
         frameButton("Home", {70, 60}, [this](engine::Ref* s) { mainscreen(s); }),
         frameButton("Repeat", {170, 60}, [this](engine::Ref* s) { replay(s); }));
     menu->setPosition({0, 0});
-    if (game && !game->isWatched() && canRaceYourBest(game->drivenVehicle()))
+    if (game && !game->isWatched() && canRaceYourBest(game->drivenVehicle(), game->drivenWorld()))
         menu->addChild(raceYourBestButton(kRaceYourBestPosition, kRaceYourBestScale,
                                           [this](engine::Ref* s) { raceYourBest(s); }));
     resultPanel->addChild(menu, kResultMenuZ);
@@ -129,7 +129,7 @@ void HUD::replay(engine::Ref*) {
 void HUD::raceYourBest(engine::Ref*) {
     if (!game || !startLeaving())
         return;
-    prepareRaceYourBest(game->drivenVehicle());
+    prepareRaceYourBest(game->drivenVehicle(), game->drivenWorld());
     startAgain();
 }
 

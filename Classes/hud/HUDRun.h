@@ -20,7 +20,10 @@ class HUDRun {
     virtual BodyNode* vehicle() const = 0;
     /// The vehicle number 1 to vehicleCount() this run drives.
     virtual int drivenVehicle() const = 0;
-    /// The best distance of this vehicle on this level, -1 without a best run.
+    /// The world number it is driven in, 1 (the city) to worldCount().
+    virtual int drivenWorld() const = 0;
+    /// The best distance of this vehicle in this world on this level, -1
+    /// without a best run.
     virtual int bestRunDistance() const = 0;
     /// The best run's total (distance and spin bonus), -1 without a best run.
     virtual int bestRunTotal() const = 0;

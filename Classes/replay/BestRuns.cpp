@@ -30,7 +30,7 @@ struct StoredRun {
     std::string why;
 };
 
-StoredRun readStored(const std::string& path, int vehicle) {
+StoredRun readStored(const std::string& path, int vehicle, int world) {
     StoredRun stored;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 && errno == ENOENT)
@@ -47,6 +47,9 @@ StoredRun readStored(const std::string& path, int vehicle) {
     } else if (stored.recording.vehicle != vehicle) {
         stored.state = Stored::Damaged;
         stored.why = "recorded with vehicle " + std::to_string(stored.recording.vehicle);
+    } else if (stored.recording.world != world) {
+        stored.state = Stored::Damaged;
+        stored.why = "recorded in world " + std::to_string(stored.recording.world);
     } else {
         stored.state = Stored::Readable;
     }
@@ -79,10 +82,15 @@ std::string currentDigest() {
 
 }  // namespace
 
-std::string BestRuns::pathFor(int vehicle, const std::string& digest) {
+std::string BestRuns::pathFor(int vehicle, int world, const std::string& digest) {
     std::string path = replaysFolder();
     path += "best-";
     path += std::to_string(vehicle);
+    // The city's files are those of the game before there were worlds.
+    if (world != 1) {
+        path += '-';
+        path += std::to_string(world);
+    }
     if (levelFileName() != kOwnLevelFile) {
         path += '-';
         path += digest;
@@ -91,13 +99,14 @@ std::string BestRuns::pathFor(int vehicle, const std::string& digest) {
     return path;
 }
 
-std::string BestRuns::pathFor(int vehicle) {
-    return pathFor(vehicle, currentDigest());
+std::string BestRuns::pathFor(int vehicle, int world) {
+    return pathFor(vehicle, world, currentDigest());
 }
 
-std::shared_ptr<const RunRecording> BestRuns::load(int vehicle, const std::string& digest) {
-    const std::string path = pathFor(vehicle, digest);
-    StoredRun stored = readStored(path, vehicle);
+std::shared_ptr<const RunRecording> BestRuns::load(int vehicle, int world,
+                                                   const std::string& digest) {
+    const std::string path = pathFor(vehicle, world, digest);
+    StoredRun stored = readStored(path, vehicle, world);
     switch (stored.state) {
         case Stored::Readable:
             return std::make_shared<RunRecording>(std::move(stored.recording));
@@ -113,12 +122,12 @@ std::shared_ptr<const RunRecording> BestRuns::load(int vehicle, const std::strin
     return nullptr;
 }
 
-std::shared_ptr<const RunRecording> BestRuns::load(int vehicle) {
-    return load(vehicle, currentDigest());
+std::shared_ptr<const RunRecording> BestRuns::load(int vehicle, int world) {
+    return load(vehicle, world, currentDigest());
 }
 
-std::optional<BestRuns::Best> BestRuns::best(int vehicle) {
-    const auto recording = load(vehicle);
+std::optional<BestRuns::Best> BestRuns::best(int vehicle, int world) {
+    const auto recording = load(vehicle, world);
     if (!recording)
         return std::nullopt;
     Best b;
@@ -131,8 +140,8 @@ std::optional<BestRuns::Best> BestRuns::best(int vehicle) {
 }
 
 bool BestRuns::offer(const RunRecording& recording) {
-    const std::string path = pathFor(recording.vehicle, recording.levelDigest);
-    const StoredRun stored = readStored(path, recording.vehicle);
+    const std::string path = pathFor(recording.vehicle, recording.world, recording.levelDigest);
+    const StoredRun stored = readStored(path, recording.vehicle, recording.world);
     switch (stored.state) {
         case Stored::Readable:
             if (stored.recording.figures.total >= recording.figures.total)

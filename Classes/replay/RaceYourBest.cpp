@@ -4,12 +4,12 @@
 #include "replay/BestRuns.h"
 #include "scene/RunRandom.h"
 
-bool canRaceYourBest(int vehicle) {
-    return BestRuns::best(vehicle).has_value();
+bool canRaceYourBest(int vehicle, int world) {
+    return BestRuns::best(vehicle, world).has_value();
 }
 
-bool prepareRaceYourBest(int vehicle) {
-    const auto best = BestRuns::best(vehicle);
+bool prepareRaceYourBest(int vehicle, int world) {
+    const auto best = BestRuns::best(vehicle, world);
     if (!best)
         return false;
     RunSeeds::useOnce(best->seed);

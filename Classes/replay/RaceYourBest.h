@@ -6,11 +6,11 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/MenuItem.h"
 
-/// Whether vehicle has a best run to race on the level being played.
-bool canRaceYourBest(int vehicle);
-/// The next run is laid on the ground of vehicle's best run; false (and the
-/// next run as it would have been) without one.
-bool prepareRaceYourBest(int vehicle);
+/// Whether vehicle has a best run to race in world on the level being played.
+bool canRaceYourBest(int vehicle, int world);
+/// The next run is laid on the ground of vehicle's best run in world; false
+/// (and the next run as it would have been) without one.
+bool prepareRaceYourBest(int vehicle, int world);
 /// The button ("RACE YOUR BEST" with the best run's flag, in the style of the
 /// others), at a design point and drawn at scale.
 engine::MenuItemSprite* raceYourBestButton(engine::Vec2 at, float scale,

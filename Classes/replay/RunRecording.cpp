@@ -6,6 +6,7 @@
 #include "engine/resources/FileUtils.h"
 #include "level/LevelFile.h"
 #include "vehicles/VehicleSpecs.h"
+#include "scene/WorldSpecs.h"
 
 namespace {
 
@@ -193,6 +194,9 @@ std::string encodeRecording(const RunRecording& r) {
     putText(out, r.gameVersion);
     putVarint(out, r.simulation);
     putVarint(out, static_cast<std::uint64_t>(r.vehicle));
+    putVarint(out, static_cast<std::uint64_t>(r.world));
+    for (const std::uint8_t level : r.upgrades)
+        putVarint(out, level);
     putVarint(out, r.seed);
     putText(out, r.levelName);
     putText(out, r.levelDigest);
@@ -236,8 +240,10 @@ bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& err
     }
     Reader in(bytes.substr(kMagic.size()));
     const std::uint32_t format = in.u32();
-    if (!in.failed() && format != RunRecording::kFormatVersion) {
-        error = "recording format " + std::to_string(format) + ", this game reads format " +
+    if (!in.failed() &&
+        (format < RunRecording::kOldestFormat || format > RunRecording::kFormatVersion)) {
+        error = "recording format " + std::to_string(format) + ", this game reads formats " +
+                std::to_string(RunRecording::kOldestFormat) + " to " +
                 std::to_string(RunRecording::kFormatVersion);
         return false;
     }
@@ -268,11 +274,21 @@ bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& err
     r.vehicle = static_cast<int>(in.varint(static_cast<std::uint64_t>(vehicleCount()), "vehicle"));
     if (!in.failed() && r.vehicle < 1)
         in.fail("damaged: vehicle 0 is out of range");
+    // Format 1 knew only the city, and no upgrades.
+    if (format >= 2) {
+        r.world = static_cast<int>(in.varint(static_cast<std::uint64_t>(worldCount()), "world"));
+        if (!in.failed() && r.world < 1)
+            in.fail("damaged: world 0 is out of range");
+        for (std::uint8_t& level : r.upgrades)
+            level = static_cast<std::uint8_t>(
+                in.varint(RunRecording::kMaxUpgradeLevel, "upgrade level"));
+    }
     r.seed = static_cast<std::uint32_t>(in.varint(UINT32_MAX, "seed"));
     r.levelName = in.text("level name");
     r.levelDigest = in.text("level digest");
     r.steps = static_cast<std::uint32_t>(in.varint(RunRecording::kMaxSteps, "step count"));
     r.figures.vehicle = r.vehicle;
+    r.figures.world = r.world;
     r.figures.distance = zag(in.varint(UINT32_MAX, "distance"));
     r.figures.spins = zag(in.varint(UINT32_MAX, "spins"));
     r.figures.total = zag(in.varint(UINT32_MAX, "total"));

@@ -1,15 +1,20 @@
 #pragma once
 
-// A recorded run: everything needed to play it again (the vehicle, the seed of
-// its ground, the level file it was driven on and the pad's buttons at every
-// step, run-length coded) and the figures it ended with. The file is outside
+// A recorded run: everything needed to play it again (the vehicle, its world
+// and upgrades, the seed of its ground, the level file it was driven on and the
+// pad's buttons at every step, run-length coded) and the figures it ended with. The file is outside
 // input: reading it checks every field and refuses what is off with one line.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// The levels of a vehicle's four upgrades in a run: engine, suspension,
+/// tyres, tank; each 0 to RunRecording::kMaxUpgradeLevel.
+using UpgradeLevels = std::array<std::uint8_t, 4>;
 
 /// What a run ended with, as the summary and the result screen show it.
 struct RunFigures {
@@ -18,6 +23,7 @@ struct RunFigures {
     int spins = 0;
     int total = 0;
     std::string state = "playing";
+    int world = 1;
 
     bool operator==(const RunFigures&) const = default;
 };
@@ -30,8 +36,12 @@ struct PadRun {
 };
 
 struct RunRecording {
-    /// The layout of the file; another one is refused.
-    static constexpr std::uint32_t kFormatVersion = 1;
+    /// The layout of the file. Format 2 added the world and the upgrade
+    /// levels; a file of format 1 reads as the city without upgrades. Any
+    /// other is refused.
+    static constexpr std::uint32_t kFormatVersion = 2;
+    static constexpr std::uint32_t kOldestFormat = 1;
+    static constexpr std::uint8_t kMaxUpgradeLevel = 5;
     /// Raised whenever a change to the game makes the same inputs drive a
     /// different run; a recording of another simulation keeps its figures
     /// but its ghost is not shown.
@@ -44,6 +54,9 @@ struct RunRecording {
     std::uint32_t simulation = kSimulation;
     std::string gameVersion;
     int vehicle = 1;
+    /// 1 (the city) to worldCount().
+    int world = 1;
+    UpgradeLevels upgrades{};
     std::uint32_t seed = 0;
     /// The level file's name as the game was given it, and the digest of its bytes.
     std::string levelName;

@@ -3,13 +3,14 @@
 #include "level/LevelFile.h"
 #include "vehicles/JoystickCar.h"
 
-RunTape* RunTape::recorder(JoystickCar* pad, int vehicle, std::uint32_t seed,
-                           std::string levelDigest) {
+RunTape* RunTape::recorder(JoystickCar* pad, RunRecording header) {
     auto* tape = new RunTape();
     if (pad && tape->initFor(pad, nullptr)) {
-        tape->recorded.vehicle = vehicle;
-        tape->recorded.seed = seed;
-        tape->recorded.levelDigest = std::move(levelDigest);
+        tape->recorded.vehicle = header.vehicle;
+        tape->recorded.world = header.world;
+        tape->recorded.upgrades = header.upgrades;
+        tape->recorded.seed = header.seed;
+        tape->recorded.levelDigest = std::move(header.levelDigest);
         tape->autorelease();
         return tape;
     }

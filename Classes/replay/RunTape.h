@@ -19,11 +19,10 @@ class RunTape : public engine::Node {
     /// Pad runs reserved ahead: a long run never grows the recording in a step.
     static constexpr std::size_t kReservedRuns = 8192;
 
-    /// Records the buttons of pad in a run of vehicle from seed on the level
-    /// being played, read from bytes of levelDigest; autoreleased, null
-    /// without a pad.
-    static RunTape* recorder(JoystickCar* pad, int vehicle, std::uint32_t seed,
-                             std::string levelDigest);
+    /// Records the buttons of pad in the run that header names (its vehicle,
+    /// world, upgrades, seed and the digest of the level bytes it is laid
+    /// from) on the level being played; autoreleased, null without a pad.
+    static RunTape* recorder(JoystickCar* pad, RunRecording header);
     /// Plays recording into pad; autoreleased, null without a pad or a
     /// recording.
     static RunTape* player(JoystickCar* pad, std::shared_ptr<const RunRecording> recording);

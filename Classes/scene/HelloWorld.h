@@ -20,6 +20,7 @@
 #include "replay/RunRecording.h"
 #include "scene/RunRandom.h"
 #include "scene/RunStatus.h"
+#include "scene/WorldSpecs.h"
 #include "vehicles/AutopilotRun.h"
 #include "vehicles/VehicleRun.h"
 
@@ -106,7 +107,8 @@ class HelloWorld : public engine::Layer,
     void removeB2Bodies();
     /// Copies each followed body's position (× 40 pixels) and rotation to its node.
     void updateSprites();
-    /// Keeps the vehicle 100 pixels from the left edge of the screen.
+    /// Keeps the vehicle 100 pixels from the left edge of the screen and,
+    /// where the view follows it up, below the top edge.
     void updateCamera();
     /// The object factory for level bodies that carry game data.
     void physicsCallbackWithBody(b2Body* body, std::string gameData);
@@ -122,13 +124,14 @@ class HelloWorld : public engine::Layer,
 
     /// The six ramp kinds; each names two shape-library bodies and two
     /// pictures (the name followed by "-a"/"-b" and "-a.png"/"-b.png").
-    static constexpr std::array<const char*, 6> rampNames{"Ramp1", "Ramp2", "Ramp3",
-                                                          "Ramp4", "Ramp5", "Ramp6"};
+    static constexpr std::array<const char*, kRampKinds> rampNames{"Ramp1", "Ramp2", "Ramp3",
+                                                                   "Ramp4", "Ramp5", "Ramp6"};
     /// Lays ground piece index, height × width pixels, centred at
-    /// (480 × index, 42) pixels; with withExtra also one random pickup or ramp.
+    /// (480 × index, 42) pixels, of the world's ground; with withExtra also one
+    /// random pickup or ramp of the world's mix.
     void dynamicSnakePathUpperNodes(int index, float height, float width, bool withExtra);
-    /// Makes a random ramp on ground piece index: two halves with a gap,
-    /// kept with the piece when it is standing.
+    /// Makes a random ramp of a kind the world lays on ground piece index: two
+    /// halves with a gap, kept with the piece when it is standing.
     void addramp(int index);
 
     void update(float dt) override;
@@ -145,6 +148,7 @@ class HelloWorld : public engine::Layer,
     /// Passed on to the HUD, if there is one.
     void displayspin(int spins) override;
     int drivenVehicle() const override { return vehicleNumber; }
+    int drivenWorld() const override { return worldNumber; }
     int bestRunDistance() const override { return bestDistance; }
     int bestRunTotal() const override { return bestTotal; }
     bool isWatched() const override { return watched != nullptr; }
@@ -165,6 +169,14 @@ class HelloWorld : public engine::Layer,
 
     /// The vehicle number 1 to vehicleCount() this run drives.
     int vehicleNumber = 1;
+    /// The world number (1 the city, to worldCount()) it is driven in.
+    int worldNumber = 1;
+    const WorldSpec& playedWorld() const override { return worldSpec(worldNumber); }
+    /// The levels of the vehicle's upgrades in this run.
+    UpgradeLevels upgrades{};
+    /// The view rises with a vehicle that flies above the screen: the world's
+    /// rule, or the option "cameraFollow" in the city.
+    bool cameraFollowsUp = false;
     /// The seed of this run's generator; the ground draws only from random.
     std::uint32_t runSeed = 0;
     RunRandom random;
@@ -177,9 +189,9 @@ class HelloWorld : public engine::Layer,
     /// child of the HUD.
     RunTape* tape = nullptr;
 
-    /// The best distance and total of this vehicle on this level, -1 without
-    /// a best run; its flag on the ground, and the best run's ghost on its
-    /// ground.
+    /// The best distance and total of this vehicle in this world on this
+    /// level, -1 without a best run; its flag on the ground, and the best
+    /// run's ghost on its ground.
     int bestDistance = -1;
     int bestTotal = -1;
     engine::Node* bestFlag = nullptr;
@@ -215,6 +227,8 @@ class HelloWorld : public engine::Layer,
         return hook;
     }
     void resetRun();
+    /// The world of the watched recording, or the stored "lastWorld".
+    void chooseWorld();
     void initPhysics();
     void initGraphics();
     void addBackground(engine::Node* strip, engine::Vec2 ratio, int z);

@@ -135,7 +135,7 @@ std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& rec
 }
 
 void HelloWorld::attachBestRun() {
-    const auto best = BestRuns::load(vehicleNumber, levelFileDigest);
+    const auto best = BestRuns::load(vehicleNumber, worldNumber, levelFileDigest);
     if (!best)
         return;
     bestDistance = best->figures.distance;
@@ -147,7 +147,7 @@ void HelloWorld::attachBestRun() {
     std::string why;
     const auto track = driveGhost(*best, why);
     if (!track) {
-        noteNoGhost(BestRuns::pathFor(vehicleNumber, levelFileDigest) + ": " + why);
+        noteNoGhost(BestRuns::pathFor(vehicleNumber, worldNumber, levelFileDigest) + ": " + why);
         return;
     }
     ghost = GhostView::create(sceneBatch, track);

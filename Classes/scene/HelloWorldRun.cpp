@@ -34,6 +34,7 @@ void HelloWorld::offerBestRun() {
 RunFigures figuresOf(const HelloWorld& game) {
     RunFigures f;
     f.vehicle = game.vehicleNumber;
+    f.world = game.worldNumber;
     // One distance unit per 100 pixels.
     f.distance = game.hero ? static_cast<int>(game.hero->getPosition().x * 0.01f) : 0;
     f.spins = game.hud ? game.hud->spinCount : 0;

@@ -1,9 +1,9 @@
 #include <box2d/box2d.h>
 
-#include "app/GameSounds.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/services/AudioEngine.h"
@@ -35,9 +35,16 @@ engine::Scene* HelloWorld::scene() {
     scene->addChild(layer->hud, 10);
     // Beside the pad it records or drives.
     JoystickCar* pad = layer->hud->pad;
-    layer->tape = layer->watched ? RunTape::player(pad, layer->watched)
-                                 : RunTape::recorder(pad, layer->vehicleNumber, layer->runSeed,
-                                                     layer->levelFileDigest);
+    layer->tape =
+        layer->watched ? RunTape::player(pad, layer->watched) : RunTape::recorder(pad, [&] {
+            RunRecording header;
+            header.vehicle = layer->vehicleNumber;
+            header.world = layer->worldNumber;
+            header.upgrades = layer->upgrades;
+            header.seed = layer->runSeed;
+            header.levelDigest = layer->levelFileDigest;
+            return header;
+        }());
     if (layer->tape)
         layer->hud->addChild(layer->tape);
     // A watched run has its controls over the HUD.
@@ -78,6 +85,8 @@ bool HelloWorld::init() {
     // number drives vehicle 1.
     if (!isVehicleNumber(vehicleNumber))
         vehicleNumber = 1;
+    chooseWorld();
+    upgrades = watched ? watched->upgrades : UpgradeLevels{};
     runSeed = watched ? watched->seed : RunSeeds::next();
     random.reseed(runSeed);
     initPhysics();
@@ -101,8 +110,17 @@ void HelloWorld::resetRun() {
     run.phase = RunPhase::Entering;
 }
 
+void HelloWorld::chooseWorld() {
+    engine::Settings& settings = engine::Settings::getInstance();
+    // A recording is read whole before it plays: its world exists.
+    worldNumber = watched ? watched->world : storedWorld();
+    run.drainPerPixel = playedWorld().drain;
+    cameraFollowsUp = playedWorld().camera == CameraRule::FollowUp ||
+                      settings.getIntegerForKey(settings_keys::kCameraFollow, 0) == 1;
+}
+
 void HelloWorld::initPhysics() {
-    world = std::make_unique<b2World>(b2Vec2(0.0f, -kGravity));
+    world = std::make_unique<b2World>(b2Vec2(0.0f, -playedWorld().gravity));
     world->SetAllowSleeping(true);
     world->SetContinuousPhysics(true);
     contactListener = std::make_unique<MyContactListener>();
@@ -114,19 +132,28 @@ void HelloWorld::initPhysics() {
 }
 
 void HelloWorld::initGraphics() {
-    platformBatch = engine::SpriteBatchNode::create("platforms.png");
+    const WorldSpec& land = playedWorld();
+    // The city's ground atlas is loaded at start-up, another world's with
+    // its first run.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->hasSpriteFrame(land.groundFrame))
+        frames->addSpriteFramesWithFile(land.groundAtlas);
+    platformBatch = engine::SpriteBatchNode::create(land.groundTexture);
     sceneBatch = engine::SpriteBatchNode::create("Scene.png");
     // Ground pieces show more of the platform picture than it holds: tiles.
     platformBatch->getTexture()->setRepeat(true);
     addChild(platformBatch, 5);
     addChild(sceneBatch, 10);
 
-    farBackground = ParallaxBackground::actionWithBody();
-    midBackground = ParallaxBackground1::actionWithBody();
-    distantBackground = ParallaxBackground2::actionWithBody();
-    addBackground(farBackground, {0.3f, 1.0f}, -9);
-    addBackground(midBackground, {0.2f, 1.0f}, -10);
-    addBackground(distantBackground, {0.1f, 1.0f}, -11);
+    farBackground = ParallaxBackground::actionWithBody(land.strips[0]);
+    midBackground = ParallaxBackground1::actionWithBody(land.strips[1]);
+    distantBackground = ParallaxBackground2::actionWithBody(land.strips[2]);
+    // A view that follows the vehicle up leaves the scenery where it stands:
+    // the strips end at the top of the screen.
+    const float up = cameraFollowsUp ? 0.0f : 1.0f;
+    addBackground(farBackground, {0.3f, up}, -9);
+    addBackground(midBackground, {0.2f, up}, -10);
+    addBackground(distantBackground, {0.1f, up}, -11);
 }
 
 void HelloWorld::addBackground(engine::Node* strip, Vec2 ratio, int z) {
@@ -173,7 +200,7 @@ void HelloWorld::onEnterTransitionDidFinish() {
     run.furthestX = hero ? hero->getPosition().x : 0.0f;
     run.lastAdvance = 0;
     run.tokenBalance = engine::Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
-    engine::AudioEngine::getInstance()->playBackgroundMusic(sounds::kRunMusic);
+    engine::AudioEngine::getInstance()->playBackgroundMusic(playedWorld().music);
 }
 
 void HelloWorld::addBodyNode(BodyNode* node, int z) {

@@ -11,6 +11,9 @@
 namespace {
 // Pixels between the vehicle and the left edge of the screen.
 constexpr float kCameraLead = 100.0f;
+// A view that follows the vehicle up keeps it this many pixels below the top
+// of the 320-pixel screen.
+constexpr float kCameraCeiling = 320.0f - 70.0f;
 }  // namespace
 
 // One step of a run. The director runs the steps that have come due in a frame
@@ -98,6 +101,9 @@ void HelloWorld::updateSprites() {
 }
 
 void HelloWorld::updateCamera() {
-    if (hero)
-        setPosition(kCameraLead - hero->getPosition().x, getPosition().y);
+    if (!hero)
+        return;
+    const engine::Vec2 at = hero->getPosition();
+    const float y = cameraFollowsUp ? std::min(0.0f, kCameraCeiling - at.y) : getPosition().y;
+    setPosition(kCameraLead - at.x, y);
 }

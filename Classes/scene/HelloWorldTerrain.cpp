@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -18,16 +20,39 @@ namespace {
 constexpr float kPieceCentreY = kGroundPieceCentreY / kPixelsPerMetre;
 // Pieces behind the vehicle that stay; the one before them goes.
 constexpr int kPiecesKept = 6;
-// Pickups float 100 to 119 pixels into their piece, 220 pixels up.
+// Pickups float 100 to 119 pixels into their piece, at the world's height.
 constexpr float kPickupLead = 100.0f;
 constexpr long kPickupSpread = 20;
-constexpr float kPickupY = 5.5f;  // metres
-// A ramp's halves stand 200 to 209 pixels either side of the piece's right edge.
-constexpr float kRampHalfGap = 200.0f;
-constexpr long kRampGapSpread = 10;
 constexpr float kRampY = 85.0f;  // pixels
-constexpr int kExtraKinds = 4;
 constexpr int kRampZ = 1;
+
+// The extras in the order of TerrainMix::extraWeights.
+enum class Extra { Fuel, Tyre, Water, Ramp };
+
+// Which extra a draw of below(sum of the weights) gives: the weights laid end
+// to end, in order. The city's four equal weights give draw n the n-th extra.
+Extra extraOf(const TerrainMix& mix, long draw) {
+    for (std::size_t i = 0; i < mix.extraWeights.size(); ++i) {
+        draw -= mix.extraWeights[i];
+        if (draw < 0)
+            return static_cast<Extra>(i);
+    }
+    return Extra::Ramp;
+}
+
+long weightSum(const TerrainMix& mix) {
+    return std::accumulate(mix.extraWeights.begin(), mix.extraWeights.end(), 0L);
+}
+
+// The ramp kind a draw of below(number of allowed kinds) gives: the draw-th
+// allowed one.
+std::size_t rampOf(const TerrainMix& mix, long draw) {
+    for (std::size_t kind = 0; kind < mix.ramps.size(); ++kind) {
+        if (mix.ramps[kind] && draw-- == 0)
+            return kind;
+    }
+    return 0;
+}
 
 b2Body* staticBodyAt(b2World* world, float x, float y) {
     b2BodyDef def;
@@ -44,27 +69,30 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
     b2Body* body =
         staticBodyAt(world.get(), static_cast<float>(index) * kGroundPieceWidth / kPixelsPerMetre,
                      kPieceCentreY);
-    rectangle1* piece = rectangle1::actionWithBody(body, this, height, width, false);
+    const WorldSpec& land = playedWorld();
+    rectangle1* piece = rectangle1::actionWithBody(body, this, height, width, false,
+                                                   land.groundFrame, land.groundFriction);
     addBodyNode(piece, 0);
     keepBodyNode(piece);
     groundPieces.push_back(GroundPiece{.index = index, .ground = piece, .extras = {}});
     if (!withExtra)
         return;
 
-    const long kind = random.below(kExtraKinds);
-    if (kind == kExtraKinds - 1) {
+    const TerrainMix& mix = land.terrain;
+    const Extra kind = extraOf(mix, random.below(weightSum(mix)));
+    if (kind == Extra::Ramp) {
         addramp(index);
         return;
     }
     const float x = static_cast<float>(index) * kGroundPieceWidth + kPickupLead +
                     static_cast<float>(random.below(kPickupSpread));
-    b2Body* pickupBody = staticBodyAt(world.get(), x / kPixelsPerMetre, kPickupY);
+    b2Body* pickupBody = staticBodyAt(world.get(), x / kPixelsPerMetre, mix.pickupHeight);
     BodyNode* pickup = nullptr;
     switch (kind) {
-        case 0:
+        case Extra::Fuel:
             pickup = Gas::actionWithBody(pickupBody, this);
             break;
-        case 1:
+        case Extra::Tyre:
             pickup = Tyre::actionWithBody(pickupBody, this);
             break;
         default:
@@ -79,9 +107,11 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
 }
 
 void HelloWorld::addramp(int index) {
-    const std::string name = rampNames[static_cast<std::size_t>(random.below(rampNames.size()))];
+    const TerrainMix& mix = playedWorld().terrain;
+    const auto allowed = static_cast<long>(std::count(mix.ramps.begin(), mix.ramps.end(), true));
+    const std::string name = rampNames[rampOf(mix, random.below(allowed))];
     const float centre = static_cast<float>(index) * kGroundPieceWidth + kGroundPieceWidth / 2;
-    const float halfGap = kRampHalfGap + static_cast<float>(random.below(kRampGapSpread));
+    const float halfGap = mix.halfGap + static_cast<float>(random.below(mix.halfGapSpread));
 
     struct Half {
         const char* suffix;
@@ -129,6 +159,6 @@ void HelloWorld::updateDynamicNode() {
         static_cast<float>(newest) * kGroundPieceWidth - kGroundPieceWidth / 2) {
         lastGroundPiece = newest + 1;
         dynamicSnakePathUpperNodes(lastGroundPiece, kGroundPieceHeight, kGroundPieceWidth,
-                                   lastGroundPiece % 2 == 0);
+                                   lastGroundPiece % playedWorld().terrain.extraEvery == 0);
     }
 }

@@ -6,8 +6,8 @@
 namespace {
 
 template <class T>
-T* makeStrip() {
-    return engine::createInitialized<T>([&](T& strip) { return strip.initWithBody(); });
+T* makeStrip(const char* picture) {
+    return engine::createInitialized<T>([&](T& strip) { return strip.initWithBody(picture); });
 }
 
 }  // namespace
@@ -44,14 +44,14 @@ void ParallaxStrip::visit(engine::RenderQueue& queue, const engine::AffineTransf
     Node::visit(queue, parentToWorld, parentOpacity);
 }
 
-ParallaxBackground* ParallaxBackground::actionWithBody() {
-    return makeStrip<ParallaxBackground>();
+ParallaxBackground* ParallaxBackground::actionWithBody(const char* picture) {
+    return makeStrip<ParallaxBackground>(picture);
 }
 
-ParallaxBackground1* ParallaxBackground1::actionWithBody() {
-    return makeStrip<ParallaxBackground1>();
+ParallaxBackground1* ParallaxBackground1::actionWithBody(const char* picture) {
+    return makeStrip<ParallaxBackground1>(picture);
 }
 
-ParallaxBackground2* ParallaxBackground2::actionWithBody() {
-    return makeStrip<ParallaxBackground2>();
+ParallaxBackground2* ParallaxBackground2::actionWithBody(const char* picture) {
+    return makeStrip<ParallaxBackground2>(picture);
 }

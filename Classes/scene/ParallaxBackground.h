@@ -4,13 +4,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
-/// An endless horizontal strip of distant city: one 640-pixel picture used as
-/// two tiles that leapfrog each other as the strip's origin scrolls.
+/// An endless horizontal strip of distant scenery: one 640-pixel picture used
+/// as two tiles that leapfrog each other as the strip's origin scrolls.
 class ParallaxStrip : public engine::Node {
   public:
     /// Width of the strip's picture in pixels.
     static constexpr float kTileWidth = 640.0f;
-    /// The pictures of the nearest, middle and farthest strip.
+    /// The city's pictures of the nearest, middle and farthest strip.
     static constexpr const char* kPictures[] = {"Distant City-1.png", "Distant City-2.png",
                                                 "Distant City-3.png"};
 
@@ -30,26 +30,26 @@ class ParallaxStrip : public engine::Node {
     engine::Vec2 lastOrigin;
 };
 
-/// The nearest strip, "Distant City-1.png".
+/// The nearest strip: the city's "Distant City-1.png", or its world's.
 class ParallaxBackground : public ParallaxStrip {
   public:
     /// Autoreleased; null when the strip cannot be made.
-    static ParallaxBackground* actionWithBody();
-    bool initWithBody() { return init(kPictures[0]); }
+    static ParallaxBackground* actionWithBody(const char* picture = kPictures[0]);
+    bool initWithBody(const char* picture) { return init(picture); }
 };
 
-/// The middle strip, "Distant City-2.png".
+/// The middle strip: the city's "Distant City-2.png", or its world's.
 class ParallaxBackground1 : public ParallaxStrip {
   public:
     /// Autoreleased; null when the strip cannot be made.
-    static ParallaxBackground1* actionWithBody();
-    bool initWithBody() { return init(kPictures[1]); }
+    static ParallaxBackground1* actionWithBody(const char* picture = kPictures[1]);
+    bool initWithBody(const char* picture) { return init(picture); }
 };
 
-/// The farthest strip, "Distant City-3.png".
+/// The farthest strip: the city's "Distant City-3.png", or its world's.
 class ParallaxBackground2 : public ParallaxStrip {
   public:
     /// Autoreleased; null when the strip cannot be made.
-    static ParallaxBackground2* actionWithBody();
-    bool initWithBody() { return init(kPictures[2]); }
+    static ParallaxBackground2* actionWithBody(const char* picture = kPictures[2]);
+    bool initWithBody(const char* picture) { return init(picture); }
 };

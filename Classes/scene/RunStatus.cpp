@@ -4,10 +4,6 @@
 #include <limits>
 
 namespace {
-// Meter units per pixel of ground the vehicle has not covered before.
-constexpr float kFuelPerPixel = 0.009f;
-constexpr float kWaterPerPixel = 0.005f;
-constexpr float kTyreWearPerPixel = 0.001f;
 // Tyre wear beyond which the tyres grip less: mild, heavy, worn out.
 constexpr float kMildWearAbove = 25.0f;
 constexpr float kHeavyWearAbove = 50.0f;
@@ -47,9 +43,9 @@ void RunStatus::advanceTo(float x) {
         return;
     lastAdvance = x - furthestX;
     furthestX = x;
-    fuelbar(lastAdvance * kFuelPerPixel);
-    waterbar(lastAdvance * kWaterPerPixel);
-    tyrebar(lastAdvance * kTyreWearPerPixel);
+    fuelbar(lastAdvance * drainPerPixel.fuel);
+    waterbar(lastAdvance * drainPerPixel.water);
+    tyrebar(lastAdvance * drainPerPixel.tyre);
 }
 
 void RunStatus::updateConditions() {

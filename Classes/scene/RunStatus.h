@@ -21,6 +21,14 @@ enum class Meter { Fuel, Water, Tyre };
 /// What the slow-vehicle latch asks of the HUD's countdown in a frame.
 enum class CountdownChange { None, Start, Stop };
 
+/// How fast the meters drain: meter units per pixel of ground the vehicle has
+/// not covered before.
+struct MeterDrain {
+    float fuel = 0, water = 0, tyre = 0;
+};
+/// The city's drain, and a run's until its world says otherwise.
+inline constexpr MeterDrain kCityDrain{.fuel = 0.009f, .water = 0.005f, .tyre = 0.001f};
+
 struct RunStatus {
     static constexpr float kMeterFloor = 0.0f;
     static constexpr float kMeterCeiling = 100.0f;
@@ -29,6 +37,8 @@ struct RunStatus {
 
     /// Meters, 0 to 100.
     float fuelUsed = 0, waterUsed = 0, tyreWear = 0;
+    /// What new ground drains from them (the world's).
+    MeterDrain drainPerPixel = kCityDrain;
     /// Set from the meters by updateConditions.
     bool fuelEmpty = false, waterEmpty = false;
     TyreBand tyreBand = TyreBand::New;

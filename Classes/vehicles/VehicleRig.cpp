@@ -1,8 +1,11 @@
 #include "vehicles/VehicleRig.h"
 
+#include <cstdlib>
+
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/services/AudioEngine.h"
+#include "scene/WorldSpecs.h"
 #include "vehicles/JoystickCar.h"
 #include "vehicles/VehicleRun.h"
 
@@ -51,6 +54,7 @@ bool VehicleRig::initWithBody(b2Body* body, HelloWorld* game) {
     parentKind = kSceneBatch;
     contactCount = 0;
     world = vehicleRun()->getWorld();
+    spinRule = vehicleRun()->playedWorld().spins;
     chassisBody = body;
     destroyAllFixturesFromBody(body);
     buildChassis();
@@ -294,10 +298,16 @@ int32_t VehicleRig::chassisDegrees() const {
 }
 
 int32_t VehicleRig::spinProgress() const {
+    if (spinRule == SpinRule::EachFlight)
+        return inFlight ? std::abs(chassisDegrees() - takeOffDegrees) - flightTurns * 360 : 0;
     return chassisDegrees() - maxSpinTurns * 360;
 }
 
 void VehicleRig::countSpins() {
+    if (spinRule == SpinRule::EachFlight) {
+        countFlightSpins();
+        return;
+    }
     // Counter-clockwise turns count up; the other way down, to be undone.
     spinTurns = chassisDegrees() / 360;
     if (spinTurns > 0 && spinDisplayArmed) {
@@ -308,6 +318,26 @@ void VehicleRig::countSpins() {
         spinDisplayArmed = true;
         maxSpinTurns = spinTurns;
     }
+}
+
+void VehicleRig::countFlightSpins() {
+    // grounded is the last step's ground test: the take-off is the first step
+    // in the air.
+    if (grounded) {
+        inFlight = false;
+        return;
+    }
+    if (!inFlight) {
+        inFlight = true;
+        takeOffDegrees = chassisDegrees();
+        flightTurns = 0;
+    }
+    spinTurns = std::abs(chassisDegrees() - takeOffDegrees) / 360;
+    if (spinTurns <= flightTurns)
+        return;
+    maxSpinTurns += spinTurns - flightTurns;
+    flightTurns = spinTurns;
+    vehicleRun()->displayspin(maxSpinTurns);
 }
 
 void VehicleRig::updateSprings() {

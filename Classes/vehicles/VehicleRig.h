@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/ParticleSystem.h"
 #include "scene/BodyNode.h"
+#include "scene/WorldSpecs.h"
 #include "vehicles/ContactRecord.h"
 #include "vehicles/EngineSound.h"
 #include "vehicles/Heromain.h"
@@ -74,7 +75,9 @@ class VehicleRig : public Heromain {
     const VehicleSpec& getSpec() const { return spec; }
     /// Degrees the chassis has turned counter-clockwise past the last counted
     /// spin: the next one counts at 360. Negative after turns the other way,
-    /// which have to be turned back first.
+    /// which have to be turned back first. Where every flight counts its own
+    /// turns either way, the turn since the flight's last counted one (0 on
+    /// the ground).
     int32_t spinProgress() const;
 
     bool grounded = true;
@@ -92,7 +95,14 @@ class VehicleRig : public Heromain {
     b2RevoluteJoint* wheelJoint1 = nullptr;
     b2RevoluteJoint* wheelJoint2 = nullptr;
     b2World* world = nullptr;
+    /// Whole turns now, and the run's spins: the city's largest accumulated
+    /// count, or the sum of every flight's turns.
     int32_t spinTurns = 0, maxSpinTurns = 0;
+    /// The world's rule; under EachFlight, whether the vehicle is in a flight,
+    /// the angle it took off at and the turns of the flight counted so far.
+    SpinRule spinRule = SpinRule::Accumulated;
+    bool inFlight = false;
+    int32_t takeOffDegrees = 0, flightTurns = 0;
     bool forwardSoundArmed = true, reverseSoundArmed = true, jumpArmed = true, spinArmed = true,
          brakeSoundArmed = true, spinDisplayArmed = true;
     /// The running note while Forward drives a playing run.
@@ -123,6 +133,8 @@ class VehicleRig : public Heromain {
     /// degrees: counter-clockwise positive.
     int32_t chassisDegrees() const;
     void countSpins();
+    /// Every whole turn of a flight, either way from the take-off, is a spin.
+    void countFlightSpins();
     void updateSprings();
     void testGround();
 

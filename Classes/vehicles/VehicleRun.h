@@ -7,6 +7,7 @@
 class b2World;
 class BodyNode;
 struct RunStatus;
+struct WorldSpec;
 
 namespace engine {
 class Node;
@@ -16,6 +17,8 @@ class VehicleRun {
   public:
     /// The phase and the fuel, water and tyre conditions.
     virtual const RunStatus& runStatus() const = 0;
+    /// The world driven in: its spin rule.
+    virtual const WorldSpec& playedWorld() const = 0;
     virtual b2World* getWorld() const = 0;
     /// Attaches a part to the batch its parentKind names, at z.
     virtual void addBodyNode(BodyNode* node, int z) = 0;

@@ -123,13 +123,13 @@ TEST_P(EveryVehicle, ItsBestRunReadBackPlaysTheSameRun) {
     ASSERT_EQ(figures.state, "game_over");
     ASSERT_GT(figures.total, 0);
 
-    const std::string path = BestRuns::pathFor(vehicle);
+    const std::string path = BestRuns::pathFor(vehicle, 1);
     EXPECT_EQ(path, scratch.file("replays/best-" + std::to_string(vehicle) + ".vrun"));
-    const auto best = BestRuns::load(vehicle);
+    const auto best = BestRuns::load(vehicle, 1);
     ASSERT_NE(best, nullptr);
     EXPECT_EQ(best->figures, figures);
     EXPECT_EQ(best->seed, 11u);
-    const auto stored = BestRuns::best(vehicle);
+    const auto stored = BestRuns::best(vehicle, 1);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->distance, figures.distance);
     EXPECT_TRUE(stored->ghostable);
@@ -228,18 +228,18 @@ TEST_F(ReplayScenario, OnlyABetterTotalReplacesTheBest) {
     EXPECT_FALSE(BestRuns::offer(r)) << "a tie keeps the old best";
     r.figures.total = 150;
     EXPECT_FALSE(BestRuns::offer(r));
-    EXPECT_EQ(BestRuns::best(2)->seed, 0u);
+    EXPECT_EQ(BestRuns::best(2, 1)->seed, 0u);
     r.figures.total = 201;
     EXPECT_TRUE(BestRuns::offer(r));
-    EXPECT_EQ(BestRuns::best(2)->seed, 5u);
+    EXPECT_EQ(BestRuns::best(2, 1)->seed, 5u);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.file("replays")))
         files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"best-2.vrun"}) << "no temporary file is left";
 
     // A damaged best is no best: it is kept aside and the next run replaces it.
-    std::filesystem::resize_file(BestRuns::pathFor(2), 10);
-    EXPECT_FALSE(BestRuns::best(2));
+    std::filesystem::resize_file(BestRuns::pathFor(2, 1), 10);
+    EXPECT_FALSE(BestRuns::best(2, 1));
     r.figures.total = 1;
     EXPECT_TRUE(BestRuns::offer(r));
 }
@@ -272,7 +272,7 @@ TEST_F(ReplayScenario, ABestRunThisGameCannotReadIsKept) {
         {"a folder", "", false},
     };
     const RunRecording worse = runOfVehicle2({2, 100, 0, 100, "game_over"});
-    const std::string path = BestRuns::pathFor(2);
+    const std::string path = BestRuns::pathFor(2, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(scratch.file("replays"));
@@ -281,14 +281,14 @@ TEST_F(ReplayScenario, ABestRunThisGameCannotReadIsKept) {
         else
             scratch.write("replays/best-2.vrun", c.bytes);
         engine::LogCapture log;
-        EXPECT_EQ(BestRuns::load(2), nullptr);
+        EXPECT_EQ(BestRuns::load(2, 1), nullptr);
         EXPECT_EQ(BestRuns::offer(worse), c.replaced);
         EXPECT_FALSE(BestRuns::offer(worse));
         EXPECT_EQ(log.count("best run"), 1u) << "said once";
         if (c.replaced) {
             EXPECT_EQ(scratch.read("replays/best-2.vrun.bad-1"), c.bytes);
-            ASSERT_TRUE(BestRuns::best(2));
-            EXPECT_EQ(BestRuns::best(2)->total, 100);
+            ASSERT_TRUE(BestRuns::best(2, 1));
+            EXPECT_EQ(BestRuns::best(2, 1)->total, 100);
         } else if (c.bytes.empty()) {
             EXPECT_TRUE(std::filesystem::is_directory(path));
         } else {
@@ -383,7 +383,7 @@ TEST_F(ReplayScenario, TheGhostDrivesTheBestRunBesideTheRacer) {
     HelloWorld* best = driveRecorded(1, 7);
     ASSERT_NE(best, nullptr);
     ASSERT_NE(best->hud, nullptr);
-    EXPECT_TRUE(canRaceYourBest(1));
+    EXPECT_TRUE(canRaceYourBest(1, 1));
     best->hud->raceYourBest(nullptr);
     frames(1);
     HelloWorld* race = HelloWorld::ofRunningScene();
@@ -412,7 +412,7 @@ TEST_F(ReplayScenario, TheGhostDrivesTheBestRunBesideTheRacer) {
 
 TEST_F(ReplayScenario, GAndThePausePanelShowOrHideTheGhostAndTheChoiceIsKept) {
     driveRecorded(1, 7);
-    ASSERT_TRUE(prepareRaceYourBest(1));
+    ASSERT_TRUE(prepareRaceYourBest(1, 1));
     start(HelloWorld::scene());
     frames(1);
     HelloWorld* race = HelloWorld::ofRunningScene();
@@ -436,7 +436,7 @@ TEST_F(ReplayScenario, GAndThePausePanelShowOrHideTheGhostAndTheChoiceIsKept) {
     race->hud->remvoelayer(nullptr);
 
     // The next race starts with the ghost as it was left.
-    ASSERT_TRUE(prepareRaceYourBest(1));
+    ASSERT_TRUE(prepareRaceYourBest(1, 1));
     start(HelloWorld::scene());
     frames(1);
     ASSERT_NE(HelloWorld::ofRunningScene()->ghost, nullptr);
@@ -447,13 +447,13 @@ TEST_F(ReplayScenario, GAndThePausePanelShowOrHideTheGhostAndTheChoiceIsKept) {
 // flag; its ghost is not shown.
 TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
     driveRecorded(1, 7);
-    auto other = std::make_shared<RunRecording>(*BestRuns::load(1));
+    auto other = std::make_shared<RunRecording>(*BestRuns::load(1, 1));
     other->simulation = RunRecording::kSimulation + 1;
     // Near the start, so the flag is in view.
     other->figures.distance = 3;
-    ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1), encodeRecording(*other)));
-    EXPECT_FALSE(BestRuns::best(1)->ghostable);
-    ASSERT_TRUE(prepareRaceYourBest(1));
+    ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1, 1), encodeRecording(*other)));
+    EXPECT_FALSE(BestRuns::best(1, 1)->ghostable);
+    ASSERT_TRUE(prepareRaceYourBest(1, 1));
     start(HelloWorld::scene());
     frames(1);
     HelloWorld* race = HelloWorld::ofRunningScene();

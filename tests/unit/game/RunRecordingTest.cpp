@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"OneByteShort", [](std::string& b) { b.resize(b.size() - 1); }, "truncated"},
         Corruption{"AByteTooMany", [](std::string& b) { b.push_back('x'); }, "damaged: its length"},
         Corruption{"AnotherFile", [](std::string& b) { b[0] = '<'; }, "not a Velkaro recording"},
-        Corruption{"AnotherFormat", [](std::string& b) { b[4] = 2; }, "recording format 2"},
+        Corruption{"AnotherFormat", [](std::string& b) { b[4] = 3; }, "recording format 3"},
         Corruption{"FlippedInTheVersion", [](std::string& b) { flip(b, 14); },
                    "damaged: its checksum"},
         Corruption{"FlippedInTheLevelName", [](std::string& b) { flip(b, 26); },

@@ -1,0 +1,141 @@
+// Every constant that tells one world from another, by world number − 1.
+
+#include "scene/WorldSpecs.h"
+
+#include <algorithm>
+
+#include "app/GameSounds.h"
+#include "app/SettingsKeys.h"
+#include "engine/base/Log.h"
+#include "engine/resources/Settings.h"
+#include "scene/ParallaxBackground.h"
+#include "scene/WorldUnits.h"
+
+namespace {
+
+// Low enough for a driving vehicle's chassis to sweep it up, metres.
+constexpr float kReachablePickup = 3.0f;
+
+const WorldSpec kWorldRows[] = {
+    {
+        .name = "City",
+        .strips = {ParallaxStrip::kPictures[0], ParallaxStrip::kPictures[1],
+                   ParallaxStrip::kPictures[2]},
+        .groundAtlas = "platforms.plist",
+        .groundTexture = "platforms.png",
+        .groundFrame = "platform.png",
+        .card = "Race Car.png",
+        .music = sounds::kRunMusic,
+        .gravity = kGravity,
+        .groundFriction = 1.0f,
+        .terrain =
+            {
+                .extraEvery = 2,
+                .extraWeights = {1, 1, 1, 1},
+                .ramps = {true, true, true, true, true, true},
+                .halfGap = 200,
+                .halfGapSpread = 10,
+                .pickupHeight = 5.5f,
+            },
+        .drain = kCityDrain,
+        .spins = SpinRule::Accumulated,
+        .camera = CameraRule::Level,
+        .price = 0,
+    },
+    {
+        // Sand grips less, and the heat boils the radiator dry sooner: more
+        // water on the way, low dunes for ramps.
+        .name = "Desert",
+        .strips = {"Distant City-1.png", "Distant City-2.png", "Distant City-3.png"},
+        .groundAtlas = "platforms.plist",
+        .groundTexture = "platforms.png",
+        .groundFrame = "platform.png",
+        .card = "Race Car.png",
+        .music = sounds::kRunMusic,
+        .gravity = kGravity,
+        .groundFriction = 0.8f,
+        .terrain =
+            {
+                .extraEvery = 2,
+                .extraWeights = {1, 1, 2, 1},
+                .ramps = {true, true, true, true, false, false},
+                .halfGap = 210,
+                .halfGapSpread = 30,
+                .pickupHeight = kReachablePickup,
+            },
+        .drain = {.fuel = 0.009f, .water = 0.009f, .tyre = 0.0012f},
+        .spins = SpinRule::EachFlight,
+        .camera = CameraRule::FollowUp,
+        .price = 2500,
+    },
+    {
+        // Slippery, cold and soft on the tyres: the engine burns more, the
+        // radiator barely drinks.
+        .name = "Snowfield",
+        .strips = {"Distant City-1.png", "Distant City-2.png", "Distant City-3.png"},
+        .groundAtlas = "platforms.plist",
+        .groundTexture = "platforms.png",
+        .groundFrame = "platform.png",
+        .card = "Race Car.png",
+        .music = sounds::kRunMusic,
+        .gravity = kGravity,
+        .groundFriction = 0.35f,
+        .terrain =
+            {
+                .extraEvery = 2,
+                .extraWeights = {1, 1, 1, 1},
+                .ramps = {true, false, true, true, true, false},
+                .halfGap = 190,
+                .halfGapSpread = 20,
+                .pickupHeight = kReachablePickup,
+            },
+        .drain = {.fuel = 0.010f, .water = 0.003f, .tyre = 0.0004f},
+        .spins = SpinRule::EachFlight,
+        .camera = CameraRule::FollowUp,
+        .price = 4000,
+    },
+    {
+        // A sixth of the city's pull: long jumps over wide gaps and many
+        // spins. No air, so no water to boil and none to pick up.
+        .name = "Moon",
+        .strips = {"Distant City-1.png", "Distant City-2.png", "Distant City-3.png"},
+        .groundAtlas = "platforms.plist",
+        .groundTexture = "platforms.png",
+        .groundFrame = "platform.png",
+        .card = "Race Car.png",
+        .music = sounds::kRunMusic,
+        .gravity = kGravity / 6,
+        .groundFriction = 0.9f,
+        .terrain =
+            {
+                .extraEvery = 2,
+                .extraWeights = {1, 1, 0, 1},
+                .ramps = {true, true, true, false, false, true},
+                .halfGap = 260,
+                .halfGapSpread = 40,
+                .pickupHeight = kReachablePickup,
+            },
+        .drain = {.fuel = 0.007f, .water = 0, .tyre = 0.001f},
+        .spins = SpinRule::EachFlight,
+        .camera = CameraRule::FollowUp,
+        .price = 6000,
+    },
+};
+
+}  // namespace
+
+const std::span<const WorldSpec> kWorldSpecs{kWorldRows};
+
+int nearestWorld(int number, const char* readFrom) {
+    if (isWorldNumber(number))
+        return number;
+    const int nearest = std::clamp(number, 1, worldCount());
+    engine::log("%s: world %d does not exist; world %d is played", readFrom, number, nearest);
+    return nearest;
+}
+
+int storedWorld() {
+    return nearestWorld(
+        engine::Settings::getInstance().getIntegerForKey(settings_keys::kLastWorld, 1),
+        "settings \"lastWorld\"");
+}
