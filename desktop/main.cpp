@@ -64,9 +64,9 @@ bool playedToTheEnd(const RunRecording& recording) {
 }
 
 std::string describe(const RunFigures& f) {
-    return "vehicle " + std::to_string(f.vehicle) + ", distance " + std::to_string(f.distance) +
-           ", spins " + std::to_string(f.spins) + ", total " + std::to_string(f.total) +
-           ", state " + f.state;
+    return "vehicle " + std::to_string(f.vehicle) + ", world " + std::to_string(f.world) +
+           ", distance " + std::to_string(f.distance) + ", spins " + std::to_string(f.spins) +
+           ", total " + std::to_string(f.total) + ", state " + f.state;
 }
 
 // --verify: 0 when the replay ended with the recording's figures, else 1.

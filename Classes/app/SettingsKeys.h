@@ -59,6 +59,7 @@ inline constexpr const char* kOptionKeys[] = {
     kWindowHeight,      // and height
     kWindowPlaced,      // whether a place is stored
     kWindowFullscreen,  // fullscreen or a window
+    kCameraFollow,      // the city's view following the vehicle up
 };
 
 inline bool isOption(std::string_view key) {

@@ -147,6 +147,8 @@ class HUD : public engine::Layer {
     /// "New best!" on the result when the run went further or scored more
     /// than the vehicle's stored best; null otherwise.
     engine::LabelBMFont* newBestLabel = nullptr;
+    /// The name of the world the run was driven in, on the result panel.
+    engine::LabelBMFont* resultWorld = nullptr;
     /// Keys over the pause or game-over screen's buttons while one is shown.
     engine::MenuFocus* focus = nullptr;
     /// The run's distance so far, in the result screen's units, and the

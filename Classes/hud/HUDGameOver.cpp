@@ -14,6 +14,7 @@
 #include "hud/HUDLayout.h"
 #include "replay/RaceYourBest.h"
 #include "scene/RunStatus.h"
+#include "scene/WorldSpecs.h"
 #include "services/GameSharing.h"
 
 using engine::Vec2;
@@ -76,6 +77,15 @@ void HUD::showResult() {
         menu->addChild(raceYourBestButton(kRaceYourBestPosition, kRaceYourBestScale,
                                           [this](engine::Ref* s) { raceYourBest(s); }));
     resultPanel->addChild(menu, kResultMenuZ);
+    if (game) {
+        engine::LabelBMFont* world =
+            engine::LabelBMFont::create(worldSpec(game->drivenWorld()).name, kFont);
+        world->setPosition(kResultWorldPosition);
+        world->setScale(kResultWorldScale);
+        world->setColor(kResultWorldColour);
+        addChild(world, kResultLabelZ);
+        resultWorld = world;
+    }
 
     const int rows[] = {resultDistance, spinCount * kSpinPoints,
                         game ? game->runStatus().runScore : 0,

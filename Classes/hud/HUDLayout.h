@@ -58,5 +58,9 @@ constexpr float kHomeFadeSeconds = 1.0f;
 // Under the result rows, on the result panel.
 constexpr Vec2 kRaceYourBestPosition{334, 27};
 constexpr float kRaceYourBestScale = 0.75f;
+// The world's name, between the trophy's words and the buttons.
+constexpr Vec2 kResultWorldPosition{110, 96};
+constexpr float kResultWorldScale = 0.5f;
+constexpr engine::Color3B kResultWorldColour{40, 44, 70};
 
 }  // namespace hud_layout

@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/Ref.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -251,6 +252,9 @@ class HelloWorld : public engine::Layer,
     std::unique_ptr<MyDestructionListener> destructionListener;
     engine::SpriteBatchNode* sceneBatch = nullptr;
     engine::SpriteBatchNode* platformBatch = nullptr;
+    /// The world's ground picture in place of the city's platform picture;
+    /// null in the city.
+    engine::RefPtr<engine::SpriteFrame> worldGround;
 
     std::uint32_t removalCount = 0;
     std::array<b2Body*, kMaxNodesToBeRemoved> removalQueue{};

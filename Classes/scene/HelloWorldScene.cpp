@@ -1,5 +1,7 @@
 #include <box2d/box2d.h>
 
+#include <string_view>
+
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
@@ -138,6 +140,9 @@ void HelloWorld::initGraphics() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (!frames->hasSpriteFrame(land.groundFrame))
         frames->addSpriteFramesWithFile(land.groundAtlas);
+    if (std::string_view(land.groundFrame) != worldSpec(1).groundFrame)
+        worldGround =
+            engine::RefPtr<engine::SpriteFrame>(frames->spriteFrameByName(land.groundFrame));
     platformBatch = engine::SpriteBatchNode::create(land.groundTexture);
     sceneBatch = engine::SpriteBatchNode::create("Scene.png");
     // Ground pieces show more of the platform picture than it holds: tiles.
@@ -209,6 +214,13 @@ void HelloWorld::addBodyNode(BodyNode* node, int z) {
             sceneBatch->addChild(node, z);
             break;
         case BodyNode::kPlatformBatch:
+            // The ground pieces and the level's ground show the city's
+            // platform picture; another world's batch holds its own.
+            if (worldGround) {
+                const engine::Rect shown = node->getTextureRect();
+                node->setDisplayFrame(worldGround.get());
+                node->setTextureRect(shown);
+            }
             platformBatch->addChild(node, z);
             break;
         default:

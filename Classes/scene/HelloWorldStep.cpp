@@ -11,9 +11,9 @@
 namespace {
 // Pixels between the vehicle and the left edge of the screen.
 constexpr float kCameraLead = 100.0f;
-// A view that follows the vehicle up keeps it this many pixels below the top
-// of the 320-pixel screen.
-constexpr float kCameraCeiling = 320.0f - 70.0f;
+// A view that follows the vehicle up keeps its centre at most this high on
+// the 320-pixel screen, under the HUD's top bar.
+constexpr float kCameraCeiling = 190.0f;
 }  // namespace
 
 // One step of a run. The director runs the steps that have come due in a frame

@@ -70,8 +70,8 @@ void HelloWorld::dynamicSnakePathUpperNodes(int index, float height, float width
         staticBodyAt(world.get(), static_cast<float>(index) * kGroundPieceWidth / kPixelsPerMetre,
                      kPieceCentreY);
     const WorldSpec& land = playedWorld();
-    rectangle1* piece = rectangle1::actionWithBody(body, this, height, width, false,
-                                                   land.groundFrame, land.groundFriction);
+    rectangle1* piece =
+        rectangle1::actionWithBody(body, this, height, width, false, land.groundFriction);
     addBodyNode(piece, 0);
     keepBodyNode(piece);
     groundPieces.push_back(GroundPiece{.index = index, .ground = piece, .extras = {}});

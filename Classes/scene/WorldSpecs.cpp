@@ -24,7 +24,7 @@ const WorldSpec kWorldRows[] = {
         .groundAtlas = "platforms.plist",
         .groundTexture = "platforms.png",
         .groundFrame = "platform.png",
-        .card = "Race Car.png",
+        .card = "World-City.png",
         .music = sounds::kRunMusic,
         .gravity = kGravity,
         .groundFriction = 1.0f,
@@ -46,12 +46,12 @@ const WorldSpec kWorldRows[] = {
         // Sand grips less, and the heat boils the radiator dry sooner: more
         // water on the way, low dunes for ramps.
         .name = "Desert",
-        .strips = {"Distant City-1.png", "Distant City-2.png", "Distant City-3.png"},
-        .groundAtlas = "platforms.plist",
-        .groundTexture = "platforms.png",
-        .groundFrame = "platform.png",
-        .card = "Race Car.png",
-        .music = sounds::kRunMusic,
+        .strips = {"Desert-1.png", "Desert-2.png", "Desert-3.png"},
+        .groundAtlas = "platforms-desert.plist",
+        .groundTexture = "platforms-desert.png",
+        .groundFrame = "platform-desert.png",
+        .card = "World-Desert.png",
+        .music = "Music-Run-Desert.ogg",
         .gravity = kGravity,
         .groundFriction = 0.8f,
         .terrain =
@@ -72,12 +72,12 @@ const WorldSpec kWorldRows[] = {
         // Slippery, cold and soft on the tyres: the engine burns more, the
         // radiator barely drinks.
         .name = "Snowfield",
-        .strips = {"Distant City-1.png", "Distant City-2.png", "Distant City-3.png"},
-        .groundAtlas = "platforms.plist",
-        .groundTexture = "platforms.png",
-        .groundFrame = "platform.png",
-        .card = "Race Car.png",
-        .music = sounds::kRunMusic,
+        .strips = {"Snow-1.png", "Snow-2.png", "Snow-3.png"},
+        .groundAtlas = "platforms-snow.plist",
+        .groundTexture = "platforms-snow.png",
+        .groundFrame = "platform-snow.png",
+        .card = "World-Snow.png",
+        .music = "Music-Run-Snow.ogg",
         .gravity = kGravity,
         .groundFriction = 0.35f,
         .terrain =
@@ -98,12 +98,12 @@ const WorldSpec kWorldRows[] = {
         // A sixth of the city's pull: long jumps over wide gaps and many
         // spins. No air, so no water to boil and none to pick up.
         .name = "Moon",
-        .strips = {"Distant City-1.png", "Distant City-2.png", "Distant City-3.png"},
-        .groundAtlas = "platforms.plist",
-        .groundTexture = "platforms.png",
-        .groundFrame = "platform.png",
-        .card = "Race Car.png",
-        .music = sounds::kRunMusic,
+        .strips = {"Moon-1.png", "Moon-2.png", "Moon-3.png"},
+        .groundAtlas = "platforms-moon.plist",
+        .groundTexture = "platforms-moon.png",
+        .groundFrame = "platform-moon.png",
+        .card = "World-Moon.png",
+        .music = "Music-Run-Moon.ogg",
         .gravity = kGravity / 6,
         .groundFriction = 0.9f,
         .terrain =

@@ -23,6 +23,20 @@ ls "$work/replays" | grep -q tmp && fail "a temporary file was left behind"
     fail "a fresh recording does not verify: $(tail -n 1 "$work/log")"
 grep -q "verified: vehicle 2" "$work/log" || fail "no verdict line: $(tail -n 1 "$work/log")"
 
+# A run in another world is filed as that world's best and verifies in it.
+"$velkaro" --headless --play 2 --world 4 --autopilot --seconds 120 --seed 1 --data-dir "$work" \
+    >/dev/null 2>&1
+[[ -f "$work/replays/best-2-4.vrun" ]] || fail "no best run of world 4 was written"
+"$velkaro" --replay "$work/replays/best-2-4.vrun" --verify --data-dir "$work" 2>"$work/log" ||
+    fail "a recording of world 4 does not verify: $(tail -n 1 "$work/log")"
+grep -q "verified: vehicle 2, world 4" "$work/log" || fail "world 4: said $(tail -n 1 "$work/log")"
+
+# A recording of the format before there were worlds plays in the city.
+"$velkaro" --replay "$(dirname "$0")/../fixtures/replays/format1-vehicle3-seed5.vrun" --verify \
+    --data-dir "$work" 2>"$work/log" ||
+    fail "a recording of format 1 does not verify: $(tail -n 1 "$work/log")"
+grep -q "verified: vehicle 3, world 1" "$work/log" || fail "format 1: said $(tail -n 1 "$work/log")"
+
 # refused: file change, expected exit status, start of the line said
 check() {
     local name=$1 code=$2 said=$3

@@ -31,6 +31,7 @@
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
+#include "scene/WorldSpecs.h"
 #include "services/DesktopNativeCalls.h"
 #include "support/HeadlessGameFixture.h"
 #include "vehicles/Autopilot.h"
@@ -61,9 +62,11 @@ class ReplayScenario : public HeadlessGameFixture {
         return game;
     }
 
-    // A run of vehicle driven by the built-in driver on seed's ground, to its end.
-    HelloWorld* driveRecorded(int vehicle, std::uint32_t seed) {
+    // A run of vehicle driven by the built-in driver on seed's ground in
+    // world, to its end.
+    HelloWorld* driveRecorded(int vehicle, std::uint32_t seed, int world = 1) {
         engine::Settings::getInstance().setIntegerForKey("number", vehicle);
+        engine::Settings::getInstance().setIntegerForKey("lastWorld", world);
         RunSeeds::seed(seed);
         engine::Scene* scene = HelloWorld::scene();
         scene->addChild(Autopilot::create(scene->getChildOfType<HelloWorld>()), 0);
@@ -206,6 +209,57 @@ TEST_F(ReplayScenario, TheLastVehiclePlaysFromTheCommandLineIsRecordedBoughtAndR
     tap({275, 40});   // Reset
     tap({170, 130});  // Yes
     EXPECT_EQ(settings.getIntegerForKey("character" + number, 0), 0);
+}
+
+class EveryWorld : public ReplayScenario, public ::testing::WithParamInterface<int> {};
+
+// A run in each world is recorded with its world, filed as that world's best
+// ("best-1.vrun" in the city, as before there were worlds) and plays the same
+// run again from the file, in its own world whatever world is stored.
+TEST_P(EveryWorld, ItsRecordingPlaysTheSameRunInItsWorld) {
+    const int world = GetParam();
+    HelloWorld* recorded = driveRecorded(1, 11, world);
+    ASSERT_NE(recorded, nullptr);
+    ASSERT_EQ(recorded->worldNumber, world);
+    const RunFigures figures = figuresOf(*recorded);
+    ASSERT_EQ(figures.state, "game_over");
+    EXPECT_EQ(figures.world, world);
+
+    const std::string file =
+        world == 1 ? "replays/best-1.vrun" : "replays/best-1-" + std::to_string(world) + ".vrun";
+    EXPECT_EQ(BestRuns::pathFor(1, world), scratch.file(file));
+    const auto best = BestRuns::load(1, world);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->world, world);
+    EXPECT_EQ(best->figures, figures);
+    for (int other = 1; other <= worldCount(); ++other) {
+        if (other != world) {
+            EXPECT_FALSE(BestRuns::best(1, other)) << "not the best of world " << other;
+        }
+    }
+    engine::Settings::getInstance().setIntegerForKey("lastWorld", world == 1 ? 2 : 1);
+    EXPECT_EQ(watch(best), figures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, EveryWorld, ::testing::Range(1, worldCount() + 1));
+
+// A best run of the game before there were worlds, as it wrote it: the city's
+// best, without upgrades, whose ghost can still be raced, and which watched
+// plays to its figures.
+TEST_F(ReplayScenario, ABestRunOfTheFormatBeforeIsTheCitysAndPlaysTheSame) {
+    const std::string bytes = engine::test::TempDir::readFile(
+        VELKARO_FIXTURES_DIR "/replays/format1-vehicle3-seed5.vrun");
+    ASSERT_EQ(bytes[4], 1) << "format 1";
+    scratch.write("replays/best-3.vrun", bytes);
+    const auto best = BestRuns::load(3, 1);
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->world, 1);
+    EXPECT_EQ(best->upgrades, UpgradeLevels{});
+    EXPECT_EQ(best->seed, 5u);
+    ASSERT_TRUE(BestRuns::best(3, 1));
+    EXPECT_TRUE(BestRuns::best(3, 1)->ghostable);
+    EXPECT_EQ(watch(best), best->figures);
+    EXPECT_EQ(scratch.read("replays/best-3.vrun"), bytes) << "watching stores nothing";
 }
 
 // A run of one step of vehicle 2 on the game's own level that ended with figures.

@@ -3,17 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "level/GB2ShapeCache-x.h"
+#include "scene/WorldSpecs.h"
 #include "support/HeadlessGameFixture.h"
 
 using namespace engine;
@@ -86,16 +89,31 @@ class AssetNamesTest : public HeadlessGameFixture {
 
 }  // namespace
 
+namespace {
+
+// The atlases loaded at start-up, and each world's ground atlas, loaded with
+// its first run.
+std::vector<std::string> everyAtlas() {
+    std::vector<std::string> atlases(std::begin(GameApplication::kAtlases),
+                                     std::end(GameApplication::kAtlases));
+    for (const WorldSpec& world : kWorldSpecs)
+        if (std::find(atlases.begin(), atlases.end(), world.groundAtlas) == atlases.end())
+            atlases.emplace_back(world.groundAtlas);
+    return atlases;
+}
+
+}  // namespace
+
 TEST_F(AssetNamesTest, AtlasesLoadWithoutAComplaint) {
     LogCapture logs;
-    for (const char* atlas : GameApplication::kAtlases) {
+    for (const std::string& atlas : everyAtlas()) {
         EXPECT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas)) << atlas;
     }
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
 }
 
 TEST_F(AssetNamesTest, EveryNameTheGameLoadsExists) {
-    for (const char* atlas : GameApplication::kAtlases) {
+    for (const std::string& atlas : everyAtlas()) {
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
     }
     std::set<std::string> names = literalNames();

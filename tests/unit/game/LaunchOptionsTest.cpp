@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/LaunchOptions.h"
+#include "scene/WorldSpecs.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ TEST(LaunchOptionsTest, EveryOptionSetsItsFieldInEachOfItsForms) {
         {{"--size=800X600"}, [](auto& o) { return o.sizeGiven && o.width == 800; }},
         {{"--play", "7"}, [](auto& o) { return o.play == 7; }},
         {{"--play=1", "--autopilot"}, [](auto& o) { return o.play == 1 && o.autopilot; }},
+        {{"--play", "2", "--world", "4"}, [](auto& o) { return o.play == 2 && o.world == 4; }},
+        {{"--play", "2"}, [](auto& o) { return o.world == 0; }},
         {{"--seed", "0"}, [](auto& o) { return o.seeded && o.seed == 0; }},
         {{"--seed=2147483648"}, [](auto& o) { return o.seeded && o.seed == 2147483648L; }},
         {{"--screenshot", "a.png"}, [](auto& o) { return o.screenshot == "a.png"; }},
@@ -109,6 +112,10 @@ TEST(LaunchOptionsTest, ABadLineIsRefusedWithOneLineSayingWhat) {
         {{"--size=10x10"}, "bad value for --size: 10x10"},
         {{"--play", "8"}, "bad value for --play: 8"},
         {{"--play", "0"}, "bad value for --play: 0"},
+        {{"--play", "1", "--world", "0"}, "bad value for --world: 0"},
+        {{"--play", "1", "--world", std::to_string(worldCount() + 1)}, "bad value for --world"},
+        {{"--world", "2"}, "--world needs --play N"},
+        {{"--replay", "a.vrun", "--world", "2"}, "a recording plays in its own"},
         {{"--frames", "0"}, "bad value for --frames: 0"},
         {{"--seconds", "nan"}, "bad value for --seconds: nan"},
         {{"--seed", "-1"}, "bad value for --seed: -1"},

@@ -8,6 +8,7 @@
 #include "engine/base/AtomicFile.h"
 #include "replay/RunRecording.h"
 #include "scene/RunRandom.h"
+#include "scene/WorldSpecs.h"
 #include "support/HeadlessGameFixture.h"
 #include "vehicles/VehicleSpecs.h"
 
@@ -36,13 +37,18 @@ TEST(RunRecording, AddStepCodesRunsOfEqualButtons) {
 }
 
 TEST(RunRecording, ReadsBackWhatWasWritten) {
-    const RunRecording r = sample();
+    RunRecording r = sample();
+    r.world = worldCount();
+    r.figures.world = r.world;
+    r.upgrades = {5, 0, 3, 1};
     RunRecording back;
     std::string error;
     ASSERT_TRUE(decodeRecording(encodeRecording(r), back, error)) << error;
     EXPECT_EQ(back.gameVersion, r.gameVersion);
     EXPECT_EQ(back.simulation, r.simulation);
     EXPECT_EQ(back.vehicle, 3);
+    EXPECT_EQ(back.world, worldCount());
+    EXPECT_EQ(back.upgrades, r.upgrades);
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.levelName, r.levelName);
     EXPECT_EQ(back.levelDigest, r.levelDigest);
@@ -53,6 +59,37 @@ TEST(RunRecording, ReadsBackWhatWasWritten) {
         EXPECT_EQ(back.pad[i].steps, r.pad[i].steps);
         EXPECT_EQ(back.pad[i].buttons, r.pad[i].buttons);
     }
+}
+
+// The file of format 1, the game's before there were worlds, as it wrote it:
+// no world and no upgrade levels after the vehicle.
+std::string formatOneBytes(const RunRecording& r) {
+    std::string bytes = encodeRecording(r);
+    // Magic, format, length, the version's length byte and text, the
+    // simulation and the vehicle: then the world and the four levels.
+    const std::size_t world = 12 + 1 + r.gameVersion.size() + 1 + 1;
+    bytes.erase(world, 1 + r.upgrades.size());
+    bytes[4] = 1;
+    resealRecording(bytes);
+    return bytes;
+}
+
+TEST(RunRecording, AFileOfTheFormatBeforeReadsAsTheCityWithoutUpgrades) {
+    RunRecording r = sample();
+    r.world = worldCount();
+    r.upgrades = {1, 2, 3, 4};
+    RunRecording back;
+    std::string error;
+    ASSERT_TRUE(decodeRecording(formatOneBytes(r), back, error)) << error;
+    EXPECT_EQ(back.world, 1);
+    EXPECT_EQ(back.figures.world, 1);
+    EXPECT_EQ(back.upgrades, UpgradeLevels{});
+    EXPECT_EQ(back.vehicle, 3);
+    EXPECT_EQ(back.seed, r.seed);
+    EXPECT_EQ(back.levelDigest, r.levelDigest);
+    EXPECT_EQ(back.steps, r.steps);
+    EXPECT_EQ(back.figures.total, r.figures.total);
+    EXPECT_EQ(back.pad.size(), r.pad.size());
 }
 
 // A minute of steps with a button change every tenth of a second, far more
@@ -126,6 +163,12 @@ TEST(RunRecording, FieldsOutOfRangeAreRefused) {
         {"vehicle 0", [](RunRecording& r) { r.vehicle = 0; }, "damaged: vehicle 0"},
         {"a vehicle past the table", [](RunRecording& r) { r.vehicle = vehicleCount() + 1; },
          pastTheTable.c_str()},
+        {"world 0", [](RunRecording& r) { r.world = 0; }, "damaged: world 0"},
+        {"a world past the table", [](RunRecording& r) { r.world = worldCount() + 1; },
+         "damaged: world"},
+        {"an upgrade past its top level",
+         [](RunRecording& r) { r.upgrades[2] = RunRecording::kMaxUpgradeLevel + 1; },
+         "damaged: upgrade level 6"},
         {"steps not adding up", [](RunRecording& r) { r.steps += 1; },
          "damaged: the pad runs do not add up"},
         {"a fifth button", [](RunRecording& r) { r.pad[0].buttons = 0x10; }, "damaged: pad run 0"},

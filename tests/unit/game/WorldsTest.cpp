@@ -139,8 +139,36 @@ TEST_P(WorldRunTest, PickupsFloatAtTheRowsHeight) {
     EXPECT_GT(pickups, 0);
 }
 
+// High above the screen the view rises with the vehicle where the row says
+// so, keeping it under the top bar; near the ground it stands where it stood.
+TEST_P(WorldRunTest, TheViewFollowsTheVehicleUpAsTheRowSays) {
+    const bool follows = row().camera == CameraRule::FollowUp;
+    EXPECT_EQ(layer->cameraFollowsUp, follows);
+    layer->hero->setPosition(1000, 1000);
+    layer->updateCamera();
+    EXPECT_FLOAT_EQ(layer->getPosition().x, -900);
+    EXPECT_FLOAT_EQ(layer->getPosition().y, follows ? -810 : 0);
+    layer->hero->setPosition(1100, 120);
+    layer->updateCamera();
+    EXPECT_FLOAT_EQ(layer->getPosition().y, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldRunTest, ::testing::Range(1, worldCount() + 1),
                          [](const auto& info) { return std::string(worldSpec(info.param).name); });
+
+// The option lets the city's view follow too; it is off by default.
+TEST_F(GameSceneTest, TheCameraOptionLetsTheCityFollowTheVehicleUp) {
+    for (const int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        engine::Settings::getInstance().setIntegerForKey(settings_keys::kCameraFollow, option);
+        const engine::RefPtr<HelloWorld> layer = makeLayer();
+        ASSERT_EQ(layer->worldNumber, 1);
+        EXPECT_EQ(layer->cameraFollowsUp, option == 1);
+        layer->hero->setPosition(300, 700);
+        layer->updateCamera();
+        EXPECT_FLOAT_EQ(layer->getPosition().y, option == 1 ? -510 : 0);
+    }
+}
 
 // A stored world that does not exist is played as the nearest one that does,
 // and the log says so once.
