@@ -19,6 +19,8 @@
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuScene.h"
+#include "frontend/Purchase.h"
+#include "frontend/WorldPickerScene.h"
 #include "replay/RaceYourBest.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharing.h"
@@ -81,9 +83,11 @@ bool CharacterselectionScene::init() {
     buyMenu->setPosition(0, 0);
     addChild(buyMenu, kItemZ);
 
+    // The race is on the best's own ground in the world last played: no
+    // world picker in between.
     raceMenu = Menu::create(raceYourBestButton(kRacePosition, kRaceScale, [this](Ref*) {
         prepareRaceYourBest(selectedVehicle, storedWorld());
-        nextscene(nullptr);
+        Director::getInstance()->replaceScene(HelloWorld::scene());
     }));
     raceMenu->setPosition(0, 0);
     addChild(raceMenu, kItemZ);
@@ -119,7 +123,9 @@ void CharacterselectionScene::InstructionScreen(int i) {
 
     showLock(i != 1 && !isUnlocked(i));
     // Only a vehicle that can be driven has a best run to race.
-    const bool race = (i == 1 || isUnlocked(i)) && canRaceYourBest(i, storedWorld());
+    const int world = storedWorld();
+    const bool race =
+        (i == 1 || isUnlocked(i)) && WorldPickerScene::isOpen(world) && canRaceYourBest(i, world);
     raceMenu->setVisible(race);
     raceMenu->setEnabled(race);
 
@@ -147,21 +153,12 @@ void CharacterselectionScene::buycounter(Ref*) {
     // is never paid for.
     if (selectedVehicle == 1 || isUnlocked(selectedVehicle))
         return;
-    if (tokens <= kPrice) {
-        AudioEngine::getInstance()->playEffect(sounds::kPurchaseRefused);
+    if (!buyWithTokens(tokens, kPrice, settings_keys::unlockKey(selectedVehicle))) {
         lockPicture->runAction(
             Sequence::create({ScaleTo::create(0.5f, 1.5f), ScaleTo::create(0.5f, 1.0f)}));
         return;
     }
-    AudioEngine::getInstance()->playEffect(sounds::kPurchaseOk);
     GameSharing::shared().UnlockAchivement(selectedVehicle - 2);
-    tokens -= kPrice;
-    // The tokens paid and the vehicle bought go to disk in one write: a crash
-    // can lose the purchase as a whole, never the tokens without the vehicle.
-    Settings& settings = Settings::getInstance();
-    settings.setIntegerForKey(settings_keys::kScore, tokens);
-    settings.setIntegerForKey(settings_keys::unlockKey(selectedVehicle), 1);
-    settings.flush();
     showLock(false);
     balanceLabel->setString(formatted("%02d", tokens));
 }
@@ -171,7 +168,7 @@ void CharacterselectionScene::nextscene(Ref*) {
         Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, 1);
         Settings::getInstance().flush();
     }
-    Director::getInstance()->replaceScene(HelloWorld::scene());
+    Director::getInstance()->replaceScene(WorldPickerScene::scene());
 }
 
 void CharacterselectionScene::previous(Ref*) {

@@ -11,9 +11,9 @@ class Menu;
 class Sprite;
 }  // namespace engine
 
-/// The vehicle selection: pages through the vehicles, shows whether the
-/// one on show is locked, buys it for 1000 tokens and starts the game with it.
-/// The choice reaches the game through the stored "number".
+/// The vehicle selection: pages through the vehicles, shows whether the one
+/// on show is locked, buys it for 1000 tokens and goes on with it to the world
+/// picker. The choice reaches the game through the stored "number".
 class CharacterselectionScene : public engine::Layer {
   public:
     /// Price of every vehicle but the first; a purchase needs more than this.
@@ -35,7 +35,7 @@ class CharacterselectionScene : public engine::Layer {
     /// Buys the vehicle on show for 1000 tokens, or pulses the lock when the
     /// balance is 1000 or less.
     void buycounter(engine::Ref* sender);
-    /// Starts the game; a locked vehicle is replaced by vehicle 1.
+    /// On to the world picker; a locked vehicle is replaced by vehicle 1.
     void nextscene(engine::Ref* sender);
     /// Back to a new main menu.
     void previous(engine::Ref* sender);

@@ -22,6 +22,7 @@
 #include "frontend/InstructionScene.h"
 #include "frontend/OptionsScene.h"
 #include "frontend/ReplaysScene.h"
+#include "scene/WorldSpecs.h"
 #include "services/GameSharingScene.h"
 #include "services/InterfaceJNI.h"
 #include "services/ServiceSettings.h"
@@ -147,6 +148,9 @@ void MenuScene::resetProgress() {
     settings.setIntegerForKey(settings_keys::kVehicle, 1);
     for (int i = 2; i <= vehicleCount(); ++i)
         settings.setIntegerForKey(settings_keys::unlockKey(i), 0);
+    settings.setIntegerForKey(settings_keys::kLastWorld, 1);
+    for (int w = 2; w <= worldCount(); ++w)
+        settings.setIntegerForKey(settings_keys::worldUnlockKey(w), 0);
     settings.flush();
 }
 

@@ -40,6 +40,8 @@ constexpr std::int64_t kFrameNanos = 16'666'667;
 
 constexpr Vec2 kMenuPlay{240, 160};
 constexpr Vec2 kSelectionPlay{430, 50};
+// The city's card on the world picker.
+constexpr Vec2 kPickerCity{130, 202};
 constexpr Vec2 kSelectionHome{40, 40};
 constexpr Vec2 kPauseButton{40, 280};
 constexpr Vec2 kResume{240, 40};
@@ -158,6 +160,7 @@ TEST_F(GlesHost, TouchesAloneGoFromTheLogoToARunAndItsResultDrawnAsHeadless) {
         {"run",
          [&] {
              tap(kSelectionPlay);
+             tap(kPickerCity);
              seconds(1);
              startX = run()->hero->body->GetPosition().x;
              touchDown(forward, 1);
@@ -273,6 +276,7 @@ TEST_F(GlesHost, TheBackKeyArrivesAsItsOwnKeyThatNoScreenHandles) {
 
     tap(kMenuPlay);
     tap(kSelectionPlay);
+    tap(kPickerCity);
     ASSERT_NE(screen<HelloWorld>(), nullptr);
     back();
     EXPECT_EQ(screen<HelloWorld>()->hud->runState(), HUD::RunState::Playing);

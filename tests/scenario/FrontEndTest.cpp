@@ -22,6 +22,7 @@
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "frontend/OptionsScene.h"
+#include "frontend/WorldPickerScene.h"
 #include "scene/HelloWorld.h"
 #include "services/DesktopNativeCalls.h"
 #include "support/TestHttpServer.h"
@@ -303,13 +304,13 @@ TEST_F(FrontEndTest, BuyNeedsMoreThanAThousandTokens) {
     ASSERT_TRUE(screenshot("fe-selection-bought"));
 }
 
-TEST_F(FrontEndTest, PlayOnALockedVehicleStartsVehicleOne) {
+TEST_F(FrontEndTest, PlayOnALockedVehicleGoesOnWithVehicleOne) {
     start(CharacterselectionScene::scene());
     tap(kSelRight);
     tap(kSelRight);
     ASSERT_EQ(stored("number"), 3);
     tap(kSelPlay);
-    EXPECT_NE(screen<HelloWorld>(), nullptr);
+    EXPECT_NE(screen<WorldPickerScene>(), nullptr);
     EXPECT_EQ(stored("number"), 1);
 }
 

@@ -59,13 +59,18 @@ const Route kRoutes[] = {
     {"options", {"Options"}, "OptionsScene", {kBack}},
     {"options, by Home", {"Options"}, "OptionsScene", {"Home"}},
     {"vehicle selection", {"Play"}, "CharacterselectionScene", {kBack}},
-    {"a run, home from the pause panel", {"Play", "Play"}, "HelloWorld", {kBack, "Home", kBack}},
+    {"world picker", {"Play", "Play"}, "WorldPickerScene", {kBack, kBack}},
+    {"world picker, by its button", {"Play", "Play"}, "WorldPickerScene", {"Left", kBack}},
+    {"a run, home from the pause panel",
+     {"Play", "Play", "World-City.png"},
+     "HelloWorld",
+     {kBack, "Home", kBack}},
     {"a run, options from the pause panel and back to it",
-     {"Play", "Play"},
+     {"Play", "Play", "World-City.png"},
      "HelloWorld",
      {kBack, "Options", kBack, "Home", kBack}},
     {"a run, played again and left",
-     {"Play", "Play"},
+     {"Play", "Play", "World-City.png"},
      "HelloWorld",
      {kBack, "Repeat", kBack, "Home", kBack}},
 };
@@ -134,12 +139,14 @@ class KeysOnlyTest : public FrontEndFixture, public ::testing::WithParamInterfac
             collect(child, out);
     }
     // The running screen's focus that can take the button showing frame
-    // <name>1.png, and that button; null when there is none.
+    // <name>1.png (or the frame name, a picture of its own), and that button;
+    // null when there is none.
     static std::pair<MenuFocus*, MenuItem*> find(const std::string& name) {
         std::vector<Node*> nodes;
         if (running())
             collect(running(), nodes);
-        SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(name + "1.png");
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(
+            name.ends_with(".png") ? name : name + "1.png");
         for (Node* n : nodes) {
             auto* item = dynamic_cast<MenuItemSprite*>(n);
             auto* normal = item ? dynamic_cast<Sprite*>(item->getNormalImage()) : nullptr;

@@ -16,6 +16,7 @@
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "frontend/OptionsScene.h"
+#include "frontend/WorldPickerScene.h"
 #include "scene/HelloWorld.h"
 #include "services/GameSharingScene.h"
 #include "services/ProfileEventHandler.h"
@@ -64,6 +65,7 @@ TEST_P(ScreenGallery, EveryScreen) {
         {"title", GameLogoScene::scene},
         {"menu", MenuScene::scene},
         {"selection", CharacterselectionScene::scene},
+        {"worlds", WorldPickerScene::scene},
         {"help", InstructionScene::scene},
         {"credits", AboutScene::scene},
         {"options", OptionsScene::scene},

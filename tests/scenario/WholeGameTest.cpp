@@ -8,6 +8,7 @@
 #include "frontend/GameLogoScene.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
+#include "frontend/WorldPickerScene.h"
 #include "hud/HUD.h"
 #include "scene/HelloWorld.h"
 #include "unit/game/FrontEndFixture.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr Vec2 kMenuPlay{240, 160};
 constexpr Vec2 kSelectionPlay{430, 50};
+// The city's card on the world picker.
+constexpr Vec2 kPickerCity{130, 202};
 constexpr Vec2 kSelectionHome{40, 40};
 constexpr Vec2 kResultHome{70, 60};
 
@@ -35,6 +38,8 @@ TEST_F(WholeGameTest, LogoToMenuToARunToGameOverAndHomeAgain) {
     tap(kMenuPlay);
     ASSERT_NE(screen<CharacterselectionScene>(), nullptr);
     tap(kSelectionPlay);
+    ASSERT_NE(screen<WorldPickerScene>(), nullptr);
+    tap(kPickerCity);
     HelloWorld* game = screen<HelloWorld>();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(stored("number"), 1);

@@ -1,9 +1,6 @@
 // Buying vehicles, the balance label after a purchase, and keys that must
 // never reach a hidden Buy.
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,21 +93,7 @@ TEST_F(CharacterselectionTest, APurchaseReachesTheFileInOneWrite) {
     store("Score", 1500);
     start(CharacterselectionScene::scene());
     tap(kRight);
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, scratch.path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
-    tap(kBuy);
-    int replaced = 0;
-    alignas(inotify_event) char buf[4096];
-    for (ssize_t n; (n = read(watch, buf, sizeof buf)) > 0;) {
-        for (char* p = buf; p < buf + n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(p);
-            replaced += (event->mask & IN_MOVED_TO) && std::string(event->name) == "settings.plist";
-            p += sizeof(inotify_event) + event->len;
-        }
-    }
-    close(watch);
-    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(settingsWritesDuring([&] { tap(kBuy); }), 1);
     const engine::Value file = engine::readPlistFile(scratch.file("settings.plist"));
     EXPECT_EQ(file["Score"], engine::Value(500));
     EXPECT_EQ(file["character2"], engine::Value(1));

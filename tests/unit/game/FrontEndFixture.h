@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -27,6 +31,27 @@ class FrontEndFixture : public HeadlessGameFixture {
     static void store(const std::string& key, int value) {
         engine::Settings::getInstance().setIntegerForKey(key, value);
         engine::Settings::getInstance().flush();
+    }
+
+    /// How many times act replaced the settings file (a write of it).
+    int settingsWritesDuring(const std::function<void()>& act) {
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch < 0 || inotify_add_watch(watch, scratch.path().c_str(), IN_MOVED_TO) < 0) {
+            ADD_FAILURE() << "cannot watch the scratch folder";
+            return -1;
+        }
+        act();
+        int replaced = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = read(watch, buf, sizeof buf)) > 0;) {
+            for (char* p = buf; p < buf + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                replaced += std::string(event->name) == "settings.plist";
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        close(watch);
+        return replaced;
     }
 
     /// Runs the scene and enters it.
