@@ -183,7 +183,7 @@ TEST_F(ReplayScenario, TheLastVehiclePlaysFromTheCommandLineIsRecordedBoughtAndR
     const RunFigures figures = figuresOf(*game);
     ASSERT_EQ(figures.state, "game_over");
     auto best = std::make_shared<RunRecording>();
-    ASSERT_TRUE(readRecordingFile(BestRuns::pathFor(last), *best, error)) << error;
+    ASSERT_TRUE(readRecordingFile(BestRuns::pathFor(last, 1), *best, error)) << error;
     EXPECT_EQ(best->vehicle, last);
     EXPECT_EQ(best->figures, figures);
     EXPECT_EQ(watch(best), figures);

@@ -73,11 +73,9 @@ TEST_P(WorldRunTest, TheWorldPullsAsItsRowSays) {
 }
 
 TEST_P(WorldRunTest, TheGroundGripsAndLooksAsItsRowSays) {
-    const BodyNode* piece = nullptr;
-    for (engine::Node* child : layer->getPlatformBatch()->getChildren())
-        if (std::string(child->className()) == "rectangle1" && child->getTag() == 0)
-            piece = dynamic_cast<BodyNode*>(child);
-    ASSERT_NE(piece, nullptr) << "the first ground piece";
+    ASSERT_FALSE(layer->groundPieces.empty());
+    const BodyNode* piece = layer->groundPieces.front().ground.get();
+    ASSERT_EQ(piece->getParent(), layer->getPlatformBatch());
     EXPECT_FLOAT_EQ(piece->body->GetFixtureList()->GetFriction(), row().groundFriction);
     EXPECT_TRUE(piece->isFrameDisplayed(
         engine::SpriteFrameCache::getInstance()->spriteFrameByName(row().groundFrame)));
