@@ -5,8 +5,8 @@
 
 #include "engine/resources/FileUtils.h"
 #include "level/LevelFile.h"
-#include "vehicles/VehicleSpecs.h"
 #include "scene/WorldSpecs.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
