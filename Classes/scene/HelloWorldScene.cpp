@@ -1,5 +1,6 @@
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/SettingsKeys.h"
@@ -117,8 +118,12 @@ void HelloWorld::chooseWorld() {
     // A recording is read whole before it plays: its world exists.
     worldNumber = watched ? watched->world : storedWorld();
     run.drainPerPixel = playedWorld().drain;
-    cameraFollowsUp = playedWorld().camera == CameraRule::FollowUp ||
-                      settings.getIntegerForKey(settings_keys::kCameraFollow, 0) == 1;
+    // A switch stored as anything but 0 or 1 reads as the nearer of the two.
+    const int follow = settings.getIntegerForKey(settings_keys::kCameraFollow, 0);
+    const int option = std::clamp(follow, 0, 1);
+    if (option != follow)
+        engine::log("settings \"cameraFollow\": %d is not 0 or 1; %d is used", follow, option);
+    cameraFollowsUp = playedWorld().camera == CameraRule::FollowUp || option == 1;
 }
 
 void HelloWorld::initPhysics() {

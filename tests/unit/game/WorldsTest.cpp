@@ -154,17 +154,24 @@ TEST_P(WorldRunTest, TheViewFollowsTheVehicleUpAsTheRowSays) {
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldRunTest, ::testing::Range(1, worldCount() + 1),
                          [](const auto& info) { return std::string(worldSpec(info.param).name); });
 
-// The option lets the city's view follow too; it is off by default.
+// The option lets the city's view follow too; it is off by default, and a
+// stored value other than 0 or 1 reads as the nearer one, saying so.
 TEST_F(GameSceneTest, TheCameraOptionLetsTheCityFollowTheVehicleUp) {
-    for (const int option : {0, 1}) {
-        SCOPED_TRACE(option);
-        engine::Settings::getInstance().setIntegerForKey(settings_keys::kCameraFollow, option);
+    struct Case {
+        int stored;
+        bool follows;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{7, true}, Case{-2, false}}) {
+        SCOPED_TRACE(c.stored);
+        engine::Settings::getInstance().setIntegerForKey(settings_keys::kCameraFollow, c.stored);
+        engine::LogCapture log;
         const engine::RefPtr<HelloWorld> layer = makeLayer();
         ASSERT_EQ(layer->worldNumber, 1);
-        EXPECT_EQ(layer->cameraFollowsUp, option == 1);
+        EXPECT_EQ(layer->cameraFollowsUp, c.follows);
+        EXPECT_EQ(log.count("cameraFollow"), c.stored == 0 || c.stored == 1 ? 0u : 1u);
         layer->hero->setPosition(300, 700);
         layer->updateCamera();
-        EXPECT_FLOAT_EQ(layer->getPosition().y, option == 1 ? -510 : 0);
+        EXPECT_FLOAT_EQ(layer->getPosition().y, c.follows ? -510 : 0);
     }
 }
 
