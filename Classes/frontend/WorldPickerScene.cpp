@@ -97,10 +97,12 @@ bool WorldPickerScene::init() {
         auto* item =
             MenuItemSprite::createWithFrameNames(row.card, row.card, [this, w](Ref*) { pick(w); });
         item->setScale(scale);
-        item->setPosition(
-            kCardArea.origin.x + cell.width * (static_cast<float>(at % columns) + 0.5f),
-            kCardArea.origin.y + kCardArea.size.height -
-                cell.height * (static_cast<float>(at / columns) + 0.5f));
+        // Reading order: along the top row first.
+        const int column = at % columns;
+        const int rowFromTop = at / columns;
+        item->setPosition(kCardArea.origin.x + cell.width * (static_cast<float>(column) + 0.5f),
+                          kCardArea.origin.y + kCardArea.size.height -
+                              cell.height * (static_cast<float>(rowFromTop) + 0.5f));
         Sprite* lock = Sprite::createWithSpriteFrameName("World-Locked.png");
         lock->setPosition(kCardSize.width / 2, kCardSize.height / 2);
         item->addChild(lock, kLockZ);

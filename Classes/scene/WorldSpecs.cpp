@@ -44,7 +44,8 @@ const WorldSpec kWorldRows[] = {
     },
     {
         // Sand grips less, and the heat boils the radiator dry sooner: more
-        // water on the way, low dunes for ramps.
+        // water on the way, low dunes for ramps. Pickups a driving vehicle
+        // sweeps up make runs long: fewer cans for the fuel they burn.
         .name = "Desert",
         .strips = {"Desert-1.png", "Desert-2.png", "Desert-3.png"},
         .groundAtlas = "platforms-desert.plist",
@@ -57,20 +58,20 @@ const WorldSpec kWorldRows[] = {
         .terrain =
             {
                 .extraEvery = 2,
-                .extraWeights = {1, 1, 2, 1},
+                .extraWeights = {1, 1, 2, 2},
                 .ramps = {true, true, true, true, false, false},
                 .halfGap = 210,
                 .halfGapSpread = 30,
                 .pickupHeight = kReachablePickup,
             },
-        .drain = {.fuel = 0.009f, .water = 0.009f, .tyre = 0.0012f},
+        .drain = {.fuel = 0.011f, .water = 0.009f, .tyre = 0.0012f},
         .spins = SpinRule::EachFlight,
         .camera = CameraRule::FollowUp,
         .price = 2500,
     },
     {
-        // Slippery, cold and soft on the tyres: the engine burns more, the
-        // radiator barely drinks.
+        // Slippery (but the limo still climbs the level's hill), cold and soft
+        // on the tyres: the engine burns more, the radiator barely drinks.
         .name = "Snowfield",
         .strips = {"Snow-1.png", "Snow-2.png", "Snow-3.png"},
         .groundAtlas = "platforms-snow.plist",
@@ -79,17 +80,17 @@ const WorldSpec kWorldRows[] = {
         .card = "World-Snow.png",
         .music = "Music-Run-Snow.ogg",
         .gravity = kGravity,
-        .groundFriction = 0.35f,
+        .groundFriction = 0.65f,
         .terrain =
             {
                 .extraEvery = 2,
-                .extraWeights = {1, 1, 1, 1},
+                .extraWeights = {1, 1, 1, 2},
                 .ramps = {true, false, true, true, true, false},
-                .halfGap = 190,
+                .halfGap = 200,
                 .halfGapSpread = 20,
                 .pickupHeight = kReachablePickup,
             },
-        .drain = {.fuel = 0.010f, .water = 0.003f, .tyre = 0.0004f},
+        .drain = {.fuel = 0.012f, .water = 0.003f, .tyre = 0.0004f},
         .spins = SpinRule::EachFlight,
         .camera = CameraRule::FollowUp,
         .price = 4000,
@@ -109,7 +110,7 @@ const WorldSpec kWorldRows[] = {
         .terrain =
             {
                 .extraEvery = 2,
-                .extraWeights = {1, 1, 0, 1},
+                .extraWeights = {1, 1, 0, 2},
                 .ramps = {true, true, true, false, false, true},
                 .halfGap = 260,
                 .halfGapSpread = 40,
