@@ -70,8 +70,8 @@ const WorldSpec kWorldRows[] = {
         .price = 2500,
     },
     {
-        // Slippery (but the limo still climbs the level's hill), cold and soft
-        // on the tyres: the engine burns more, the radiator barely drinks.
+        // Slippery, so no ramp too steep to climb on it; cold and soft on the
+        // tyres: the engine burns more, the radiator barely drinks.
         .name = "Snowfield",
         .strips = {"Snow-1.png", "Snow-2.png", "Snow-3.png"},
         .groundAtlas = "platforms-snow.plist",
@@ -85,7 +85,7 @@ const WorldSpec kWorldRows[] = {
             {
                 .extraEvery = 2,
                 .extraWeights = {1, 1, 1, 2},
-                .ramps = {true, false, true, true, true, false},
+                .ramps = {true, false, true, true, false, false},
                 .halfGap = 200,
                 .halfGapSpread = 20,
                 .pickupHeight = kReachablePickup,
