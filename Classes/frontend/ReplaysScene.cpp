@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "engine/runtime/Director.h"
@@ -14,6 +15,7 @@
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuPalette.h"
 #include "scene/HelloWorld.h"
+#include "scene/WorldSpecs.h"
 
 using namespace engine;
 
@@ -57,8 +59,10 @@ std::string rowText(const StoredReplay& r) {
         return text;
     }
     const RunFigures& f = r.recording.figures;
-    std::snprintf(text, sizeof text, "Vehicle %d  distance %d  spins %d  total %d  %s", f.vehicle,
-                  f.distance, f.spins, f.total, dateOf(r.modified).c_str());
+    // A run outside the city names its world.
+    const std::string world = f.world == 1 ? "" : std::string(worldSpec(f.world).name) + "  ";
+    std::snprintf(text, sizeof text, "Vehicle %d  %sdistance %d  spins %d  total %d  %s", f.vehicle,
+                  world.c_str(), f.distance, f.spins, f.total, dateOf(r.modified).c_str());
     return text;
 }
 

@@ -17,6 +17,7 @@
 #include "hud/HUD.h"
 #include "replay/StoredReplays.h"
 #include "scene/HelloWorld.h"
+#include "scene/WorldSpecs.h"
 #include "unit/game/FrontEndFixture.h"
 
 using namespace engine;
@@ -51,7 +52,10 @@ class ReplaysScreenTest : public FrontEndFixture {
     void putSome() {
         put("best-1.vrun", encodeRecording(runOf(1, 120)), 2);
         put("best-2-3.vrun", encodeRecording(runOf(2, 340)), 1);
-        put("mine.vrun", encodeRecording(runOf(5, 77)), 0);
+        // Driven in the table's last world.
+        RunRecording away = runOf(5, 77);
+        away.world = away.figures.world = worldCount();
+        put("mine.vrun", encodeRecording(away), 0);
         put("broken.vrun", "VRUN and then nothing", 3);
         RunRecording other = runOf(4, 10);
         other.levelName = "Hills.svg";
@@ -119,6 +123,12 @@ TEST_F(ReplaysScreenTest, EveryRecordingIsListedNewestFirstAndOneThatCannotBeRea
               std::string::npos)
         << rowText(list()->rowItems()[1]);
     EXPECT_NE(rowText(list()->rowItems()[3]).find("broken.vrun cannot be read"), std::string::npos);
+    // A run outside the city names its world; the city's rows are as they were.
+    EXPECT_NE(
+        rowText(list()->rowItems()[0])
+            .find("Vehicle 5  " + std::string(worldSpec(worldCount()).name) + "  distance 77"),
+        std::string::npos)
+        << rowText(list()->rowItems()[0]);
     EXPECT_TRUE(screenshot("replays-screen"));
 
     // Neither one that cannot be read nor one of another level file is
