@@ -103,6 +103,14 @@ void applyDisplay() {
     engine::Director::getInstance()->setDisplayStats(showFps());
 }
 
+bool cameraFollows() {
+    return readSwitch(settings_keys::kCameraFollow, false);
+}
+
+void setCameraFollows(bool on) {
+    store(settings_keys::kCameraFollow, on ? 1 : 0);
+}
+
 bool fullscreen() {
     if (engine::Backend* b = backend(); b && b->isInteractive())
         return b->isFullscreen();

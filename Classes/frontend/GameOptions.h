@@ -39,6 +39,11 @@ void setShowFps(bool on);
 /// Applies the stored vsync and frame rate counter to the window.
 void applyDisplay();
 
+/// The city's view follows the vehicle up, as the other worlds' does; from
+/// the next run on.
+bool cameraFollows();
+void setCameraFollows(bool on);
+
 /// Window sizes outside these are not stored, and a stored one outside them
 /// reads as the nearest inside.
 inline constexpr int kMinWindowWidth = 240, kMinWindowHeight = 160, kMaxWindowSide = 16384;

@@ -38,6 +38,7 @@ constexpr SwitchRow kSwitchRows[] = {
     {"Vsync", &game_options::vsync, &game_options::setVsync},
     {"Show the ghost", &ghostShown, &setGhostShown},
     {"Frame rate", &game_options::showFps, &game_options::setShowFps},
+    {"Camera follows", &game_options::cameraFollows, &game_options::setCameraFollows},
 };
 
 MenuItem* valueText(const std::string& text) {

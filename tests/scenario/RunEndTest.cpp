@@ -360,7 +360,7 @@ TEST_F(RunEndScenario, ABestBeatenInDistanceOrTotalIsCelebrated) {
         ASSERT_EQ(rows().substr(0, 18), "[  62][ 300][ 362]");
     };
     endRun();
-    const auto recorded = BestRuns::load(1);
+    const auto recorded = BestRuns::load(1, 1);
     ASSERT_NE(recorded, nullptr);
     struct Case {
         const char* name;
@@ -375,12 +375,12 @@ TEST_F(RunEndScenario, ABestBeatenInDistanceOrTotalIsCelebrated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(BestRuns::pathFor(1));
+        std::filesystem::remove(BestRuns::pathFor(1, 1));
         if (c.stored) {
             RunRecording best = *recorded;
             best.figures.distance = c.distance;
             best.figures.total = c.total;
-            ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1), encodeRecording(best)));
+            ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1, 1), encodeRecording(best)));
         }
         endRun();
         EXPECT_EQ(hud->newBestLabel != nullptr, c.celebrated);

@@ -49,6 +49,7 @@ TEST_F(GameOptionsTest, AValueOutOfRangeReadsAsTheNearestValidOneWithOneLogLine)
     const auto vsync = [] { return go::vsync() ? 1 : 0; };
     const auto fps = [] { return go::showFps() ? 1 : 0; };
     const auto muted = [] { return go::muted() ? 1 : 0; };
+    const auto camera = [] { return go::cameraFollows() ? 1 : 0; };
     const Case cases[] = {
         {settings_keys::kMusicVolume, false, 0, volume, 100, false},
         {settings_keys::kMusicVolume, true, 40, volume, 40, false},
@@ -61,6 +62,8 @@ TEST_F(GameOptionsTest, AValueOutOfRangeReadsAsTheNearestValidOneWithOneLogLine)
         {settings_keys::kVsync, true, -1, vsync, 0, true},
         {settings_keys::kShowFps, true, 3, fps, 1, true},
         {settings_keys::kMute, true, 2, muted, 1, true},
+        {settings_keys::kCameraFollow, false, 0, camera, 0, false},
+        {settings_keys::kCameraFollow, true, 4, camera, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
@@ -91,6 +94,8 @@ TEST_F(GameOptionsTest, EachSwitchReachesTheWindowAndIsStored) {
     EXPECT_TRUE(backend.isFullscreen());
     go::setWindowSize(sizes[2]);
     EXPECT_EQ(backend.windowSize(), (engine::Size{720, 480})) << "no size while fullscreen";
+    go::setCameraFollows(true);
+    EXPECT_TRUE(go::cameraFollows());
     go::setMusicVolume(30);
     go::setEffectsVolume(120);
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.3f);
@@ -99,8 +104,9 @@ TEST_F(GameOptionsTest, EachSwitchReachesTheWindowAndIsStored) {
 
     const std::string options = fileText(Settings::getInstance().optionsFilePath());
     const std::string progress = fileText(Settings::getInstance().filePath());
-    for (const char* key : {settings_keys::kMusicVolume, settings_keys::kEffectsVolume,
-                            settings_keys::kVsync, settings_keys::kShowFps}) {
+    for (const char* key :
+         {settings_keys::kMusicVolume, settings_keys::kEffectsVolume, settings_keys::kVsync,
+          settings_keys::kShowFps, settings_keys::kCameraFollow}) {
         EXPECT_NE(options.find(key), std::string::npos) << key;
         EXPECT_EQ(progress.find(key), std::string::npos) << key;
     }

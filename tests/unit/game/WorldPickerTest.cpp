@@ -161,7 +161,7 @@ TEST_F(WorldPickerTest, ResetLocksTheWorldsAgain) {
         store(settings_keys::worldUnlockKey(w), 1);
     store("lastWorld", worldCount());
     start(MenuScene::scene());
-    tap({330, 40});
+    tap({275, 40});   // Reset
     tap({170, 130});  // Yes
     for (int w = 2; w <= worldCount(); ++w)
         EXPECT_EQ(stored(settings_keys::worldUnlockKey(w)), 0) << w;
