@@ -380,7 +380,8 @@ TEST_F(RunEndScenario, ABestBeatenInDistanceOrTotalIsCelebrated) {
             RunRecording best = *recorded;
             best.figures.distance = c.distance;
             best.figures.total = c.total;
-            ASSERT_TRUE(engine::writeFileAtomically(BestRuns::pathFor(1, 1), encodeRecording(best)));
+            ASSERT_TRUE(
+                engine::writeFileAtomically(BestRuns::pathFor(1, 1), encodeRecording(best)));
         }
         endRun();
         EXPECT_EQ(hud->newBestLabel != nullptr, c.celebrated);
