@@ -12,6 +12,7 @@
 
 #include "app/DesktopKeys.h"
 #include "app/GameApplication.h"
+#include "app/HeadlessReplay.h"
 #include "app/LaunchOptions.h"
 #include "app/RunSummary.h"
 #include "app/SoakWatch.h"
@@ -22,10 +23,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/ProcessSignals.h"
-#include "hud/HUD.h"
 #include "level/LevelDump.h"
 #include "replay/RunRecording.h"
-#include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
 
@@ -53,16 +52,6 @@ std::shared_ptr<const RunRecording> recordingToPlay(const std::string& path) {
     return recording;
 }
 
-// A played recording is over at game over, or once the run has gone on past
-// its last recorded step (a build that drives it differently).
-bool playedToTheEnd(const RunRecording& recording) {
-    const HelloWorld* game = HelloWorld::ofRunningScene();
-    if (!game || !game->tape)
-        return false;
-    return (game->hud && game->hud->runState() == HUD::RunState::GameOver) ||
-           game->tape->stepsDone() > recording.steps;
-}
-
 std::string describe(const RunFigures& f) {
     return "vehicle " + std::to_string(f.vehicle) + ", world " + std::to_string(f.world) +
            ", distance " + std::to_string(f.distance) + ", spins " + std::to_string(f.spins) +
@@ -71,8 +60,7 @@ std::string describe(const RunFigures& f) {
 
 // --verify: 0 when the replay ended with the recording's figures, else 1.
 int verdict(const std::string& path, const RunRecording& recording) {
-    const HelloWorld* game = HelloWorld::ofRunningScene();
-    const RunFigures played = game ? figuresOf(*game) : RunFigures{};
+    const RunFigures played = playedFigures();
     if (played == recording.figures) {
         std::fprintf(stderr, "velkaro: %s: verified: %s\n", path.c_str(), describe(played).c_str());
         return 0;
