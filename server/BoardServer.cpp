@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -112,11 +113,24 @@ bool BoardServer::bind(const std::string& host, int port) {
 }
 
 bool BoardServer::serve() {
+    serveCalled_ = true;
+    if (stopRequested_)
+        return true;
     return http_->listen_after_bind();
 }
 
 void BoardServer::stop() {
+    stopRequested_ = true;
+    // httplib's stop reaches a server that listens: one that is about to is
+    // waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (serveCalled_ && !http_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     http_->stop();
+}
+
+bool BoardServer::serving() const {
+    return http_->is_running();
 }
 
 void BoardServer::route() {

@@ -5,6 +5,7 @@
 // a 4xx or 5xx with {"error": "one line"}. HTTP itself is cpp-httplib's: its
 // parser, its keep-alive and its thread pool of connections.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -50,8 +51,10 @@ class BoardServer {
     int port() const { return port_; }
     /// Serves until stop(); false when serving failed.
     bool serve();
-    /// Safe from any thread.
+    /// Safe from any thread, before serve() too (which then returns at once).
     void stop();
+    /// serve() has started listening.
+    bool serving() const;
 
   private:
     void route();
@@ -64,6 +67,8 @@ class BoardServer {
     TokenBuckets addressReads_;
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> serveCalled_{false};
 };
 
 /// The vehicles and worlds a board exists for.
