@@ -18,7 +18,8 @@ namespace board::test {
 
 namespace {
 
-// A port nobody listens on now.
+}  // namespace
+
 int freePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -33,6 +34,8 @@ int freePort() {
         close(fd);
     return port;
 }
+
+namespace {
 
 // Commands of the PostgreSQL server run as this user: initdb refuses root.
 std::string asServerUser() {

@@ -22,6 +22,8 @@ namespace board::test {
 std::string runBytes(const std::string& name);
 /// The same, read.
 RunRecording runRecording(const std::string& name);
+/// A port of 127.0.0.1 that nobody listens on now.
+int freePort();
 /// A key of 32 hex digits made from n.
 std::string keyFor(int n);
 /// A submission's JSON body.
