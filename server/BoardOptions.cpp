@@ -34,9 +34,7 @@ bool parseBoardOptions(const std::vector<std::string>& args, BoardOptions& o, st
         {"--verify-seconds",
          [&](const std::string& v) { return number(v, 1, 3600, o.verifySeconds); }},
         {"--rate-address",
-         [&](const std::string& v) {
-             return number(v, 0.0, 1e6, o.limits.submissionsPerAddress);
-         }},
+         [&](const std::string& v) { return number(v, 0.0, 1e6, o.limits.submissionsPerAddress); }},
         {"--rate-key",
          [&](const std::string& v) { return number(v, 0.0, 1e6, o.limits.submissionsPerKey); }},
         {"--rate-reads",
@@ -57,7 +55,8 @@ bool parseBoardOptions(const std::vector<std::string>& args, BoardOptions& o, st
         std::string word = args[i];
         std::string value;
         bool hasValue = false;
-        if (const std::size_t eq = word.find('='); word.starts_with("--") && eq != std::string::npos) {
+        if (const std::size_t eq = word.find('=');
+            word.starts_with("--") && eq != std::string::npos) {
             value = word.substr(eq + 1);
             word = word.substr(0, eq);
             hasValue = true;
@@ -83,7 +82,8 @@ bool parseBoardOptions(const std::vector<std::string>& args, BoardOptions& o, st
             value = args[++i];
         }
         if (!option->second(value)) {
-            error = "bad value for " + word + ": " + value;
+            error = "bad value for " + word;
+            error += ": " + value;
             return false;
         }
     }

@@ -34,8 +34,7 @@ struct BoardOptions {
 };
 
 /// Reads args (without the program's name); false with a one-line reason.
-bool parseBoardOptions(const std::vector<std::string>& args, BoardOptions& out,
-                       std::string& error);
+bool parseBoardOptions(const std::vector<std::string>& args, BoardOptions& out, std::string& error);
 /// --help's text.
 const char* boardUsage();
 

@@ -1,11 +1,11 @@
 #include "BoardServer.h"
 
+#include <httplib.h>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "KeyHash.h"
 #include "Request.h"
@@ -23,8 +23,7 @@ constexpr int kStoreRetrySeconds = 5;
 
 void answer(httplib::Response& res, int status, const Json& body) {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
-                    "application/json");
+    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
 }
 
 void refuse(httplib::Response& res, int status, const std::string& why, int retryAfter = 0) {
@@ -152,77 +151,79 @@ void BoardServer::route() {
         return req.remote_addr;
     };
 
-    http.Post("/api/v1/runs", [this, addressOf](const httplib::Request& req,
-                                                 httplib::Response& res) {
-        if (const int wait = addressSubmissions_.take(addressOf(req)))
-            return refuse(res, 429, "too many submissions from this address", wait);
-        Submission submission;
-        std::string error;
-        if (!readSubmission(req.body, submission, error))
-            return refuse(res, 400, error);
-        const std::string keyHash = sha256Hex(submission.key);
-        if (const int wait = keySubmissions_.take(keyHash))
-            return refuse(res, 429, "too many submissions with this key", wait);
-        auto pending = verifiers_.submit(submission.recording);
-        if (!pending)
-            return refuse(res, 503, "the board is busy verifying other runs",
-                          verifiers_.retryAfterSeconds());
-        const Verdict verdict = pending->get();
-        if (verdict.kind == Verdict::Kind::Unavailable)
-            return refuse(res, 503, verdict.error, verifiers_.retryAfterSeconds());
-        if (verdict.kind == Verdict::Kind::Refused)
-            return refuse(res, 422, verdict.error);
-        NewRun run{keyHash,
-                   submission.name,
-                   verdict.figures.vehicle,
-                   verdict.world,
-                   verdict.figures.distance,
-                   verdict.figures.spins,
-                   verdict.figures.total,
-                   nowMilliseconds(),
-                   std::move(submission.recording)};
-        Stored stored;
-        try {
-            stored = store_.submit(run);
-        } catch (const StoreUnavailable& e) {
-            std::fprintf(stderr, "velkaro-board: %s\n", e.what());
-            return refuse(res, 503, "the board's database does not answer", kStoreRetrySeconds);
-        }
-        if (stored.outcome == Stored::Outcome::NameTaken)
-            return refuse(res, 409, "the name \"" + run.name + "\" belongs to another player");
-        answer(res, 200,
-               Json{{"vehicle", run.vehicle},
-                    {"world", run.world},
-                    {"distance", run.distance},
-                    {"spins", run.spins},
-                    {"total", run.total},
-                    {"rank", stored.rank},
-                    {"id", stored.id},
-                    {"stored", stored.outcome == Stored::Outcome::Stored}});
-    });
+    http.Post(
+        "/api/v1/runs", [this, addressOf](const httplib::Request& req, httplib::Response& res) {
+            if (const int wait = addressSubmissions_.take(addressOf(req)))
+                return refuse(res, 429, "too many submissions from this address", wait);
+            Submission submission;
+            std::string error;
+            if (!readSubmission(req.body, submission, error))
+                return refuse(res, 400, error);
+            const std::string keyHash = sha256Hex(submission.key);
+            if (const int wait = keySubmissions_.take(keyHash))
+                return refuse(res, 429, "too many submissions with this key", wait);
+            auto pending = verifiers_.submit(submission.recording);
+            if (!pending)
+                return refuse(res, 503, "the board is busy verifying other runs",
+                              verifiers_.retryAfterSeconds());
+            const Verdict verdict = pending->get();
+            if (verdict.kind == Verdict::Kind::Unavailable)
+                return refuse(res, 503, verdict.error, verifiers_.retryAfterSeconds());
+            if (verdict.kind == Verdict::Kind::Refused)
+                return refuse(res, 422, verdict.error);
+            NewRun run{keyHash,
+                       submission.name,
+                       verdict.figures.vehicle,
+                       verdict.world,
+                       verdict.figures.distance,
+                       verdict.figures.spins,
+                       verdict.figures.total,
+                       nowMilliseconds(),
+                       std::move(submission.recording)};
+            Stored stored;
+            try {
+                stored = store_.submit(run);
+            } catch (const StoreUnavailable& e) {
+                std::fprintf(stderr, "velkaro-board: %s\n", e.what());
+                return refuse(res, 503, "the board's database does not answer", kStoreRetrySeconds);
+            }
+            if (stored.outcome == Stored::Outcome::NameTaken)
+                return refuse(res, 409, "the name \"" + run.name + "\" belongs to another player");
+            answer(res, 200,
+                   Json{{"vehicle", run.vehicle},
+                        {"world", run.world},
+                        {"distance", run.distance},
+                        {"spins", run.spins},
+                        {"total", run.total},
+                        {"rank", stored.rank},
+                        {"id", stored.id},
+                        {"stored", stored.outcome == Stored::Outcome::Stored}});
+        });
 
     http.Get(R"(/api/v1/boards/([^/]+))", [this, addressOf](const httplib::Request& req,
-                                                           httplib::Response& res) {
+                                                            httplib::Response& res) {
         if (const int wait = addressReads_.take(addressOf(req)))
             return refuse(res, 429, "too many requests from this address", wait);
         const auto vehicle = wholeNumber(req.matches[1], 1, boardVehicles());
         if (!vehicle)
-            return refuse(res, 404, "no board for that vehicle (1 to " +
-                                        std::to_string(boardVehicles()) + ")");
+            return refuse(
+                res, 404,
+                "no board for that vehicle (1 to " + std::to_string(boardVehicles()) + ")");
         long long world = 1;
         if (req.has_param("world")) {
             const auto w = wholeNumber(req.get_param_value("world"), 1, boardWorlds());
             if (!w)
-                return refuse(res, 404, "no board for that world (1 to " +
-                                            std::to_string(boardWorlds()) + ")");
+                return refuse(
+                    res, 404,
+                    "no board for that world (1 to " + std::to_string(boardWorlds()) + ")");
             world = *w;
         }
         long long limit = 10;
         if (req.has_param("limit")) {
             const auto l = wholeNumber(req.get_param_value("limit"), 1, limits_.maxBoardEntries);
             if (!l)
-                return refuse(res, 400, "the limit must be 1 to " +
-                                            std::to_string(limits_.maxBoardEntries));
+                return refuse(res, 400,
+                              "the limit must be 1 to " + std::to_string(limits_.maxBoardEntries));
             limit = *l;
         }
         std::vector<BoardEntry> entries;
@@ -279,7 +280,7 @@ void BoardServer::route() {
             refuse(res, res.status, reasonFor(res.status));
     });
     http.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        [](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
             refuse(res, 500, "the board failed to answer");
         });
     http.set_logger([addressOf](const httplib::Request& req, const httplib::Response& res) {

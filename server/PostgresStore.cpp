@@ -93,8 +93,8 @@ class Connection {
             lengths.push_back(static_cast<int>(param.value.size()));
             formats.push_back(param.bytes ? 1 : 0);
         }
-        Result r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
-                                values.data(), lengths.data(), formats.data(), bytesOut ? 1 : 0),
+        Result r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(),
+                                lengths.data(), formats.data(), bytesOut ? 1 : 0),
                  PQclear);
         check(r.get(), "a statement");
         return r;
@@ -197,16 +197,16 @@ class PostgresStore final : public Store {
 
     std::vector<BoardEntry> board(int vehicle, int world, int limit) override {
         Lease lease(*this);
-        const Result r = guarded(lease.connection(), sql::kBoard,
-                                 {p(std::int64_t{vehicle}), p(std::int64_t{world}),
-                                  p(std::int64_t{limit})});
+        const Result r =
+            guarded(lease.connection(), sql::kBoard,
+                    {p(std::int64_t{vehicle}), p(std::int64_t{world}), p(std::int64_t{limit})});
         std::vector<BoardEntry> entries;
+        entries.reserve(static_cast<std::size_t>(PQntuples(r.get())));
         for (int i = 0; i < PQntuples(r.get()); ++i) {
-            entries.push_back(BoardEntry{i + 1, PQgetvalue(r.get(), i, 1),
-                                         static_cast<int>(integerAt(r, i, 2)),
-                                         static_cast<int>(integerAt(r, i, 3)),
-                                         static_cast<int>(integerAt(r, i, 4)), integerAt(r, i, 5),
-                                         integerAt(r, i, 0)});
+            entries.push_back(BoardEntry{
+                i + 1, PQgetvalue(r.get(), i, 1), static_cast<int>(integerAt(r, i, 2)),
+                static_cast<int>(integerAt(r, i, 3)), static_cast<int>(integerAt(r, i, 4)),
+                integerAt(r, i, 5), integerAt(r, i, 0)});
         }
         return entries;
     }
@@ -297,10 +297,10 @@ class PostgresStore final : public Store {
             return Stored{Stored::Outcome::NameTaken, 0, 0};
         c.run(sql::kBindName, {p(run.keyHash), p(run.name), p(folded)});
         const Result kept =
-            c.run(sql::kKeepRun, {p(run.keyHash), p(std::int64_t{run.vehicle}),
-                                  p(std::int64_t{run.world}), p(std::int64_t{run.distance}),
-                                  p(std::int64_t{run.spins}), p(std::int64_t{run.total}),
-                                  p(run.date), Param{run.recording, true}});
+            c.run(sql::kKeepRun,
+                  {p(run.keyHash), p(std::int64_t{run.vehicle}), p(std::int64_t{run.world}),
+                   p(std::int64_t{run.distance}), p(std::int64_t{run.spins}),
+                   p(std::int64_t{run.total}), p(run.date), Param{run.recording, true}});
         Stored stored;
         stored.outcome =
             PQntuples(kept.get()) > 0 ? Stored::Outcome::Stored : Stored::Outcome::NotBetter;
@@ -309,9 +309,9 @@ class PostgresStore final : public Store {
         if (PQntuples(entry.get()) == 0)
             throw StoreUnavailable("PostgreSQL: the entry just kept cannot be read");
         stored.id = integerAt(entry, 0, 0);
-        const Result ahead = c.run(sql::kAhead, {p(std::int64_t{run.vehicle}),
-                                                 p(std::int64_t{run.world}), p(integerAt(entry, 0, 1)),
-                                                 p(integerAt(entry, 0, 2)), p(stored.id)});
+        const Result ahead = c.run(
+            sql::kAhead, {p(std::int64_t{run.vehicle}), p(std::int64_t{run.world}),
+                          p(integerAt(entry, 0, 1)), p(integerAt(entry, 0, 2)), p(stored.id)});
         stored.rank = static_cast<int>(integerAt(ahead, 0, 0)) + 1;
         return stored;
     }

@@ -188,11 +188,10 @@ class SqliteStore final : public Store {
         q.bind(std::int64_t{vehicle}).bind(std::int64_t{world}).bind(std::int64_t{limit});
         std::vector<BoardEntry> entries;
         while (q.row()) {
-            entries.push_back(BoardEntry{static_cast<int>(entries.size()) + 1, q.text(1),
-                                         static_cast<int>(q.integer(2)),
-                                         static_cast<int>(q.integer(3)),
-                                         static_cast<int>(q.integer(4)), q.integer(5),
-                                         q.integer(0)});
+            entries.push_back(
+                BoardEntry{static_cast<int>(entries.size()) + 1, q.text(1),
+                           static_cast<int>(q.integer(2)), static_cast<int>(q.integer(3)),
+                           static_cast<int>(q.integer(4)), q.integer(5), q.integer(0)});
         }
         return entries;
     }

@@ -33,7 +33,8 @@ inline constexpr std::array<const char*, 1> kMigrations = {
 
 inline constexpr const char* kCreateVersionTable =
     "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
-inline constexpr const char* kSelectVersion = "SELECT COALESCE(MAX(version), 0) FROM schema_version";
+inline constexpr const char* kSelectVersion =
+    "SELECT COALESCE(MAX(version), 0) FROM schema_version";
 inline constexpr const char* kInsertVersion = "INSERT INTO schema_version (version) VALUES ($1)";
 
 /// $1 folded name: the key that holds it.
@@ -67,8 +68,8 @@ inline constexpr const char* kRecording = "SELECT recording FROM entries WHERE i
 
 /// text with {id} and {bytes} spelled as the engine does.
 inline std::string spelled(std::string text, const char* id, const char* bytes) {
-    for (const auto& [word, with] : {std::pair{std::string("{id}"), id},
-                                     std::pair{std::string("{bytes}"), bytes}}) {
+    for (const auto& [word, with] :
+         {std::pair{std::string("{id}"), id}, std::pair{std::string("{bytes}"), bytes}}) {
         for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word))
             text.replace(at, word.size(), with);
     }

@@ -43,8 +43,8 @@ Verdict verifyRecording(std::string_view bytes, std::uint32_t maxSteps) {
         return refused("the recording is of game version " + recording->gameVersion +
                        "; this board takes " + gameVersion());
     if (recording->simulation != RunRecording::kSimulation)
-        return refused("the recording is of simulation " +
-                       std::to_string(recording->simulation) + "; this board drives simulation " +
+        return refused("the recording is of simulation " + std::to_string(recording->simulation) +
+                       "; this board drives simulation " +
                        std::to_string(RunRecording::kSimulation));
     if (recording->steps > maxSteps)
         return refused("the recording is longer than this board's " +
@@ -71,8 +71,8 @@ std::string verdictLine(const Verdict& v) {
     nlohmann::json j;
     switch (v.kind) {
         case Verdict::Kind::Verified:
-            j = {{"verified", true},        {"vehicle", v.figures.vehicle},
-                 {"world", v.world},        {"distance", v.figures.distance},
+            j = {{"verified", true},         {"vehicle", v.figures.vehicle},
+                 {"world", v.world},         {"distance", v.figures.distance},
                  {"spins", v.figures.spins}, {"total", v.figures.total},
                  {"state", v.figures.state}};
             break;
@@ -103,8 +103,8 @@ Verdict verdictOfLine(std::string_view line) {
             v.figures.total = j.at("total").get<int>();
             v.figures.state = j.at("state").get<std::string>();
         } else {
-            v.kind = j.value("unavailable", false) ? Verdict::Kind::Unavailable
-                                                   : Verdict::Kind::Refused;
+            v.kind =
+                j.value("unavailable", false) ? Verdict::Kind::Unavailable : Verdict::Kind::Refused;
             v.error = j.at("error").get<std::string>();
         }
     } catch (const nlohmann::json::exception&) {

@@ -56,6 +56,7 @@ bool VerifierProcess::start(const std::vector<std::string>& command, bool showLo
     if (!showLogs)
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& word : command)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -188,21 +189,23 @@ void VerifierPool::work() {
             queue_.pop_front();
         }
         const auto start = std::chrono::steady_clock::now();
-        Verdict verdict = process.ask(settings_.command, settings_.showLogs, job.bytes, settings_.timeout);
+        Verdict verdict =
+            process.ask(settings_.command, settings_.showLogs, job.bytes, settings_.timeout);
         // A process that stopped is started again once for the same run: it
         // may have been stopped from outside. A run that stops it twice is
         // refused rather than retried for ever.
         if (verdict.kind == Verdict::Kind::Unavailable && verdict.error == "the verifier stopped") {
-            verdict = process.ask(settings_.command, settings_.showLogs, job.bytes, settings_.timeout);
+            verdict =
+                process.ask(settings_.command, settings_.showLogs, job.bytes, settings_.timeout);
             if (verdict.kind == Verdict::Kind::Unavailable &&
                 verdict.error == "the verifier stopped") {
                 verdict.kind = Verdict::Kind::Refused;
                 verdict.error = "the run stops the board's simulation";
             }
         }
-        const double ms = std::chrono::duration<double, std::milli>(
-                              std::chrono::steady_clock::now() - start)
-                              .count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         meanMs_.store(meanMs_.load() * 0.9 + ms * 0.1);
         job.answer.set_value(std::move(verdict));
     }

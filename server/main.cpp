@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("velkaro-board %s (simulation %u)\n", gameVersion(),
-                    RunRecording::kSimulation);
+        std::printf("velkaro-board %s (simulation %u)\n", gameVersion(), RunRecording::kSimulation);
         return 0;
     }
     const auto maxSteps = static_cast<std::uint32_t>(options.maxMinutes) * 60 * 60;
@@ -83,13 +82,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     board::VerifierPool::Settings pool;
-    pool.workers = options.workers ? options.workers
-                                   : std::max(1u, std::thread::hardware_concurrency());
+    pool.workers =
+        options.workers ? options.workers : std::max(1u, std::thread::hardware_concurrency());
     pool.queueCapacity = options.queue ? options.queue : 4 * pool.workers;
     pool.timeout = std::chrono::seconds(options.verifySeconds);
     pool.showLogs = options.verifierLogs;
-    pool.command = {program, "--verifier", "--data-dir", scratch,
-                    "--max-minutes", std::to_string(options.maxMinutes)};
+    pool.command = {program, "--verifier",    "--data-dir",
+                    scratch, "--max-minutes", std::to_string(options.maxMinutes)};
     if (!options.assets.empty())
         pool.command.insert(pool.command.end(), {"--assets", options.assets});
     int code = 0;

@@ -40,6 +40,12 @@ RULES = [
      r"( |$)", "elsewhere", "tools/test configures, builds and runs ctest the same way"),
     (r"^(sudo )?cmake --install build-release$", "elsewhere", "install_layout installs the build"),
     (r"^cd build-release && cpack$", "elsewhere", "package_deb runs cpack and lintian"),
+    (r"^velkaro-board --port \d+ --db \S+$", "elsewhere",
+     "serves until stopped; board_tests and board_load_killed_midway start it the same way"),
+    (r"^build/tests/board_load --board build/velkaro-board --runs build/tests/board-runs$",
+     "elsewhere", "minutes at full size; board_load_killed_midway runs it at a small one"),
+    (r"^(sqlite3 \S+ \"\.backup \S+\"|pg_dump --format=custom --file=\S+ postgresql://\S+)$",
+     "elsewhere", "a board's backup, on the board's own machine"),
     (r"^sudo apt-get (install \./velkaro_\S+\.deb|remove velkaro)$", "elsewhere",
      "installs on the machine itself; package_deb checks the package"),
 ]

@@ -135,7 +135,8 @@ TEST(BoardApi, ForgedSubmissionsAreRefusedOrKeptWithTheBoardsOwnFigures) {
          forged("run-3.vrun", [](RunRecording& r) { r.gameVersion = "9.0.0"; }),
          "game version 9.0.0"},
         {"another simulation",
-         forged("run-3.vrun", [](RunRecording& r) { r.simulation = RunRecording::kSimulation + 1; }),
+         forged("run-3.vrun",
+                [](RunRecording& r) { r.simulation = RunRecording::kSimulation + 1; }),
          "simulation"},
         {"a newer format", newerFormat, "newer format"},
         {"cut before its end",
@@ -258,7 +259,8 @@ TEST(BoardApi, BadBodiesGetOneLineAndLeaveNothing) {
         expectOneLineRefusal(post(board, c.body), c.status, c.said, c.what);
     EXPECT_EQ(entriesOnTheBoards(board), 0u);
     // SQL that fits a name is a name, shown as it was given, and the tables stay.
-    const Answer a = post(board, submissionBody("x'; DROP TABLE--", keyFor(2), runBytes("run-1.vrun")));
+    const Answer a =
+        post(board, submissionBody("x'; DROP TABLE--", keyFor(2), runBytes("run-1.vrun")));
     ASSERT_EQ(a.status, 200) << a.text;
     const Answer shown = get(board, "/api/v1/boards/1");
     ASSERT_EQ(shown.body["entries"].size(), 1u) << shown.text;
@@ -268,7 +270,7 @@ TEST(BoardApi, BadBodiesGetOneLineAndLeaveNothing) {
 TEST(BoardApi, OneEntryPerPlayerANameForItsFirstKeyAndTheGhostToDownload) {
     LiveBoard board;
     ASSERT_TRUE(board.up()) << board.problem();
-    const RunRecording best = runRecording("run-1.vrun");     // total 342
+    const RunRecording best = runRecording("run-1.vrun");       // total 342
     const RunRecording lesser = runRecording("run-1-11.vrun");  // a lower total
     ASSERT_GT(best.figures.total, lesser.figures.total);
     const Answer first = post(board, submissionBody("Ana", keyFor(1), runBytes("run-1-11.vrun")));
@@ -281,8 +283,8 @@ TEST(BoardApi, OneEntryPerPlayerANameForItsFirstKeyAndTheGhostToDownload) {
     EXPECT_EQ(worse.body["stored"], false);
     EXPECT_EQ(worse.body["total"], lesser.figures.total);
     EXPECT_EQ(worse.body["id"], better.body["id"]);
-    expectOneLineRefusal(post(board, submissionBody("ANA", keyFor(2), runBytes("run-1.vrun"))),
-                         409, "belongs to another player", "the name of another key");
+    expectOneLineRefusal(post(board, submissionBody("ANA", keyFor(2), runBytes("run-1.vrun"))), 409,
+                         "belongs to another player", "the name of another key");
     const Answer bo = post(board, submissionBody("Bo", keyFor(2), runBytes("run-1-11.vrun")));
     ASSERT_EQ(bo.status, 200) << bo.text;
     EXPECT_EQ(bo.body["rank"], 2);
@@ -357,8 +359,7 @@ TEST(BoardApi, RateLimitsAnswer429WithARetryDelay) {
     EXPECT_GE(std::stoi(address.retryAfter), 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(get(board, "/api/v1/boards/4").status, 200);
-    expectOneLineRefusal(get(board, "/api/v1/boards/4"), 429, "from this address",
-                         "a fifth read");
+    expectOneLineRefusal(get(board, "/api/v1/boards/4"), 429, "from this address", "a fifth read");
 }
 
 TEST(BoardApi, AFullQueueAnswers503WithARetryDelay) {
@@ -397,8 +398,8 @@ TEST(BoardApi, ARunLongerThanTheCapIsRefused) {
     LiveBoard board(setup);
     ASSERT_TRUE(board.up()) << board.problem();
     ASSERT_GT(runRecording("run-3.vrun").steps, 60u * 60u);
-    expectOneLineRefusal(post(board, submissionBody("Ana", keyFor(1), runBytes("run-3.vrun"))),
-                         422, "longer than this board's 1 minutes", "a run of over a minute");
+    expectOneLineRefusal(post(board, submissionBody("Ana", keyFor(1), runBytes("run-3.vrun"))), 422,
+                         "longer than this board's 1 minutes", "a run of over a minute");
 }
 
 TEST(BoardApi, APostgresqlThatGoesAwayIsAnswered503UntilItIsBack) {

@@ -76,8 +76,7 @@ class ServerProcess {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, (tmp_ + "/server.log").c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0644);
-        const int failed =
-            posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return failed == 0;
     }
@@ -170,9 +169,18 @@ int main(int argc, char** argv) {
     board::test::ScratchFolder folder;
     const std::string db = folder.path() + "/board.sqlite";
     const int port = board::test::freePort();
-    std::vector<std::string> command = {settings.program, "--port", std::to_string(port),
-                                        "--db", db, "--rate-address", "0", "--rate-key", "0",
-                                        "--rate-reads", "0", "--queue",
+    std::vector<std::string> command = {settings.program,
+                                        "--port",
+                                        std::to_string(port),
+                                        "--db",
+                                        db,
+                                        "--rate-address",
+                                        "0",
+                                        "--rate-key",
+                                        "0",
+                                        "--rate-reads",
+                                        "0",
+                                        "--queue",
                                         std::to_string(settings.clients + 16)};
     if (settings.workers > 0)
         command.insert(command.end(), {"--workers", std::to_string(settings.workers)});
@@ -215,8 +223,8 @@ int main(int argc, char** argv) {
             c.set_keep_alive(true);
             const auto deadline = Clock::now() + std::chrono::minutes(10);
             for (int n = 0; n < settings.submissions && !failed.load(); ++n) {
-                const Recording& run = recordings[static_cast<std::size_t>(player + n) %
-                                                  recordings.size()];
+                const Recording& run =
+                    recordings[static_cast<std::size_t>(player + n) % recordings.size()];
                 const std::string body =
                     submissionBody("load" + std::to_string(player), keyFor(player), run.bytes);
                 for (;;) {
@@ -292,9 +300,8 @@ int main(int argc, char** argv) {
         "board_load: %d clients x %d submissions = %d answered 200 in %.1f s: %.1f submissions "
         "a second, latency p50 %.0f ms, p99 %.0f ms; %d retried (busy or down)%s; %d lost, %d "
         "wrong figures answered, %d wrong figures stored\n",
-        settings.clients, settings.submissions, answered.load(), seconds,
-        answered.load() / seconds, percentile(latencies, 0.5), percentile(latencies, 0.99),
-        retries.load(),
+        settings.clients, settings.submissions, answered.load(), seconds, answered.load() / seconds,
+        percentile(latencies, 0.5), percentile(latencies, 0.99), retries.load(),
         settings.killMidway
             ? (", server killed (SIGKILL) midway, back in " + std::to_string(restartSeconds) + " s")
                   .c_str()

@@ -16,9 +16,7 @@
 
 namespace board::test {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int freePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -90,7 +88,8 @@ std::string ScratchPostgres::binaries() {
     std::string best;
     for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
         const auto bin = entry.path() / "bin";
-        if (std::filesystem::exists(bin / "initdb", ec) && std::filesystem::exists(bin / "pg_ctl", ec))
+        if (std::filesystem::exists(bin / "initdb", ec) &&
+            std::filesystem::exists(bin / "pg_ctl", ec))
             best = std::max(best, bin.string());
     }
     return best;
@@ -120,8 +119,7 @@ bool ScratchPostgres::start(std::string& error) {
         return false;
     }
     folder_ = std::make_unique<ScratchFolder>();
-    if (geteuid() == 0 &&
-        std::system(("chown nobody " + folder_->path()).c_str()) != 0) {
+    if (geteuid() == 0 && std::system(("chown nobody " + folder_->path()).c_str()) != 0) {
         error = "the scratch folder cannot be given to nobody";
         return false;
     }
@@ -168,14 +166,14 @@ ServerLimits LiveBoard::noLimits() {
     return limits;
 }
 
-LiveBoard::LiveBoard(Setup setup) {
+LiveBoard::LiveBoard(const Setup& setup) {
     const std::string db = setup.db.empty() ? folder_.path() + "/board.sqlite" : setup.db;
     store_ = openStore(db, 4, problem_);
     if (!store_)
         return;
     VerifierPool::Settings pool;
-    pool.command = {VELKARO_BOARD_PROGRAM, "--verifier", "--data-dir", folder_.path(),
-                    "--max-minutes", std::to_string(setup.maxMinutes)};
+    pool.command = {VELKARO_BOARD_PROGRAM, "--verifier",    "--data-dir",
+                    folder_.path(),        "--max-minutes", std::to_string(setup.maxMinutes)};
     pool.workers = setup.workers;
     pool.queueCapacity = setup.queue;
     pool_ = std::make_unique<VerifierPool>(pool);

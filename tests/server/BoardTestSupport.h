@@ -89,7 +89,7 @@ class LiveBoard {
     };
     static ServerLimits noLimits();
 
-    explicit LiveBoard(Setup setup);
+    explicit LiveBoard(const Setup& setup);
     LiveBoard() : LiveBoard(Setup{}) {}
     ~LiveBoard();
     LiveBoard(const LiveBoard&) = delete;

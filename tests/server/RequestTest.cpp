@@ -62,14 +62,28 @@ TEST(SubmissionReader, RefusesEveryBadBodyWithOneLine) {
         {"name too long", body(R"("abcdefghijklmnopq")"), "longer than 16"},
         {"control character in the name", body(R"("A\u0007b")"), "control"},
         {"newline in the name", body(R"("A\nb")"), "control"},
-        {"C1 control in the name", body("\"A\xc2\x9b" "b\""), "control"},
-        {"right-to-left override in the name", body("\"A\xe2\x80\xae" "b\""), "control"},
-        {"zero-width space in the name", body("\"A\xe2\x80\x8b" "b\""), "control"},
-        {"raw control byte", body("\"A\x01" "b\""), "not valid JSON"},
-        {"not UTF-8", body("\"A\xff" "b\""), "not valid JSON"},
+        {"C1 control in the name",
+         body("\"A\xc2\x9b"
+              "b\""),
+         "control"},
+        {"right-to-left override in the name",
+         body("\"A\xe2\x80\xae"
+              "b\""),
+         "control"},
+        {"zero-width space in the name",
+         body("\"A\xe2\x80\x8b"
+              "b\""),
+         "control"},
+        {"raw control byte",
+         body("\"A\x01"
+              "b\""),
+         "not valid JSON"},
+        {"not UTF-8",
+         body("\"A\xff"
+              "b\""),
+         "not valid JSON"},
         {"escaped lone surrogate", body(R"("A\ud800")"), "not valid JSON"},
-        {"SQL too long for a name", body(R"("Robert'); DROP TABLE players;--")"),
-         "longer than 16"},
+        {"SQL too long for a name", body(R"("Robert'); DROP TABLE players;--")"), "longer than 16"},
         {"short key", body(R"("Ana")", "0123"), "32 hex digits"},
         {"key not hex", body(R"("Ana")", std::string(31, 'a') + "g"), "32 hex digits"},
         {"recording not base64", body(R"("Ana")", kKey, "not base64!"), "base64"},
@@ -107,7 +121,9 @@ TEST(BoardNames, AreTrimmedPrintableAndAtMostSixteenCharacters) {
     } cases[] = {
         {"Ana", "Ana"},
         {"  Ana Lu  ", "Ana Lu"},
-        {"\xc2\xa0" "Ana\xe3\x80\x80", "Ana"},
+        {"\xc2\xa0"
+         "Ana\xe3\x80\x80",
+         "Ana"},
         {"Zoë", "Zoë"},
         {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ"},
         {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", nullptr},
