@@ -24,7 +24,10 @@ for f in games/velkaro \
     share/icons/hicolor/256x256/apps/velkaro.png \
     share/man/man6/velkaro.6.gz \
     share/doc/velkaro/copyright \
-    share/doc/velkaro/changelog.gz; do
+    share/doc/velkaro/changelog.gz \
+    sbin/velkaro-board \
+    share/man/man8/velkaro-board.8.gz \
+    lib/systemd/system/velkaro-board.service; do
     [[ -f "$prefix/usr/$f" ]] || fail "$f not installed"
 done
 velkaro=$prefix/usr/games/velkaro
