@@ -5,12 +5,12 @@
 
 #include <libpq-fe.h>
 
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "ConnectionPool.h"
 #include "Request.h"
 #include "Store.h"
 #include "StoreSql.h"
@@ -160,11 +160,10 @@ class PostgresStore final : public Store {
     bool open(const std::string& address, std::size_t connections, std::string& error) {
         for (std::size_t i = 0; i < std::max<std::size_t>(1, connections); ++i) {
             auto c = std::make_unique<Connection>(address);
-            free_.push_back(c.get());
-            all_.push_back(std::move(c));
+            pool_.add(std::move(c));
         }
         try {
-            migrate(*all_.front());
+            migrate(pool_.first());
         } catch (const StoreUnavailable& e) {
             error = e.what();
             return false;
@@ -176,7 +175,7 @@ class PostgresStore final : public Store {
     }
 
     Stored submit(const NewRun& run) override {
-        Lease lease(*this);
+        Lease lease(pool_);
         Connection& c = lease.connection();
         try {
             c.begin();
@@ -196,7 +195,7 @@ class PostgresStore final : public Store {
     }
 
     std::vector<BoardEntry> board(int vehicle, int world, int limit) override {
-        Lease lease(*this);
+        Lease lease(pool_);
         const Result r =
             guarded(lease.connection(), sql::kBoard,
                     {p(std::int64_t{vehicle}), p(std::int64_t{world}), p(std::int64_t{limit})});
@@ -212,7 +211,7 @@ class PostgresStore final : public Store {
     }
 
     std::optional<std::string> recording(std::int64_t id) override {
-        Lease lease(*this);
+        Lease lease(pool_);
         const Result r = guarded(lease.connection(), sql::kRecording, {p(id)}, true);
         if (PQntuples(r.get()) == 0)
             return std::nullopt;
@@ -229,35 +228,13 @@ class PostgresStore final : public Store {
     }
 
     int schemaVersion() override {
-        Lease lease(*this);
+        Lease lease(pool_);
         const Result r = guarded(lease.connection(), sql::kSelectVersion, {});
         return PQntuples(r.get()) ? static_cast<int>(integerAt(r, 0, 0)) : 0;
     }
 
   private:
-    class Lease {
-      public:
-        explicit Lease(PostgresStore& store) : store_(store) {
-            std::unique_lock<std::mutex> lock(store_.mutex_);
-            store_.returned_.wait(lock, [&] { return !store_.free_.empty(); });
-            connection_ = store_.free_.back();
-            store_.free_.pop_back();
-        }
-        ~Lease() {
-            {
-                std::lock_guard<std::mutex> lock(store_.mutex_);
-                store_.free_.push_back(connection_);
-            }
-            store_.returned_.notify_one();
-        }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        Connection& connection() { return *connection_; }
-
-      private:
-        PostgresStore& store_;
-        Connection* connection_ = nullptr;
-    };
+    using Lease = ConnectionPool<Connection>::Lease;
 
     // A read outside a transaction: a uniqueness rule cannot refuse it.
     static Result guarded(Connection& c, const char* sql, const std::vector<Param>& params,
@@ -316,10 +293,7 @@ class PostgresStore final : public Store {
         return stored;
     }
 
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    std::vector<Connection*> free_;
-    std::vector<std::unique_ptr<Connection>> all_;
+    ConnectionPool<Connection> pool_;
 };
 
 }  // namespace

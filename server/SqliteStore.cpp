@@ -5,10 +5,9 @@
 
 #include <sqlite3.h>
 
-#include <condition_variable>
 #include <map>
-#include <mutex>
 
+#include "ConnectionPool.h"
 #include "Request.h"
 #include "Store.h"
 #include "StoreSql.h"
@@ -159,14 +158,13 @@ class SqliteStore final : public Store {
                 error = file + ": " + e.what();
                 return false;
             }
-            free_.push_back(connection.get());
-            all_.push_back(std::move(connection));
+            pool_.add(std::move(connection));
         }
         return true;
     }
 
     Stored submit(const NewRun& run) override {
-        Lease lease(*this);
+        Lease lease(pool_);
         Connection& c = lease.connection();
         c.exec("BEGIN IMMEDIATE");
         try {
@@ -183,7 +181,7 @@ class SqliteStore final : public Store {
     }
 
     std::vector<BoardEntry> board(int vehicle, int world, int limit) override {
-        Lease lease(*this);
+        Lease lease(pool_);
         Query q(lease.connection(), sql::kBoard);
         q.bind(std::int64_t{vehicle}).bind(std::int64_t{world}).bind(std::int64_t{limit});
         std::vector<BoardEntry> entries;
@@ -197,7 +195,7 @@ class SqliteStore final : public Store {
     }
 
     std::optional<std::string> recording(std::int64_t id) override {
-        Lease lease(*this);
+        Lease lease(pool_);
         Query q(lease.connection(), sql::kRecording);
         q.bind(id);
         if (!q.row())
@@ -214,36 +212,14 @@ class SqliteStore final : public Store {
     }
 
     int schemaVersion() override {
-        Lease lease(*this);
+        Lease lease(pool_);
         Query q(lease.connection(), sql::kSelectVersion);
         return q.row() ? static_cast<int>(q.integer(0)) : 0;
     }
 
   private:
     // A connection of the pool for one call.
-    class Lease {
-      public:
-        explicit Lease(SqliteStore& store) : store_(store) {
-            std::unique_lock<std::mutex> lock(store_.mutex_);
-            store_.returned_.wait(lock, [&] { return !store_.free_.empty(); });
-            connection_ = store_.free_.back();
-            store_.free_.pop_back();
-        }
-        ~Lease() {
-            {
-                std::lock_guard<std::mutex> lock(store_.mutex_);
-                store_.free_.push_back(connection_);
-            }
-            store_.returned_.notify_one();
-        }
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        Connection& connection() { return *connection_; }
-
-      private:
-        SqliteStore& store_;
-        Connection* connection_ = nullptr;
-    };
+    using Lease = ConnectionPool<Connection>::Lease;
 
     static void migrate(Connection& c) {
         c.exec("BEGIN IMMEDIATE");
@@ -308,10 +284,7 @@ class SqliteStore final : public Store {
         return stored;
     }
 
-    std::mutex mutex_;
-    std::condition_variable returned_;
-    std::vector<Connection*> free_;
-    std::vector<std::unique_ptr<Connection>> all_;
+    ConnectionPool<Connection> pool_;
 };
 
 }  // namespace

@@ -12,23 +12,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Pipe.h"
+
 extern char** environ;
 
 namespace board {
 
 namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 Verdict unavailable(std::string why) {
     Verdict v;
@@ -95,10 +85,8 @@ Verdict VerifierProcess::ask(const std::vector<std::string>& command, bool showL
                              std::string_view bytes, std::chrono::milliseconds timeout) {
     if (pid_ < 0 && !start(command, showLogs))
         return unavailable("the verifier could not be started");
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    const char header[4] = {static_cast<char>(size >> 24), static_cast<char>(size >> 16),
-                            static_cast<char>(size >> 8), static_cast<char>(size)};
-    if (!writeAll(to_, std::string_view(header, 4)) || !writeAll(to_, bytes)) {
+    if (!writeAll(to_, frameHeader(static_cast<std::uint32_t>(bytes.size()))) ||
+        !writeAll(to_, bytes)) {
         stop();
         return unavailable("the verifier stopped");
     }

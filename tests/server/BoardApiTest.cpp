@@ -32,9 +32,7 @@ struct Answer {
     std::string retryAfter;
 };
 
-Answer post(const LiveBoard& board, const std::string& body) {
-    httplib::Client c = board.client();
-    const auto r = c.Post("/api/v1/runs", body, "application/json");
+Answer answerOf(const httplib::Result& r) {
     Answer a;
     if (!r)
         return a;
@@ -45,17 +43,14 @@ Answer post(const LiveBoard& board, const std::string& body) {
     return a;
 }
 
+Answer post(const LiveBoard& board, const std::string& body) {
+    httplib::Client c = board.client();
+    return answerOf(c.Post("/api/v1/runs", body, "application/json"));
+}
+
 Answer get(const LiveBoard& board, const std::string& path) {
     httplib::Client c = board.client();
-    const auto r = c.Get(path);
-    Answer a;
-    if (!r)
-        return a;
-    a.status = r->status;
-    a.text = r->body;
-    a.body = Json::parse(r->body, nullptr, false);
-    a.retryAfter = r->get_header_value("Retry-After");
-    return a;
+    return answerOf(c.Get(path));
 }
 
 // Every entry of every board of the city.
@@ -404,8 +399,7 @@ TEST(BoardApi, ARunLongerThanTheCapIsRefused) {
 
 TEST(BoardApi, APostgresqlThatGoesAwayIsAnswered503UntilItIsBack) {
     if (test::ScratchPostgres::binaries().empty())
-        GTEST_SKIP() << "PostgreSQL is not installed (apt-get install postgresql; "
-                        "tools/install-deps does): its store is not tested";
+        GTEST_SKIP() << test::ScratchPostgres::kMissing;
     test::ScratchPostgres postgres;
     std::string error;
     ASSERT_TRUE(postgres.start(error)) << error;

@@ -50,6 +50,10 @@ class ScratchPostgres {
   public:
     /// The folder of initdb and pg_ctl, or "" when PostgreSQL is not installed.
     static std::string binaries();
+    /// The line a test skips with when binaries() is "".
+    static constexpr const char* kMissing =
+        "PostgreSQL is not installed (apt-get install postgresql; tools/install-deps does): "
+        "its store is not tested";
 
     ScratchPostgres() = default;
     ~ScratchPostgres();

@@ -158,8 +158,7 @@ class StoreCases : public ::testing::TestWithParam<std::string> {
 
     void SetUp() override {
         if (GetParam() == "postgresql" && test::ScratchPostgres::binaries().empty())
-            GTEST_SKIP() << "PostgreSQL is not installed (apt-get install postgresql; "
-                            "tools/install-deps does): its store is not tested";
+            GTEST_SKIP() << test::ScratchPostgres::kMissing;
     }
 
     test::ScratchFolder folder;
@@ -237,8 +236,7 @@ TEST(SqliteStore, ADatabaseOfANewerSchemaIsNotOpened) {
 
 TEST(PostgresStore, ReconnectsAfterItsServerWentAwayAndCameBack) {
     if (test::ScratchPostgres::binaries().empty())
-        GTEST_SKIP() << "PostgreSQL is not installed (apt-get install postgresql; "
-                        "tools/install-deps does): its store is not tested";
+        GTEST_SKIP() << test::ScratchPostgres::kMissing;
     test::ScratchPostgres postgres;
     std::string error;
     ASSERT_TRUE(postgres.start(error)) << error;
