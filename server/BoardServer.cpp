@@ -1,6 +1,9 @@
 #include "BoardServer.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -137,6 +140,15 @@ void BoardServer::route() {
     const std::size_t threads = limits_.connectionThreads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(limits_.maxBodyBytes);
+    // httplib's default shares the port with any other server of the same
+    // user (SO_REUSEPORT), which would split the requests between two boards
+    // started by mistake: the port is this server's alone, taken again at
+    // once after a restart, and not handed to the verifiers it starts.
+    http.set_socket_options([](int sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        fcntl(sock, F_SETFD, FD_CLOEXEC);
+    });
     http.set_read_timeout(std::chrono::seconds(10));
     http.set_write_timeout(std::chrono::seconds(10));
 

@@ -20,6 +20,9 @@ namespace board {
 int runVerifier(const std::string& assets, const std::string& dataDir, std::uint32_t maxSteps) {
     // Killed with the server, whatever kills it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Nothing of the server's but the two pipes: a client's connection the
+    // server had open when it started this process would stay open here.
+    close_range(3, ~0u, 0);
     // The answers get a descriptor of their own; whatever the engine prints
     // goes where its log lines go.
     const int in = dup(0);

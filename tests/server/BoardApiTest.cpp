@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -395,6 +400,36 @@ TEST(BoardApi, ARunLongerThanTheCapIsRefused) {
     ASSERT_GT(runRecording("run-3.vrun").steps, 60u * 60u);
     expectOneLineRefusal(post(board, submissionBody("Ana", keyFor(1), runBytes("run-3.vrun"))), 422,
                          "longer than this board's 1 minutes", "a run of over a minute");
+}
+
+TEST(BoardApi, ThePortAndTheConnectionsAreTheServersAlone) {
+    LiveBoard board;
+    ASSERT_TRUE(board.up()) << board.problem();
+    ASSERT_EQ(post(board, submissionBody("Ana", keyFor(1), runBytes("run-1.vrun"))).status, 200);
+    // A second board on the same port is refused, not given half the requests.
+    BoardServer second(board.store(), *std::make_unique<VerifierPool>(VerifierPool::Settings{}),
+                       LiveBoard::noLimits());
+    EXPECT_FALSE(second.bind("127.0.0.1", board.port()));
+    // The verifiers this process started hold no socket of the server's.
+    int verifiers = 0;
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream status(process.path() / "status");
+        std::string line;
+        bool child = false;
+        while (std::getline(status, line))
+            child |= line == "PPid:\t" + std::to_string(getpid());
+        std::ifstream command(process.path() / "cmdline");
+        std::string words((std::istreambuf_iterator<char>(command)), {});
+        if (!child || words.find("--verifier") == std::string::npos)
+            continue;
+        ++verifiers;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd")) {
+            std::error_code ec;
+            const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+            EXPECT_FALSE(target.starts_with("socket:")) << fd.path() << " is " << target;
+        }
+    }
+    EXPECT_GE(verifiers, 1);
 }
 
 TEST(BoardApi, APostgresqlThatGoesAwayIsAnswered503UntilItIsBack) {

@@ -103,6 +103,7 @@ class LiveBoard {
     bool up() const { return up_; }
     const std::string& problem() const { return problem_; }
     httplib::Client client() const;
+    int port() const { return server_ ? server_->port() : 0; }
     Store& store() { return *store_; }
 
   private:
