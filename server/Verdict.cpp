@@ -56,8 +56,7 @@ Verdict verifyRecording(std::string_view bytes, std::uint32_t maxSteps) {
     const RunFigures played = replayHeadless(recording);
     if (played.state != HUD::runStateName(HUD::RunState::GameOver))
         return refused("the recording does not end in a finished run");
-    RunFigures claimed = recording->figures;
-    if (claimed != played)
+    if (recording->figures != played)
         return refused("the recording's figures differ from its run driven again (" +
                        figuresText(played) + ")");
     Verdict v;
