@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
     const int total = settings.clients * settings.submissions;
     std::atomic<int> answered{0};
     std::atomic<int> wrong{0};
-    std::atomic<int> retries{0};
+    std::atomic<int> busy{0};
+    std::atomic<int> unanswered{0};
     std::atomic<bool> failed{false};
     std::mutex mutex;
     std::vector<double> latencies;
@@ -254,7 +255,7 @@ int main(int argc, char** argv) {
                         return;
                     }
                     // Down or busy: the same run again, as the game's queue does.
-                    ++retries;
+                    ++(r ? busy : unanswered);
                     if (Clock::now() > deadline) {
                         failed = true;
                         return;
@@ -298,10 +299,10 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "board_load: %d clients x %d submissions = %d answered 200 in %.1f s: %.1f submissions "
-        "a second, latency p50 %.0f ms, p99 %.0f ms; %d retried (busy or down)%s; %d lost, %d "
-        "wrong figures answered, %d wrong figures stored\n",
+        "a second, latency p50 %.0f ms, p99 %.0f ms; sent again: %d answered 503, %d unanswered%s; "
+        "%d lost, %d wrong figures answered, %d wrong figures stored\n",
         settings.clients, settings.submissions, answered.load(), seconds, answered.load() / seconds,
-        percentile(latencies, 0.5), percentile(latencies, 0.99), retries.load(),
+        percentile(latencies, 0.5), percentile(latencies, 0.99), busy.load(), unanswered.load(),
         settings.killMidway
             ? (", server killed (SIGKILL) midway, back in " + std::to_string(restartSeconds) + " s")
                   .c_str()
