@@ -13,6 +13,7 @@
 #include "KeyHash.h"
 #include "Request.h"
 #include "replay/RunRecording.h"
+#include "scene/WorldSpecs.h"
 #include "vehicles/VehicleRig.h"
 
 namespace board {
@@ -89,7 +90,7 @@ int boardVehicles() {
 }
 
 int boardWorlds() {
-    return 1;
+    return worldCount();
 }
 
 BoardServer::BoardServer(Store& store, VerifierPool& verifiers, ServerLimits limits)
@@ -186,7 +187,7 @@ void BoardServer::route() {
             NewRun run{keyHash,
                        submission.name,
                        verdict.figures.vehicle,
-                       verdict.world,
+                       verdict.figures.world,
                        verdict.figures.distance,
                        verdict.figures.spins,
                        verdict.figures.total,

@@ -19,14 +19,9 @@ Verdict refused(std::string why) {
 }
 
 std::string figuresText(const RunFigures& f) {
-    return "vehicle " + std::to_string(f.vehicle) + ", distance " + std::to_string(f.distance) +
-           ", spins " + std::to_string(f.spins) + ", total " + std::to_string(f.total);
-}
-
-// The world a recording was driven in; every recording is of the city until
-// the recording holds its world.
-int worldOf(const RunRecording&) {
-    return 1;
+    return "vehicle " + std::to_string(f.vehicle) + ", world " + std::to_string(f.world) +
+           ", distance " + std::to_string(f.distance) + ", spins " + std::to_string(f.spins) +
+           ", total " + std::to_string(f.total);
 }
 
 }  // namespace
@@ -62,7 +57,6 @@ Verdict verifyRecording(std::string_view bytes, std::uint32_t maxSteps) {
     Verdict v;
     v.kind = Verdict::Kind::Verified;
     v.figures = played;
-    v.world = worldOf(*recording);
     return v;
 }
 
@@ -71,7 +65,7 @@ std::string verdictLine(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Kind::Verified:
             j = {{"verified", true},         {"vehicle", v.figures.vehicle},
-                 {"world", v.world},         {"distance", v.figures.distance},
+                 {"world", v.figures.world}, {"distance", v.figures.distance},
                  {"spins", v.figures.spins}, {"total", v.figures.total},
                  {"state", v.figures.state}};
             break;
@@ -96,7 +90,7 @@ Verdict verdictOfLine(std::string_view line) {
             v.kind = Verdict::Kind::Verified;
             v.error.clear();
             v.figures.vehicle = j.at("vehicle").get<int>();
-            v.world = j.at("world").get<int>();
+            v.figures.world = j.at("world").get<int>();
             v.figures.distance = j.at("distance").get<int>();
             v.figures.spins = j.at("spins").get<int>();
             v.figures.total = j.at("total").get<int>();

@@ -23,9 +23,8 @@ struct Verdict {
     };
     Kind kind = Kind::Unavailable;
     std::string error;
-    /// The server's own figures (vehicle, distance, spins, total).
+    /// The server's own figures (vehicle, world, distance, spins, total).
     RunFigures figures;
-    int world = 1;
 
     bool operator==(const Verdict&) const = default;
 };

@@ -80,6 +80,9 @@ void expectOneLineRefusal(const Answer& a, int status, const std::string& said,
     EXPECT_EQ(a.body.size(), 1u) << what;
 }
 
+// A forgery the board may refuse or keep with its own figures.
+constexpr const char* kEitherWay = "either way";
+
 std::string forged(const std::string& name, const std::function<void(RunRecording&)>& change) {
     RunRecording r = runRecording(name);
     change(r);
@@ -96,7 +99,9 @@ TEST(BoardApi, ForgedSubmissionsAreRefusedOrKeptWithTheBoardsOwnFigures) {
     const struct {
         const char* what;
         std::string bytes;
-        // nullptr: kept, with the figures it was driven to.
+        // nullptr: kept, with the figures it was driven to; kEitherWay:
+        // refused as figures that differ, or kept with the figures it was
+        // driven to (a change the simulation may not feel).
         const char* refusal;
     } cases[] = {
         {"the run as it was driven", runBytes("run-3.vrun"), nullptr},
@@ -128,6 +133,19 @@ TEST(BoardApi, ForgedSubmissionsAreRefusedOrKeptWithTheBoardsOwnFigures) {
                     r.figures.vehicle = 1;
                 }),
          "figures differ"},
+        {"another world",
+         forged("run-3.vrun",
+                [](RunRecording& r) {
+                    r.world = 2;
+                    r.figures.world = 2;
+                }),
+         "figures differ"},
+        {"every upgrade raised",
+         forged("run-3.vrun",
+                [](RunRecording& r) {
+                    r.upgrades = {5, 5, 5, 5};
+                }),
+         kEitherWay},
         {"another level",
          forged("run-3.vrun", [](RunRecording& r) { r.levelDigest = std::string(16, '0'); }),
          "another level file"},
@@ -161,7 +179,12 @@ TEST(BoardApi, ForgedSubmissionsAreRefusedOrKeptWithTheBoardsOwnFigures) {
         const Json* entry = nullptr;
         for (const Json& e : shown.body["entries"])
             entry = e["name"] == name ? &e : entry;
-        if (c.refusal) {
+        if (c.refusal == kEitherWay && a.status != 200) {
+            expectOneLineRefusal(a, 422, "figures differ", c.what);
+            EXPECT_EQ(entry, nullptr) << c.what << ": a refused run is on the board";
+            continue;
+        }
+        if (c.refusal && c.refusal != kEitherWay) {
             expectOneLineRefusal(a, 422, c.refusal, c.what);
             EXPECT_EQ(entry, nullptr) << c.what << ": a refused run is on the board";
             continue;
@@ -310,6 +333,24 @@ TEST(BoardApi, OneEntryPerPlayerANameForItsFirstKeyAndTheGhostToDownload) {
     EXPECT_EQ(shown.text.find(keyFor(1)), std::string::npos);
 }
 
+TEST(BoardApi, ARunOfAnotherWorldIsOnThatWorldsBoard) {
+    LiveBoard board;
+    ASSERT_TRUE(board.up()) << board.problem();
+    const RunRecording desert = runRecording("run-1-world2.vrun");
+    ASSERT_EQ(desert.world, 2);
+    const Answer a = post(board, submissionBody("Ana", keyFor(1), runBytes("run-1-world2.vrun")));
+    ASSERT_EQ(a.status, 200) << a.text;
+    EXPECT_EQ(a.body["world"], 2);
+    EXPECT_EQ(a.body["total"], desert.figures.total);
+    EXPECT_EQ(post(board, submissionBody("Ana", keyFor(1), runBytes("run-1.vrun"))).status, 200);
+    const Answer second = get(board, "/api/v1/boards/1?world=2");
+    ASSERT_EQ(second.body["entries"].size(), 1u) << second.text;
+    EXPECT_EQ(second.body["entries"][0]["total"], desert.figures.total);
+    const Answer city = get(board, "/api/v1/boards/1");
+    ASSERT_EQ(city.body["entries"].size(), 1u) << city.text;
+    EXPECT_EQ(city.body["entries"][0]["total"], runRecording("run-1.vrun").figures.total);
+}
+
 TEST(BoardApi, AddressesOutsideTheInterfaceAreRefusedWithOneLine) {
     LiveBoard board;
     ASSERT_TRUE(board.up()) << board.problem();
@@ -323,7 +364,7 @@ TEST(BoardApi, AddressesOutsideTheInterfaceAreRefusedWithOneLine) {
         {"/api/v1/boards/1x", 404, "no board for that vehicle"},
         {"/api/v1/boards/-1", 404, "no board for that vehicle"},
         {"/api/v1/boards/1?world=0", 404, "no board for that world"},
-        {"/api/v1/boards/1?world=2", 404, "no board for that world"},
+        {"/api/v1/boards/1?world=99", 404, "no board for that world"},
         {"/api/v1/boards/1?limit=0", 400, "the limit"},
         {"/api/v1/boards/1?limit=101", 400, "the limit"},
         {"/api/v1/boards/1?limit=99999999999999999999", 400, "the limit"},

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "BoardTestSupport.h"
@@ -199,8 +200,9 @@ int main(int argc, char** argv) {
     std::atomic<bool> failed{false};
     std::mutex mutex;
     std::vector<double> latencies;
-    // The best total answered 200 per player and vehicle: what the board must show.
-    std::map<std::pair<int, int>, int> best;
+    // The best total answered 200 per player, vehicle and world: what the
+    // boards must show.
+    std::map<std::tuple<int, int, int>, int> best;
     double restartSeconds = 0;
 
     const auto started = Clock::now();
@@ -243,7 +245,7 @@ int main(int argc, char** argv) {
                         wrong += !right;
                         std::lock_guard<std::mutex> lock(mutex);
                         latencies.push_back(ms);
-                        int& kept = best[{player, run.figures.vehicle}];
+                        int& kept = best[{player, run.figures.vehicle, run.figures.world}];
                         kept = std::max(kept, run.figures.total);
                         break;
                     }
@@ -282,19 +284,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "board_load: %s\n", error.c_str());
         return 1;
     }
-    std::map<std::pair<std::string, int>, board::BoardEntry> shown;
+    std::map<std::tuple<std::string, int, int>, board::BoardEntry> shown;
     for (int vehicle = 1; vehicle <= board::boardVehicles(); ++vehicle) {
-        for (const board::BoardEntry& e : store->board(vehicle, 1, 1000000)) {
-            shown[{e.name, vehicle}] = e;
-            RunRecording r;
-            const auto bytes = store->recording(e.id);
-            if (!bytes || !decodeRecording(*bytes, r, error) || r.figures.total != e.total ||
-                r.figures.distance != e.distance || r.figures.spins != e.spins)
-                ++wrongStored;
+        for (int world = 1; world <= board::boardWorlds(); ++world) {
+            for (const board::BoardEntry& e : store->board(vehicle, world, 1000000)) {
+                shown[{e.name, vehicle, world}] = e;
+                RunRecording r;
+                const auto bytes = store->recording(e.id);
+                if (!bytes || !decodeRecording(*bytes, r, error) || r.figures.total != e.total ||
+                    r.figures.distance != e.distance || r.figures.spins != e.spins)
+                    ++wrongStored;
+            }
         }
     }
     for (const auto& [who, total] : best) {
-        const auto found = shown.find({"load" + std::to_string(who.first), who.second});
+        const auto& [player, vehicle, world] = who;
+        const auto found = shown.find({"load" + std::to_string(player), vehicle, world});
         lost += found == shown.end() || found->second.total != total;
     }
     std::printf(

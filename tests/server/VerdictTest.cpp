@@ -26,14 +26,14 @@ TEST(Verifier, DrivesEveryRunToItsFiguresWhateverWasDrivenBefore) {
         const Verdict v = verifyRecording(test::runBytes(name), 20 * 3600);
         EXPECT_EQ(v.kind, Verdict::Kind::Verified) << name << ": " << v.error;
         EXPECT_EQ(v.figures, recorded.figures) << name;
-        EXPECT_EQ(v.world, 1) << name;
+        EXPECT_EQ(v.figures.world, recorded.world) << name;
     }
 }
 
 TEST(Verifier, AVerdictCrossesThePipeUnchanged) {
     Verdict verified;
     verified.kind = Verdict::Kind::Verified;
-    verified.figures = RunFigures{3, 314, 5, 814, "game_over"};
+    verified.figures = RunFigures{3, 314, 5, 814, "game_over", 2};
     Verdict refused;
     refused.kind = Verdict::Kind::Refused;
     refused.error = "the recording is of game version \"9\\\n";
