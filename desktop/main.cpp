@@ -27,6 +27,7 @@
 #include "replay/RunRecording.h"
 #include "scene/HelloWorld.h"
 #include "scene/RunRandom.h"
+#include "vehicles/UpgradeSpecs.h"
 
 using namespace engine;
 
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
     GameApplication app;
     app.setPlayVehicle(options.play);
     app.setPlayWorld(options.world);
+    setUpgradesForRuns(options.upgrades);
     app.setWatching(played != nullptr);
     app.setAutopilot(options.autopilot && !played);
     // Unless asked, the first run's seed comes from the system's entropy.

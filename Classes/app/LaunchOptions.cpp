@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -123,6 +125,12 @@ const Flag kFlags[] = {
      .takesValue = true,
      .apply = [](LaunchOptions& o,
                  const std::string& v) { return parseCount(v, 1, worldCount(), o.world); }},
+    {.name = "upgrades",
+     .takesValue = true,
+     .apply =
+         [](LaunchOptions& o, const std::string& v) {
+             return (o.upgrades = parseUpgradeLevels(v)).has_value();
+         }},
     {.name = "seed",
      .takesValue = true,
      .apply = [](LaunchOptions& o,
@@ -215,6 +223,8 @@ std::string missingCompanion(const LaunchOptions& o) {
         return "--world is the world of a run of --play N; a recording plays in its own";
     if (o.world != 0 && o.play == 0)
         return "--world needs --play N: the menus pick the world of their runs";
+    if (o.upgrades && recording)
+        return "--upgrades fits the runs of --play N; a recording keeps its own";
     if (!runsHeadless(o) || recording)
         return {};
     // Headless nobody works the menu: a run starts only from the command line.
@@ -233,6 +243,25 @@ std::string worldList() {
     for (int w = 1; w <= worldCount(); ++w)
         list += (w > 1 ? ", " : "") + std::to_string(w) + " " + worldSpec(w).name;
     return list;
+}
+
+// --upgrades' lines of the help, from the upgrade table: a letter and a name
+// per kind, in their order, and the top level.
+std::string upgradesUsage() {
+    std::string letters, names;
+    for (const UpgradeSpec& kind : kUpgradeSpecs) {
+        letters += (letters.empty() ? "" : ",") + std::string(1, kind.name[0]);
+        std::string name = kind.name;
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    std::string first = "  --upgrades " + letters;
+    first.resize(std::max<std::size_t>(first.size() + 1, 26), ' ');
+    return first + "every run's upgrade levels, 0 to " + std::to_string(kMaxUpgradeLevel) +
+           ", over the stored\n"
+           "                          ones, for tests and benchmarks (nothing is stored):\n"
+           "                          " +
+           names;
 }
 
 }  // namespace
@@ -339,6 +368,7 @@ const char* launchUsage() {
   --world W               with --play: the run's world (default 1, the city):
                           )" + worldList() +
                                     R"(
+)" + upgradesUsage() + R"(
   --autopilot             the built-in driver plays the run (in a window also
                           the runs started from the menu; headless with --play)
   --soak                  replay every ended run; report memory and bad positions

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vehicles/UpgradeSpecs.h"
+
 struct LaunchOptions {
     bool headless = false;
     std::uint64_t frames = 0;  // 0: no limit
@@ -17,8 +19,9 @@ struct LaunchOptions {
     std::string assets;
     bool mute = false;
     bool fullscreen = false;
-    int play = 0;            // vehicle 1 to vehicleCount() straight into a run; 0: the front end
-    int world = 0;           // with play: the run's world, 1 (the city, also for 0) and on
+    int play = 0;   // vehicle 1 to vehicleCount() straight into a run; 0: the front end
+    int world = 0;  // with play: the run's world, 1 (the city, also for 0) and on
+    std::optional<UpgradeLevels> upgrades;  // every run's, over the stored levels
     bool skipIntro = false;  // the front end from the main menu, without the logo screens
     int width = 960;
     int height = 640;

@@ -76,4 +76,11 @@ inline std::string worldUnlockKey(int w) {
     return "world" + std::to_string(w);
 }
 
+/// The level (0 to 5) of an upgrade of vehicle i: "upgrade<i>_<kind>", kind
+/// the upgrade row's key ("engine", "suspension", "tyres", "tank"). Progress,
+/// cleared by Reset with the balance and the unlocks.
+inline std::string upgradeKey(int i, const char* kind) {
+    return "upgrade" + std::to_string(i) + "_" + kind;
+}
+
 }  // namespace settings_keys

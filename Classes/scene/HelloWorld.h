@@ -23,6 +23,7 @@
 #include "scene/RunStatus.h"
 #include "scene/WorldSpecs.h"
 #include "vehicles/AutopilotRun.h"
+#include "vehicles/UpgradeSpecs.h"
 #include "vehicles/VehicleRun.h"
 
 class BodyNode;
@@ -141,6 +142,7 @@ class HelloWorld : public engine::Layer,
     // The run as the vehicle, the autopilot and the HUD see it (VehicleRun,
     // AutopilotRun, HUDRun).
     const RunStatus& runStatus() const override { return run; }
+    const UpgradeLevels& drivenUpgrades() const override { return upgrades; }
     BodyNode* vehicle() const override { return hero; }
     void setHero(BodyNode* node) override { hero = node; }
     void addEffect(engine::Node* effect, int z) override { addChild(effect, z); }
@@ -230,6 +232,9 @@ class HelloWorld : public engine::Layer,
     void resetRun();
     /// The world of the watched recording, or the stored "lastWorld".
     void chooseWorld();
+    /// Drives this run with levels: the meters' part now, the rig's when it
+    /// is built.
+    void fitUpgrades(const UpgradeLevels& levels);
     void initPhysics();
     void initGraphics();
     void addBackground(engine::Node* strip, engine::Vec2 ratio, int z);

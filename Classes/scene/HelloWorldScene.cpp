@@ -88,8 +88,9 @@ bool HelloWorld::init() {
     // number drives vehicle 1.
     if (!isVehicleNumber(vehicleNumber))
         vehicleNumber = 1;
+    // The world first: the tyres' upgrade scales the world's wear.
     chooseWorld();
-    upgrades = watched ? watched->upgrades : UpgradeLevels{};
+    fitUpgrades(watched ? watched->upgrades : runUpgrades(vehicleNumber));
     runSeed = watched ? watched->seed : RunSeeds::next();
     random.reseed(runSeed);
     initPhysics();
@@ -124,6 +125,15 @@ void HelloWorld::chooseWorld() {
     if (option != follow)
         engine::log("settings \"cameraFollow\": %d is not 0 or 1; %d is used", follow, option);
     cameraFollowsUp = playedWorld().camera == CameraRule::FollowUp || option == 1;
+}
+
+void HelloWorld::fitUpgrades(const UpgradeLevels& levels) {
+    upgrades = levels;
+    // The rig takes the rest when it is built; the tank and the tyres' wear
+    // are the meters'.
+    const UpgradeEffect effect = combinedEffect(levels);
+    run.drainPerPixel.tyre = static_cast<float>(run.drainPerPixel.tyre * effect.tyreWear);
+    run.fuelTank = static_cast<float>(effect.tankCapacity);
 }
 
 void HelloWorld::initPhysics() {

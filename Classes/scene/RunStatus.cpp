@@ -28,14 +28,18 @@ float& RunStatus::meterOf(Meter which) {
     return tyreWear;
 }
 
+float RunStatus::inMeterUnits(Meter which, float amount) const {
+    return which == Meter::Fuel ? amount / fuelTank : amount;
+}
+
 void RunStatus::drain(Meter which, float amount) {
     float& m = meterOf(which);
-    m = std::min(m + amount, kMeterCeiling);
+    m = std::min(m + inMeterUnits(which, amount), kMeterCeiling);
 }
 
 void RunStatus::refill(Meter which, float amount) {
     float& m = meterOf(which);
-    m = std::max(m - amount, kMeterFloor);
+    m = std::max(m - inMeterUnits(which, amount), kMeterFloor);
 }
 
 void RunStatus::advanceTo(float x) {

@@ -37,8 +37,11 @@ struct RunStatus {
 
     /// Meters, 0 to 100.
     float fuelUsed = 0, waterUsed = 0, tyreWear = 0;
-    /// What new ground drains from them (the world's).
+    /// What new ground drains from them (the world's, the tyres' upgrade).
     MeterDrain drainPerPixel = kCityDrain;
+    /// The tank's size in stock tanks (its upgrade): the fuel meter's drains
+    /// and refills are divided by it.
+    float fuelTank = 1;
     /// Set from the meters by updateConditions.
     bool fuelEmpty = false, waterEmpty = false;
     TyreBand tyreBand = TyreBand::New;
@@ -82,4 +85,6 @@ struct RunStatus {
 
   private:
     float& meterOf(Meter which);
+    /// amount of a stock tank's fuel in fuel-meter units; other meters as given.
+    float inMeterUnits(Meter which, float amount) const;
 };

@@ -55,6 +55,9 @@ bool VehicleRig::initWithBody(b2Body* body, HelloWorld* game) {
     contactCount = 0;
     world = vehicleRun()->getWorld();
     spinRule = vehicleRun()->playedWorld().spins;
+    upgrade = combinedEffect(vehicleRun()->drivenUpgrades());
+    driveSpeed = spec.driveSpeedFactor * upgrade.driveSpeed;
+    driveTorque = static_cast<float>(kMaxDriveTorque * upgrade.driveTorque);
     chassisBody = body;
     destroyAllFixturesFromBody(body);
     buildChassis();
@@ -133,7 +136,7 @@ b2Body* VehicleRig::buildWheel(b2Body* axle, b2Vec2 offset, float radius) {
     b2CircleShape circle;
     circle.m_radius = radius;
     const b2FixtureDef fixture =
-        partFixture(&circle, kWheelFriction, kWheelRestitution, spec.wheelDensity);
+        partFixture(&circle, gripOf(kWheelFriction), kWheelRestitution, spec.wheelDensity);
     wheel->CreateFixture(&fixture);
     return wheel;
 }
@@ -162,9 +165,8 @@ void VehicleRig::drive(b2RevoluteJoint* wheelJoint, bool& soundArmed, float spee
         playEffect("Truck-Accelerate.wav");
     }
     wheelJoint->EnableMotor(true);
-    wheelJoint->SetMotorSpeed(
-        static_cast<float>(static_cast<double>(speed) * spec.driveSpeedFactor));
-    wheelJoint->SetMaxMotorTorque(kMaxDriveTorque);
+    wheelJoint->SetMotorSpeed(static_cast<float>(static_cast<double>(speed) * driveSpeed));
+    wheelJoint->SetMaxMotorTorque(driveTorque);
 }
 
 void VehicleRig::move1(engine::Vec2 v) {
@@ -280,6 +282,7 @@ void VehicleRig::updateGrip() {
         friction = 0.3f;
     else if (runStatus().tyreWornOut())
         friction = 0.0f;
+    friction = gripOf(friction);
     for (b2Body* wheel : {wheelBody1, wheelBody2}) {
         b2Fixture* tyre = wheel->GetFixtureList();
         if (tyre->GetFriction() == friction)
@@ -340,12 +343,20 @@ void VehicleRig::countFlightSpins() {
     vehicleRun()->displayspin(maxSpinTurns);
 }
 
+float VehicleRig::gripOf(float friction) const {
+    return static_cast<float>(friction * upgrade.grip);
+}
+
 void VehicleRig::updateSprings() {
+    // The stock figures (30 N + 800 N/m² × t², 4 m/s per metre) times the
+    // suspension's factors, which are 1 without its upgrade.
+    const double stiffness = upgrade.springForce;
     for (b2PrismaticJoint* spring : {suspension1, suspension2}) {
         const double t = spring->GetJointTranslation();
-        const int force = 30 + static_cast<int>(800.0 * t * t);
+        const int force =
+            static_cast<int>(30 * stiffness) + static_cast<int>(800.0 * stiffness * t * t);
         spring->SetMaxMotorForce(static_cast<float>(force));
-        spring->SetMotorSpeed(static_cast<float>(-4.0 * t));
+        spring->SetMotorSpeed(static_cast<float>(-4.0 * upgrade.springReturn * t));
     }
 }
 

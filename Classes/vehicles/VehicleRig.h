@@ -14,6 +14,7 @@
 #include "vehicles/ContactRecord.h"
 #include "vehicles/EngineSound.h"
 #include "vehicles/Heromain.h"
+#include "vehicles/UpgradeSpecs.h"
 #include "vehicles/VehicleSpecs.h"
 
 /// A wheel's body node with its own contact list; the wheel classes differ
@@ -48,7 +49,8 @@ class VehicleRig : public Heromain {
     /// N·m·s.
     static constexpr float kSpinImpulse = 60.0f;
 
-    /// Builds the rig on body, which becomes the chassis.
+    /// Builds the rig on body, which becomes the chassis, with the run's
+    /// upgrades.
     bool initWithBody(b2Body* body, HelloWorld* game) override;
     void beginContact(b2Contact* contact) override { recordOwnContact(contact); }
     const char* className() const override { return spec.className; }
@@ -73,6 +75,12 @@ class VehicleRig : public Heromain {
     void update(float dt) override;
 
     const VehicleSpec& getSpec() const { return spec; }
+    /// What the run's upgrades make of the row's figures.
+    const UpgradeEffect& getUpgrade() const { return upgrade; }
+    /// rad/s of drive-motor speed per unit of pad velocity, upgraded.
+    double driveSpeedFactor() const { return driveSpeed; }
+    /// N·m, upgraded.
+    float maxDriveTorque() const { return driveTorque; }
     /// Degrees the chassis has turned counter-clockwise past the last counted
     /// spin: the next one counts at 360. Negative after turns the other way,
     /// which have to be turned back first. Where every flight counts its own
@@ -129,6 +137,8 @@ class VehicleRig : public Heromain {
     void updateEngineSound();
     void updateSmoke();
     void updateGrip();
+    /// A tyre friction with the tyres' upgrade.
+    float gripOf(float friction) const;
     /// The chassis angle Box2D accumulates, not reduced to one turn, in whole
     /// degrees: counter-clockwise positive.
     int32_t chassisDegrees() const;
@@ -139,4 +149,7 @@ class VehicleRig : public Heromain {
     void testGround();
 
     const VehicleSpec& spec;
+    UpgradeEffect upgrade;
+    double driveSpeed = 0;
+    float driveTorque = 0;
 };

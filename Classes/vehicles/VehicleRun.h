@@ -1,8 +1,11 @@
 #pragma once
 
-// What a vehicle needs of the run it drives in: the conditions it obeys, the
-// world and batches its parts go into, and the HUD's side of the run (whether
-// the player drives, the spin announcement). The game layer implements it.
+// What a vehicle needs of the run it drives in: the conditions it obeys, its
+// upgrades, the world and batches its parts go into, and the HUD's side of the
+// run (whether the player drives, the spin announcement). The game layer
+// implements it.
+
+#include "vehicles/UpgradeSpecs.h"
 
 class b2World;
 class BodyNode;
@@ -19,6 +22,8 @@ class VehicleRun {
     virtual const RunStatus& runStatus() const = 0;
     /// The world driven in: its spin rule.
     virtual const WorldSpec& playedWorld() const = 0;
+    /// The levels of the vehicle's upgrades in this run.
+    virtual const UpgradeLevels& drivenUpgrades() const = 0;
     virtual b2World* getWorld() const = 0;
     /// Attaches a part to the batch its parentKind names, at z.
     virtual void addBodyNode(BodyNode* node, int z) = 0;

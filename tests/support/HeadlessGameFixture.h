@@ -17,6 +17,7 @@
 #include "support/EngineFixture.h"
 #include "support/ScratchStorage.h"
 #include "unit/engine/TempDir.h"
+#include "vehicles/UpgradeSpecs.h"
 
 /// The headless backend, the game's assets and its four atlases, and stored
 /// settings and a writable folder of the test's own. A test wanting only some
@@ -35,6 +36,7 @@ class HeadlessGameFixture : public EngineTest {
     void TearDown() override {
         HelloWorld::setWatchedRecording(nullptr);
         RunSeeds::reset();
+        setUpgradesForRuns(std::nullopt);
         engine::stopEngine(backend);
         engine::test::forgetStorage();
         engine::FileUtils::getInstance().setAssetRoots({engine::FileUtils::defaultAssetRoot()});

@@ -26,6 +26,14 @@ Parsed parse(const Args& args) {
     return p;
 }
 
+// --upgrades' value with level for every kind of the table.
+std::string everyUpgradeAt(int level) {
+    std::string text = std::to_string(level);
+    for (std::size_t kind = 1; kind < kUpgradeKinds; ++kind)
+        text += "," + std::to_string(level);
+    return text;
+}
+
 TEST(LaunchOptionsTest, EveryOptionSetsItsFieldInEachOfItsForms) {
     struct Case {
         Args args;
@@ -82,6 +90,15 @@ TEST(LaunchOptionsTest, EveryOptionSetsItsFieldInEachOfItsForms) {
         // A window's menu starts runs: the level and the driver are theirs.
         {{"--level", "l.svg"}, [](auto& o) { return o.play == 0; }},
         {{"--autopilot"}, [](auto& o) { return o.autopilot; }},
+        {{"--play", "2", "--upgrades", everyUpgradeAt(kMaxUpgradeLevel)},
+         [](auto& o) {
+             UpgradeLevels top;
+             top.fill(kMaxUpgradeLevel);
+             return o.upgrades == top;
+         }},
+        {{"--upgrades=" + everyUpgradeAt(0)},
+         [](auto& o) { return o.upgrades == UpgradeLevels{}; }},
+        {{"--play", "2"}, [](auto& o) { return !o.upgrades; }},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -131,6 +148,10 @@ TEST(LaunchOptionsTest, ABadLineIsRefusedWithOneLineSayingWhat) {
         {{"--headless", "--level", "l.svg", "--autopilot", "--seconds", "30"},
          "--autopilot needs --play N"},
         {{"--headless", "--level", "l.svg", "--seconds", "30"}, "--level needs --play N"},
+        {{"--upgrades", everyUpgradeAt(kMaxUpgradeLevel + 1)}, "bad value for --upgrades: "},
+        {{"--upgrades", everyUpgradeAt(-1)}, "bad value for --upgrades: "},
+        {{"--upgrades", "1"}, "bad value for --upgrades: 1"},
+        {{"--replay", "a.vrun", "--upgrades", everyUpgradeAt(1)}, "a recording keeps its own"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);

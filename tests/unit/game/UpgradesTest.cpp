@@ -1,0 +1,220 @@
+// The upgrade table's rules, the words the panel shows, the command line's
+// levels, and each upgrade's effect on the rig and the meters of a run.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameSceneFixture.h"
+#include "app/SettingsKeys.h"
+#include "vehicles/UpgradeSpecs.h"
+#include "vehicles/VehicleRig.h"
+
+namespace {
+
+using Factor = double UpgradeEffect::*;
+constexpr Factor kFactors[] = {
+    &UpgradeEffect::driveSpeed,   &UpgradeEffect::driveTorque, &UpgradeEffect::springForce,
+    &UpgradeEffect::springReturn, &UpgradeEffect::grip,        &UpgradeEffect::tyreWear,
+    &UpgradeEffect::tankCapacity,
+};
+
+// The factors a level changes, by their place in kFactors.
+std::set<std::size_t> changed(const UpgradeEffect& e) {
+    std::set<std::size_t> out;
+    for (std::size_t i = 0; i < std::size(kFactors); ++i) {
+        if (e.*kFactors[i] != 1)
+            out.insert(i);
+    }
+    return out;
+}
+
+UpgradeLevels only(std::size_t kind, int level) {
+    UpgradeLevels levels{};
+    levels[kind] = static_cast<std::uint8_t>(level);
+    return levels;
+}
+
+// A kind's levels cost more and do more as they rise, always in the same
+// factors; no two kinds share a factor, so a vehicle's effect is each kind's.
+TEST(UpgradeTableTest, EachLevelCostsAndDoesMoreThanTheOneBelow) {
+    std::set<std::size_t> taken;
+    for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
+        const UpgradeSpec& spec = kUpgradeSpecs[kind];
+        SCOPED_TRACE(spec.key);
+        const std::set<std::size_t> factors = changed(spec.levels[0].effect);
+        ASSERT_FALSE(factors.empty());
+        for (std::size_t i : factors)
+            EXPECT_TRUE(taken.insert(i).second) << "a factor of two kinds";
+        int price = 0;
+        UpgradeEffect below;
+        for (int level = 1; level <= kMaxUpgradeLevel; ++level) {
+            SCOPED_TRACE(level);
+            const UpgradeLevel& row = spec.levels[static_cast<std::size_t>(level - 1)];
+            EXPECT_GT(row.price, price);
+            price = row.price;
+            EXPECT_EQ(changed(row.effect), factors);
+            for (std::size_t i : factors) {
+                const Factor f = kFactors[i];
+                // Tyre wear is better lower; everything else higher.
+                const bool better = f == &UpgradeEffect::tyreWear ? row.effect.*f < below.*f
+                                                                  : row.effect.*f > below.*f;
+                EXPECT_TRUE(better);
+            }
+            EXPECT_GT(row.effect.tyreWear, 0);
+            below = row.effect;
+        }
+    }
+}
+
+TEST(UpgradeTableTest, LevelZeroAndLevelsOutOfTheTableChangeNothing) {
+    for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
+        for (int level : {0, -1, kMaxUpgradeLevel + 1})
+            EXPECT_TRUE(changed(levelEffect(kind, level)).empty()) << kind << " " << level;
+    }
+    EXPECT_TRUE(changed(levelEffect(kUpgradeKinds, 1)).empty());
+    EXPECT_TRUE(changed(combinedEffect(UpgradeLevels{})).empty());
+}
+
+TEST(UpgradeTableTest, AVehiclesEffectIsEachOfItsUpgrades) {
+    UpgradeLevels levels{};
+    for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind)
+        levels[kind] = static_cast<std::uint8_t>(kind % kMaxUpgradeLevel + 1);
+    const UpgradeEffect all = combinedEffect(levels);
+    for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
+        const UpgradeEffect& own = levelEffect(kind, levels[kind]);
+        for (std::size_t i : changed(own))
+            EXPECT_DOUBLE_EQ(all.*kFactors[i], own.*kFactors[i]) << kind;
+    }
+}
+
+TEST(UpgradeTableTest, TheEffectInWordsIsEachChangeInPerCent) {
+    struct Case {
+        UpgradeEffect effect;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{.driveSpeed = 1.1}, "+10 % top speed"},
+        {{.driveSpeed = 1.06, .driveTorque = 1.5}, "+6 % top speed, +50 % torque"},
+        {{.grip = 1.2, .tyreWear = 0.75}, "+20 % grip, -25 % tyre wear"},
+        {{.springForce = 1.15, .springReturn = 1.1}, "+15 % spring stiffness, +10 % damping"},
+        {{.tankCapacity = 2}, "+100 % fuel"},
+        // Less than half a per cent is no change to speak of.
+        {{.tankCapacity = 1.004}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(effectWords(c.effect), c.words);
+}
+
+std::string joined(const std::vector<int>& levels) {
+    std::string text;
+    for (int level : levels)
+        text += (text.empty() ? "" : ",") + std::to_string(level);
+    return text;
+}
+
+TEST(UpgradeTableTest, TheCommandLinesLevelsAreOneWholeNumberPerKind) {
+    std::vector<int> top(kUpgradeKinds, kMaxUpgradeLevel);
+    std::vector<int> mixed(kUpgradeKinds, 0);
+    mixed.back() = 2;
+    const auto levels = parseUpgradeLevels(joined(top));
+    ASSERT_TRUE(levels);
+    for (std::uint8_t level : *levels)
+        EXPECT_EQ(level, kMaxUpgradeLevel);
+    ASSERT_TRUE(parseUpgradeLevels(joined(mixed)));
+    EXPECT_EQ(parseUpgradeLevels(joined(mixed))->back(), 2);
+
+    std::vector<int> tooHigh = mixed, negative = mixed, fewer = mixed, more = mixed;
+    tooHigh.front() = kMaxUpgradeLevel + 1;
+    negative.front() = -1;
+    fewer.pop_back();
+    more.push_back(0);
+    const std::string valid = joined(mixed);
+    for (const std::string& bad :
+         {joined(tooHigh), joined(negative), joined(fewer), joined(more), std::string(),
+          valid + ",", "," + valid, " " + valid, valid + " ", "x" + valid.substr(1),
+          valid.substr(0, 2) + "," + valid.substr(2)}) {
+        EXPECT_FALSE(parseUpgradeLevels(bad)) << '"' << bad << '"';
+    }
+}
+
+// What a rig and its run make of the row's figures, for one vehicle.
+struct Figures {
+    float motorSpeed = 0, torque = 0;
+    float springForce = 0, springSpeed = 0;
+    float friction = 0;
+    float fuelPerPiece = 0, wearPerPiece = 0, fuelPerCan = 0;
+};
+
+class UpgradeRigTest : public GameSceneTest, public ::testing::WithParamInterface<int> {
+  protected:
+    // A run of the vehicle with levels, its rig's figures read off its joints
+    // and fixtures, and its meters after one ground piece of new ground.
+    Figures measure(const UpgradeLevels& levels) {
+        engine::Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, GetParam());
+        setUpgradesForRuns(levels);
+        const engine::RefPtr<HelloWorld> layer = makeLayer();
+        auto* v = dynamic_cast<VehicleRig*>(layer->hero);
+        EXPECT_NE(v, nullptr);
+        if (!v)
+            return {};
+        Figures f;
+        v->move1({-1, 0});
+        f.motorSpeed = v->wheelJoint1->GetMotorSpeed();
+        f.torque = v->wheelJoint1->GetMaxMotorTorque();
+        // Axle 1 pushed in a fifth of a metre, the chassis held still.
+        v->chassisBody->SetType(b2_staticBody);
+        const b2Vec2 axis = v->chassisBody->GetWorldVector(v->suspension1->GetLocalAxisA());
+        for (b2Body* part : {v->axleBody1, v->wheelBody1})
+            part->SetTransform(part->GetPosition() + 0.2f * axis, part->GetAngle());
+        v->update(1.0f / 60);
+        f.springForce = v->suspension1->GetMaxMotorForce();
+        f.springSpeed = v->suspension1->GetMotorSpeed();
+        f.friction = v->wheelBody1->GetFixtureList()->GetFriction();
+        layer->run.advanceTo(layer->run.furthestX + 480);
+        f.fuelPerPiece = layer->run.fuelUsed;
+        f.wearPerPiece = layer->run.tyreWear;
+        layer->run.fuelUsed = 50;
+        layer->fuelbarplus(10);
+        f.fuelPerCan = 50 - layer->run.fuelUsed;
+        return f;
+    }
+};
+
+// Each level of each kind changes the figures its row names by its factors
+// (the springs' force to the newton they are rounded to) and no other figure.
+TEST_P(UpgradeRigTest, EachLevelChangesWhatItsRowSaysAndNothingElse) {
+    const Figures stock = measure(UpgradeLevels{});
+    ASSERT_GT(stock.springForce, 30);
+    ASSERT_LT(stock.springSpeed, 0);
+    for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
+        for (int level = 1; level <= kMaxUpgradeLevel; ++level) {
+            SCOPED_TRACE(std::string(kUpgradeSpecs[kind].key) + " " + std::to_string(level));
+            const UpgradeEffect& e = levelEffect(kind, level);
+            const Figures up = measure(only(kind, level));
+            const auto expect = [](float got, float was, double factor, double slack) {
+                if (factor == 1)
+                    EXPECT_EQ(got, was);
+                else
+                    EXPECT_NEAR(got / was, factor, slack);
+            };
+            expect(up.motorSpeed, stock.motorSpeed, e.driveSpeed, 1e-6);
+            expect(up.torque, stock.torque, e.driveTorque, 1e-6);
+            expect(up.springForce, stock.springForce, e.springForce, 2 / stock.springForce);
+            expect(up.springSpeed, stock.springSpeed, e.springReturn, 1e-4);
+            expect(up.friction, stock.friction, e.grip, 1e-6);
+            expect(up.fuelPerPiece, stock.fuelPerPiece, 1 / e.tankCapacity, 1e-5);
+            expect(up.wearPerPiece, stock.wearPerPiece, e.tyreWear, 1e-5);
+            expect(up.fuelPerCan, stock.fuelPerCan, 1 / e.tankCapacity, 1e-5);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, UpgradeRigTest,
+                         ::testing::Range(1, static_cast<int>(std::size(kVehicleSpecs)) + 1));
+
+}  // namespace
