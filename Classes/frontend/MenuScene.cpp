@@ -28,6 +28,7 @@
 #include "services/ServiceSettings.h"
 #include "services/SocialProfileService.h"
 #include "services/SocialSharingScene.h"
+#include "vehicles/UpgradeSpecs.h"
 #include "vehicles/VehicleSpecs.h"
 
 using namespace engine;
@@ -151,6 +152,7 @@ void MenuScene::resetProgress() {
     settings.setIntegerForKey(settings_keys::kLastWorld, 1);
     for (int w = 2; w <= worldCount(); ++w)
         settings.setIntegerForKey(settings_keys::worldUnlockKey(w), 0);
+    clearStoredUpgrades();
     settings.flush();
 }
 

@@ -8,6 +8,7 @@
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
+#include "vehicles/VehicleRig.h"
 
 namespace {
 
@@ -97,11 +98,19 @@ UpgradeLevels storedUpgrades(int vehicle) {
         const int level = nearestUpgradeLevel(stored);
         // Never a free upgrade, never a crash: the nearest level, said once.
         if (level != stored)
-            engine::log("%s holds %d, not a level from 0 to %d: read as %d", key.c_str(), stored,
-                        kMaxUpgradeLevel, level);
+            engine::logError("%s holds %d, not a level from 0 to %d: read as %d", key.c_str(),
+                             stored, kMaxUpgradeLevel, level);
         levels[kind] = static_cast<std::uint8_t>(level);
     }
     return levels;
+}
+
+void clearStoredUpgrades() {
+    engine::Settings& settings = engine::Settings::getInstance();
+    for (int vehicle = 1; vehicle <= static_cast<int>(std::size(kVehicleSpecs)); ++vehicle) {
+        for (const UpgradeSpec& kind : kUpgradeSpecs)
+            settings.setIntegerForKey(settings_keys::upgradeKey(vehicle, kind.key), 0);
+    }
 }
 
 UpgradeLevels runUpgrades(int vehicle) {

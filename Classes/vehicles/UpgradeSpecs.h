@@ -135,6 +135,9 @@ std::optional<UpgradeLevels> parseUpgradeLevels(const std::string& text);
 /// level out of range reads as the nearest valid one, with one log line naming
 /// the key and what it held.
 UpgradeLevels storedUpgrades(int vehicle);
+/// Every vehicle's upgrades back to level 0 in the store (Reset; the caller
+/// flushes).
+void clearStoredUpgrades();
 /// The levels a new run of vehicle drives with: those given by
 /// setUpgradesForRuns, else the stored ones.
 UpgradeLevels runUpgrades(int vehicle);

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "FrontEndFixture.h"
 #include "GameSceneFixture.h"
 #include "app/SettingsKeys.h"
+#include "engine/base/Log.h"
+#include "frontend/MenuScene.h"
 #include "vehicles/UpgradeSpecs.h"
 #include "vehicles/VehicleRig.h"
 
@@ -216,5 +219,72 @@ TEST_P(UpgradeRigTest, EachLevelChangesWhatItsRowSaysAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, UpgradeRigTest,
                          ::testing::Range(1, static_cast<int>(std::size(kVehicleSpecs)) + 1));
+
+using StoredUpgradesTest = FrontEndFixture;
+
+std::string keyOf(int vehicle, std::size_t kind) {
+    return settings_keys::upgradeKey(vehicle, kUpgradeSpecs[kind].key);
+}
+
+// Levels written for one vehicle come back from the file for it alone; a
+// file without them is every vehicle as it comes.
+TEST_F(StoredUpgradesTest, LevelsComeBackFromTheFileForTheirVehicleAlone) {
+    const int vehicles = static_cast<int>(std::size(kVehicleSpecs));
+    EXPECT_EQ(storedUpgrades(1), UpgradeLevels{});
+    UpgradeLevels levels{};
+    for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
+        levels[kind] = static_cast<std::uint8_t>((kind + 1) % (kMaxUpgradeLevel + 1));
+        store(keyOf(vehicles, kind), levels[kind]);
+    }
+    engine::Settings::getInstance().load();
+    EXPECT_EQ(storedUpgrades(vehicles), levels);
+    for (int vehicle = 1; vehicle < vehicles; ++vehicle)
+        EXPECT_EQ(storedUpgrades(vehicle), UpgradeLevels{}) << vehicle;
+    // The command line's levels drive the runs, the store keeps its own.
+    UpgradeLevels top;
+    top.fill(kMaxUpgradeLevel);
+    setUpgradesForRuns(top);
+    EXPECT_EQ(runUpgrades(1), top);
+    EXPECT_EQ(storedUpgrades(vehicles), levels);
+    setUpgradesForRuns(std::nullopt);
+    EXPECT_EQ(runUpgrades(vehicles), levels);
+}
+
+// A hand-edited or damaged file never gives a free upgrade nor a crash.
+TEST_F(StoredUpgradesTest, ALevelOutOfRangeReadsAsTheNearestWithOneLine) {
+    struct Case {
+        int stored;
+        int read;
+    };
+    const Case cases[] = {{-1, 0},
+                          {-2147483647 - 1, 0},
+                          {kMaxUpgradeLevel + 1, kMaxUpgradeLevel},
+                          {2147483647, kMaxUpgradeLevel},
+                          {kMaxUpgradeLevel, kMaxUpgradeLevel},
+                          {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store(keyOf(2, kUpgradeKinds - 1), c.stored);
+        engine::Settings::getInstance().load();
+        engine::LogCapture log;
+        EXPECT_EQ(storedUpgrades(2).back(), c.read);
+        EXPECT_EQ(log.count(keyOf(2, kUpgradeKinds - 1)), c.read == c.stored ? 0u : 1u);
+        EXPECT_EQ(log.lines().size(), c.read == c.stored ? 0u : 1u);
+    }
+}
+
+TEST_F(StoredUpgradesTest, ResetClearsEveryVehiclesUpgrades) {
+    const int vehicles = static_cast<int>(std::size(kVehicleSpecs));
+    for (int vehicle = 1; vehicle <= vehicles; ++vehicle) {
+        for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind)
+            store(keyOf(vehicle, kind), kMaxUpgradeLevel);
+    }
+    start(MenuScene::scene());
+    tap({330, 40});
+    tap({170, 130});  // Yes
+    engine::Settings::getInstance().load();
+    for (int vehicle = 1; vehicle <= vehicles; ++vehicle)
+        EXPECT_EQ(storedUpgrades(vehicle), UpgradeLevels{}) << vehicle;
+}
 
 }  // namespace
