@@ -12,6 +12,7 @@ inline constexpr const char* kClick = "Click.wav";
 inline constexpr const char* kPurchaseOk = "Purchase-Ok.wav";
 inline constexpr const char* kPurchaseRefused = "Purchase-Refused.wav";
 inline constexpr const char* kSpinBonus = "Spin-Bonus.wav";
+inline constexpr const char* kUpgradeOk = "Upgrade-Ok.wav";
 inline constexpr const char* kMenuMusic = "Music-Menu.ogg";
 inline constexpr const char* kRunMusic = "Music-Run.ogg";
 /// The engine's running note, lowest first: one loop per step of wheel speed.
@@ -19,8 +20,8 @@ inline constexpr std::array<const char*, 4> kEngineLoops = {
     "Truck-Engine1.wav", "Truck-Engine2.wav", "Truck-Engine3.wav", "Truck-Engine4.wav"};
 
 /// Short effects worth loading before their first play.
-inline constexpr std::array<const char*, 8> kPreloaded = {
-    kClick,          kPurchaseOk,     kPurchaseRefused, kEngineLoops[0],
+inline constexpr std::array<const char*, 9> kPreloaded = {
+    kClick,          kPurchaseOk,     kPurchaseRefused, kUpgradeOk, kEngineLoops[0],
     kEngineLoops[1], kEngineLoops[2], kEngineLoops[3],  kSpinBonus};
 
 }  // namespace sounds

@@ -20,6 +20,7 @@
 #include "frontend/FrontEndInput.h"
 #include "frontend/MenuScene.h"
 #include "frontend/Purchase.h"
+#include "frontend/UpgradePanel.h"
 #include "frontend/WorldPickerScene.h"
 #include "replay/RaceYourBest.h"
 #include "scene/HelloWorld.h"
@@ -36,6 +37,10 @@ constexpr std::uint8_t kLockOpacity = 150;
 // Under the vehicle's card, where Buy stands for a locked one.
 constexpr Vec2 kRacePosition{240, 68};
 constexpr float kRaceScale = 0.85f;
+constexpr Vec2 kUpgradeAt{240, 40};
+constexpr float kUpgradeScale = 0.75f;
+// Dark on the sky, as "Race your best" above it.
+constexpr Color3B kUpgradeColour{40, 44, 70};
 
 std::string formatted(const char* format, int value) {
     char text[16];
@@ -74,9 +79,9 @@ bool CharacterselectionScene::init() {
     MenuItemSprite* playItem =
         frameButton("Play", {430, 50}, act(&CharacterselectionScene::nextscene));
     playItem->setScale(0.75f);
-    Menu* menu = Menu::create(home, left, right, playItem);
-    menu->setPosition(0, 0);
-    addChild(menu, kItemZ);
+    pageMenu = Menu::create(home, left, right, playItem);
+    pageMenu->setPosition(0, 0);
+    addChild(pageMenu, kItemZ);
 
     buyMenu =
         Menu::create(frameButton("Buy", {240, 40}, act(&CharacterselectionScene::buycounter)));
@@ -92,6 +97,12 @@ bool CharacterselectionScene::init() {
     raceMenu->setPosition(0, 0);
     addChild(raceMenu, kItemZ);
 
+    // Where Buy stands on a locked page: a vehicle is bought or upgraded.
+    upgradeMenu = Menu::create(textButton("UPGRADE", kUpgradeAt, kUpgradeScale, kUpgradeColour,
+                                          act(&CharacterselectionScene::upgrades)));
+    upgradeMenu->setPosition(0, 0);
+    addChild(upgradeMenu, kItemZ);
+
     lockPicture = Sprite::createWithSpriteFrameName("locked.png");
     lockPicture->setPosition(240, 160);
     // See-through, so the locked vehicle's name and outline read behind it.
@@ -105,7 +116,8 @@ bool CharacterselectionScene::init() {
     selectedVehicle = 1;
     InstructionScreen(1);
 
-    addFrontEndInput(this, {menu, buyMenu, raceMenu}, playItem, [this] { previous(nullptr); });
+    addFrontEndInput(this, {pageMenu, buyMenu, raceMenu, upgradeMenu}, playItem,
+                     [this] { previous(nullptr); });
     return true;
 }
 
@@ -121,13 +133,12 @@ void CharacterselectionScene::InstructionScreen(int i) {
     priceLabel = mainFontLabel(i == 1 ? "PLAY" : "1000 Tokens", {240, 100});
     addChild(priceLabel, kItemZ);
 
-    showLock(i != 1 && !isUnlocked(i));
-    // Only a vehicle that can be driven has a best run to race.
+    const bool drivable = i == 1 || isUnlocked(i);
+    showLock(!drivable);
+    // Only a vehicle that can be driven has a best run to race, or upgrades.
     const int world = storedWorld();
-    const bool race =
-        (i == 1 || isUnlocked(i)) && WorldPickerScene::isOpen(world) && canRaceYourBest(i, world);
-    raceMenu->setVisible(race);
-    raceMenu->setEnabled(race);
+    showMenu(raceMenu, drivable && WorldPickerScene::isOpen(world) && canRaceYourBest(i, world));
+    showMenu(upgradeMenu, drivable);
 
     Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, i);
     Settings::getInstance().flush();
@@ -135,9 +146,13 @@ void CharacterselectionScene::InstructionScreen(int i) {
 
 void CharacterselectionScene::showLock(bool locked) {
     lockPicture->setVisible(locked);
-    buyMenu->setVisible(locked);
-    // A hidden Buy must not be pressed by a touch or a key either.
-    buyMenu->setEnabled(locked);
+    showMenu(buyMenu, locked);
+}
+
+void CharacterselectionScene::showMenu(Menu* menu, bool shown) {
+    menu->setVisible(shown);
+    // A hidden button must not be pressed by a touch or a key either.
+    menu->setEnabled(shown);
 }
 
 void CharacterselectionScene::increment(Ref*) {
@@ -160,6 +175,7 @@ void CharacterselectionScene::buycounter(Ref*) {
     }
     GameSharing::shared().UnlockAchivement(selectedVehicle - 2);
     showLock(false);
+    showMenu(upgradeMenu, true);
     balanceLabel->setString(formatted("%02d", tokens));
 }
 
@@ -173,4 +189,15 @@ void CharacterselectionScene::nextscene(Ref*) {
 
 void CharacterselectionScene::previous(Ref*) {
     Director::getInstance()->replaceScene(MenuScene::scene());
+}
+
+void CharacterselectionScene::upgrades(Ref*) {
+    if (getChildOfType<UpgradePanel>())
+        return;
+    addChild(UpgradePanel::create(selectedVehicle, {pageMenu, buyMenu, raceMenu, upgradeMenu},
+                                  [this](int balance) {
+                                      tokens = balance;
+                                      balanceLabel->setString(formatted("%02d", tokens));
+                                  }),
+             UpgradePanel::kZOrder);
 }

@@ -39,6 +39,8 @@ class CharacterselectionScene : public engine::Layer {
     void nextscene(engine::Ref* sender);
     /// Back to a new main menu.
     void previous(engine::Ref* sender);
+    /// Opens the upgrades of the vehicle on show over the page.
+    void upgrades(engine::Ref* sender);
 
     /// The token balance, in step with the stored "Score".
     std::int32_t tokens = 0;
@@ -52,7 +54,13 @@ class CharacterselectionScene : public engine::Layer {
     engine::Menu* buyMenu = nullptr;
     /// "Race your best", shown for a vehicle with a best run.
     engine::Menu* raceMenu = nullptr;
+    /// "Upgrade", shown for a vehicle that can be driven.
+    engine::Menu* upgradeMenu = nullptr;
 
   private:
     void showLock(bool locked);
+    void showMenu(engine::Menu* menu, bool shown);
+
+    /// Home, the pages and Play.
+    engine::Menu* pageMenu = nullptr;
 };

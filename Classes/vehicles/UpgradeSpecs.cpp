@@ -22,7 +22,7 @@ struct EffectWord {
 constexpr EffectWord kEffectWords[] = {
     {&UpgradeEffect::driveSpeed, "top speed"},
     {&UpgradeEffect::driveTorque, "torque"},
-    {&UpgradeEffect::springForce, "spring stiffness"},
+    {&UpgradeEffect::springForce, "stiffness"},
     {&UpgradeEffect::springReturn, "damping"},
     {&UpgradeEffect::grip, "grip"},
     {&UpgradeEffect::tyreWear, "tyre wear"},

@@ -33,6 +33,7 @@ struct Shape {
 };
 
 constexpr Vec2 kPauseHelp{300, 40};
+constexpr Vec2 kUpgrade{240, 40};
 
 class ScreenGallery : public FrontEndFixture, public testing::WithParamInterface<Shape> {
   protected:
@@ -83,6 +84,14 @@ TEST_P(ScreenGallery, EveryScreen) {
     NotificationCenter::getInstance()->postNotification(kLoginFinishedNotification);
     frames(2);
     shoot("social-detail-logged-in");
+
+    // The upgrades of a vehicle part bought, with tokens for some more.
+    store("Score", 1234);
+    store("upgrade1_engine", 2);
+    store("upgrade1_tank", 5);
+    start(CharacterselectionScene::scene());
+    tap(kUpgrade);
+    shoot("upgrades");
 
     store("number", 1);
     start(HelloWorld::scene());

@@ -104,7 +104,7 @@ TEST(UpgradeTableTest, TheEffectInWordsIsEachChangeInPerCent) {
         {{.driveSpeed = 1.1}, "+10 % top speed"},
         {{.driveSpeed = 1.06, .driveTorque = 1.5}, "+6 % top speed, +50 % torque"},
         {{.grip = 1.2, .tyreWear = 0.75}, "+20 % grip, -25 % tyre wear"},
-        {{.springForce = 1.15, .springReturn = 1.1}, "+15 % spring stiffness, +10 % damping"},
+        {{.springForce = 1.15, .springReturn = 1.1}, "+15 % stiffness, +10 % damping"},
         {{.tankCapacity = 2}, "+100 % fuel"},
         // Less than half a per cent is no change to speak of.
         {{.tankCapacity = 1.004}, ""},
