@@ -63,11 +63,11 @@ inline constexpr UpgradeSpec kUpgradeSpecs[] = {
         .name = "Engine",
         .badge = "Upgrade-Engine.png",
         .levels = {{
-            {.price = 300, .effect = {.driveSpeed = 1.06, .driveTorque = 1.10}},
-            {.price = 600, .effect = {.driveSpeed = 1.12, .driveTorque = 1.20}},
-            {.price = 1000, .effect = {.driveSpeed = 1.18, .driveTorque = 1.30}},
-            {.price = 1500, .effect = {.driveSpeed = 1.24, .driveTorque = 1.40}},
-            {.price = 2200, .effect = {.driveSpeed = 1.30, .driveTorque = 1.50}},
+            {.price = 300, .effect = {.driveSpeed = 1.05, .driveTorque = 1.10}},
+            {.price = 600, .effect = {.driveSpeed = 1.10, .driveTorque = 1.20}},
+            {.price = 1000, .effect = {.driveSpeed = 1.15, .driveTorque = 1.30}},
+            {.price = 1500, .effect = {.driveSpeed = 1.20, .driveTorque = 1.40}},
+            {.price = 2200, .effect = {.driveSpeed = 1.25, .driveTorque = 1.50}},
         }},
     },
     {
@@ -99,11 +99,11 @@ inline constexpr UpgradeSpec kUpgradeSpecs[] = {
         .name = "Fuel tank",
         .badge = "Upgrade-Tank.png",
         .levels = {{
-            {.price = 300, .effect = {.tankCapacity = 1.15}},
-            {.price = 600, .effect = {.tankCapacity = 1.30}},
-            {.price = 1000, .effect = {.tankCapacity = 1.45}},
-            {.price = 1500, .effect = {.tankCapacity = 1.60}},
-            {.price = 2200, .effect = {.tankCapacity = 1.75}},
+            {.price = 400, .effect = {.tankCapacity = 1.4}},
+            {.price = 800, .effect = {.tankCapacity = 1.8}},
+            {.price = 1300, .effect = {.tankCapacity = 2.2}},
+            {.price = 1900, .effect = {.tankCapacity = 2.6}},
+            {.price = 2600, .effect = {.tankCapacity = 3.0}},
         }},
     },
 };

@@ -287,4 +287,50 @@ TEST_F(StoredUpgradesTest, ResetClearsEveryVehiclesUpgrades) {
         EXPECT_EQ(storedUpgrades(vehicle), UpgradeLevels{}) << vehicle;
 }
 
+// Every upgrade at the top level keeps every vehicle on its wheels: at full
+// throttle from a standstill on flat ground it never turns past upright by a
+// quarter turn, front up or down.
+class TopUpgradesStabilityTest : public GameSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TopUpgradesStabilityTest, FullThrottleOnFlatGroundNeverFlipsTheVehicle) {
+    UpgradeLevels top;
+    top.fill(kMaxUpgradeLevel);
+    for (const UpgradeLevels& levels : {UpgradeLevels{}, top}) {
+        SCOPED_TRACE(levels == top ? "top levels" : "as it comes");
+        engine::Settings::getInstance().setIntegerForKey(settings_keys::kVehicle, GetParam());
+        setUpgradesForRuns(levels);
+        const engine::RefPtr<HelloWorld> layer = makeLayer();
+        auto* v = dynamic_cast<VehicleRig*>(layer->hero);
+        ASSERT_NE(v, nullptr);
+        b2World* world = layer->getWorld();
+        // A flat strip of the ground's grip far below the level, the vehicle
+        // set down on it.
+        b2BodyDef groundDef;
+        groundDef.position.Set(0, -100);
+        b2PolygonShape strip;
+        strip.SetAsBox(5000, 1);
+        world->CreateBody(&groundDef)->CreateFixture(&strip, 0)->SetFriction(1);
+        const float lowest = std::min(
+            v->wheelBody1->GetPosition().y - v->wheelBody1->GetFixtureList()->GetShape()->m_radius,
+            v->wheelBody2->GetPosition().y - v->wheelBody2->GetFixtureList()->GetShape()->m_radius);
+        const b2Vec2 shift{0, -99 + 0.02f - lowest};
+        for (b2Body* part :
+             {v->chassisBody, v->axleBody1, v->axleBody2, v->wheelBody1, v->wheelBody2})
+            part->SetTransform(part->GetPosition() + shift, part->GetAngle());
+        const float startX = v->chassisBody->GetPosition().x;
+        float steepest = 0;
+        for (int step = 0; step < 15 * 60; ++step) {
+            world->Step(1.0f / 60, 9, 1);
+            v->update(1.0f / 60);
+            v->move1({-1, 0});
+            steepest = std::max(steepest, std::abs(v->chassisBody->GetAngle()));
+        }
+        EXPECT_LT(steepest, b2_pi / 2);
+        EXPECT_GT(v->chassisBody->GetPosition().x - startX, 100) << "it drove off";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, TopUpgradesStabilityTest,
+                         ::testing::Range(1, static_cast<int>(std::size(kVehicleSpecs)) + 1));
+
 }  // namespace
