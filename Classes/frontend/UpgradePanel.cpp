@@ -12,6 +12,7 @@
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/Purchase.h"
+#include "vehicles/VehicleSpecs.h"
 
 using namespace engine;
 
@@ -80,7 +81,8 @@ bool UpgradePanel::initWithVehicle(int vehicle, const std::vector<Menu*>& covere
         }
     }
     addChild(LayerGradient::create(kShade, kShade), 0);
-    LabelBMFont* title = leftLabel("UPGRADES", kTitleAt, kTitleScale);
+    LabelBMFont* title =
+        leftLabel(std::string(vehicleSpec(vehicle).name) + " upgrades", kTitleAt, kTitleScale);
     addChild(title, 1);
     balance_ = mainFontLabel("", kBalanceAt);
     balance_->setAnchorPoint({1, 0.5f});

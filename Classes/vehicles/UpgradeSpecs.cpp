@@ -8,7 +8,7 @@
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Settings.h"
-#include "vehicles/VehicleRig.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ UpgradeLevels storedUpgrades(int vehicle) {
 
 void clearStoredUpgrades() {
     engine::Settings& settings = engine::Settings::getInstance();
-    for (int vehicle = 1; vehicle <= static_cast<int>(std::size(kVehicleSpecs)); ++vehicle) {
+    for (int vehicle = 1; vehicle <= vehicleCount(); ++vehicle) {
         for (const UpgradeSpec& kind : kUpgradeSpecs)
             settings.setIntegerForKey(settings_keys::upgradeKey(vehicle, kind.key), 0);
     }

@@ -36,6 +36,8 @@ RULES = [
      "the README's two commands, proven on a fresh machine; CI runs tools/test"),
     (r"^tools/bench( --window| --benchmark_min_time=\S+)?$", "elsewhere",
      "builds a Release tree and measures for minutes; tools/test smoke-runs the benchmarks"),
+    (r"^tools/balance( --seeds \d+)?$", "elsewhere",
+     "drives the autopilot over every vehicle for minutes; its table is the README's"),
     (r"^(cmake -S \. -B build(-release)?|cmake --build build(-release)?|ctest --test-dir build)"
      r"( |$)", "elsewhere", "tools/test configures, builds and runs ctest the same way"),
     (r"^(sudo )?cmake --install build-release$", "elsewhere", "install_layout installs the build"),

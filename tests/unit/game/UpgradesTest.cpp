@@ -15,6 +15,7 @@
 #include "frontend/MenuScene.h"
 #include "vehicles/UpgradeSpecs.h"
 #include "vehicles/VehicleRig.h"
+#include "vehicles/VehicleSpecs.h"
 
 namespace {
 
@@ -217,8 +218,7 @@ TEST_P(UpgradeRigTest, EachLevelChangesWhatItsRowSaysAndNothingElse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, UpgradeRigTest,
-                         ::testing::Range(1, static_cast<int>(std::size(kVehicleSpecs)) + 1));
+INSTANTIATE_TEST_SUITE_P(Vehicles, UpgradeRigTest, ::testing::Range(1, vehicleCount() + 1));
 
 using StoredUpgradesTest = FrontEndFixture;
 
@@ -229,7 +229,7 @@ std::string keyOf(int vehicle, std::size_t kind) {
 // Levels written for one vehicle come back from the file for it alone; a
 // file without them is every vehicle as it comes.
 TEST_F(StoredUpgradesTest, LevelsComeBackFromTheFileForTheirVehicleAlone) {
-    const int vehicles = static_cast<int>(std::size(kVehicleSpecs));
+    const int vehicles = vehicleCount();
     EXPECT_EQ(storedUpgrades(1), UpgradeLevels{});
     UpgradeLevels levels{};
     for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
@@ -274,13 +274,13 @@ TEST_F(StoredUpgradesTest, ALevelOutOfRangeReadsAsTheNearestWithOneLine) {
 }
 
 TEST_F(StoredUpgradesTest, ResetClearsEveryVehiclesUpgrades) {
-    const int vehicles = static_cast<int>(std::size(kVehicleSpecs));
+    const int vehicles = vehicleCount();
     for (int vehicle = 1; vehicle <= vehicles; ++vehicle) {
         for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind)
             store(keyOf(vehicle, kind), kMaxUpgradeLevel);
     }
     start(MenuScene::scene());
-    tap({330, 40});
+    tap({275, 40});   // Reset
     tap({170, 130});  // Yes
     engine::Settings::getInstance().load();
     for (int vehicle = 1; vehicle <= vehicles; ++vehicle)
@@ -331,6 +331,6 @@ TEST_P(TopUpgradesStabilityTest, FullThrottleOnFlatGroundNeverFlipsTheVehicle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, TopUpgradesStabilityTest,
-                         ::testing::Range(1, static_cast<int>(std::size(kVehicleSpecs)) + 1));
+                         ::testing::Range(1, vehicleCount() + 1));
 
 }  // namespace
