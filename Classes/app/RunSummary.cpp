@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/base/JsonText.h"
 #include "engine/resources/SaveReport.h"
@@ -37,14 +38,17 @@ std::string runFigures(const Scene* scene) {
         std::snprintf(
             watched, sizeof watched, ", \"position_s\": %.3f, \"speed\": %g, \"paused\": %s",
             theatre->positionSeconds(), theatre->speed(), theatre->isHeld() ? "true" : "false");
-    const UpgradeLevels& u = game->upgrades;
+    // One level per kind of the upgrade table, in its order.
+    std::string upgrades;
+    for (const std::uint8_t level : game->upgrades)
+        upgrades += (upgrades.empty() ? "" : ", ") + std::to_string(level);
     char buf[448];
     std::snprintf(buf, sizeof buf,
-                  ", \"vehicle\": %d, \"world\": %d, \"upgrades\": [%d, %d, %d, %d], "
+                  ", \"vehicle\": %d, \"world\": %d, \"upgrades\": [%s], "
                   "\"seed\": %u, \"distance\": %d, \"spins\": %d, \"total\": %d, "
                   "\"tokens\": %d, \"state\": \"%s\"%s",
-                  f.vehicle, f.world, u[0], u[1], u[2], u[3], game->runSeed, f.distance, f.spins,
-                  f.total, game->run.tokenBalance, f.state.c_str(), watched);
+                  f.vehicle, f.world, upgrades.c_str(), game->runSeed, f.distance, f.spins, f.total,
+                  game->run.tokenBalance, f.state.c_str(), watched);
     return buf;
 }
 

@@ -280,8 +280,7 @@ bool decodeRecording(std::string_view bytes, RunRecording& out, std::string& err
         if (!in.failed() && r.world < 1)
             in.fail("damaged: world 0 is out of range");
         for (std::uint8_t& level : r.upgrades)
-            level = static_cast<std::uint8_t>(
-                in.varint(RunRecording::kMaxUpgradeLevel, "upgrade level"));
+            level = static_cast<std::uint8_t>(in.varint(kMaxUpgradeLevel, "upgrade level"));
     }
     r.seed = static_cast<std::uint32_t>(in.varint(UINT32_MAX, "seed"));
     r.levelName = in.text("level name");

@@ -12,9 +12,7 @@
 #include <string_view>
 #include <vector>
 
-/// The levels of a vehicle's four upgrades in a run: engine, suspension,
-/// tyres, tank; each 0 to RunRecording::kMaxUpgradeLevel.
-using UpgradeLevels = std::array<std::uint8_t, 4>;
+#include "vehicles/UpgradeSpecs.h"
 
 /// What a run ended with, as the summary and the result screen show it.
 struct RunFigures {
@@ -41,7 +39,6 @@ struct RunRecording {
     /// other is refused.
     static constexpr std::uint32_t kFormatVersion = 2;
     static constexpr std::uint32_t kOldestFormat = 1;
-    static constexpr std::uint8_t kMaxUpgradeLevel = 5;
     /// Raised whenever a change to the game makes the same inputs drive a
     /// different run; a recording of another simulation keeps its figures
     /// but its ghost is not shown.
