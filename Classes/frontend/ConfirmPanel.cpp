@@ -29,12 +29,7 @@ bool ConfirmPanel::initWithQuestion(const std::string& question, const std::vect
     if (!Node::init())
         return false;
     onYes_ = std::move(yes);
-    for (Menu* menu : covered) {
-        if (menu && menu->isEnabled()) {
-            menu->setEnabled(false);
-            covered_.emplace_back(menu);
-        }
-    }
+    covered_.cover(covered);
     addChild(LayerGradient::create(kShade, kShade), 0);
     addChild(mainFontLabel(question, kQuestionAt), 1);
     yes_ = frameButton("Yes", kYesAt, [this](Ref*) { answer(true); });
@@ -51,9 +46,7 @@ void ConfirmPanel::answer(bool yes) {
     if (answered_)
         return;
     answered_ = true;
-    for (const auto& menu : covered_)
-        menu->setEnabled(true);
-    covered_.clear();
+    covered_.uncover();
     // The action may replace the screen; the panel is gone first either way.
     const RefPtr<ConfirmPanel> keep(this);
     removeFromParent();

@@ -13,6 +13,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
+#include "frontend/FrontEndInput.h"
 
 class ConfirmPanel : public engine::Node {
   public:
@@ -35,7 +36,7 @@ class ConfirmPanel : public engine::Node {
     engine::MenuItem* noItem() const { return no_; }
 
   private:
-    std::vector<engine::RefPtr<engine::Menu>> covered_;
+    CoveredMenus covered_;
     std::function<void()> onYes_;
     engine::MenuItem* yes_ = nullptr;
     engine::MenuItem* no_ = nullptr;

@@ -58,6 +58,21 @@ void addKeyNames(Node* helpPage, int pageNumber) {
     helpPage->addChild(strip);
 }
 
+void CoveredMenus::cover(const std::vector<Menu*>& menus) {
+    for (Menu* menu : menus) {
+        if (menu && menu->isEnabled()) {
+            menu->setEnabled(false);
+            menus_.emplace_back(menu);
+        }
+    }
+}
+
+void CoveredMenus::uncover() {
+    for (const auto& menu : menus_)
+        menu->setEnabled(true);
+    menus_.clear();
+}
+
 void popScreen(Node* screen) {
     Director* director = Director::getInstance();
     const auto& stack = director->getSceneStack();

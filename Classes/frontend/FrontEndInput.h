@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/runtime/InputBindings.h"
 #include "engine/runtime/MenuFocus.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 
 /// The back key of a screen, listening only while the screen is running, so a
@@ -51,6 +52,19 @@ void addKeyNames(engine::Node* helpPage, int pageNumber);
 inline int turnPage(int page, int count, int step) {
     return (page - 1 + step + count) % count + 1;
 }
+
+/// The menus of a screen that a panel lies over: off while the panel is up, so
+/// that neither a touch nor the focus reaches them, and on again after.
+class CoveredMenus {
+  public:
+    /// Turns off those of menus that are on (a menu off already stays off).
+    void cover(const std::vector<engine::Menu*>& menus);
+    /// Turns them on again; a second call does nothing.
+    void uncover();
+
+  private:
+    std::vector<engine::RefPtr<engine::Menu>> menus_;
+};
 
 /// Pops the scene holding screen, but only while that scene is the top of the
 /// stack: a second Home or back in the same frame must not pop the screen

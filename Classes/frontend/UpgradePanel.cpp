@@ -74,12 +74,7 @@ bool UpgradePanel::initWithVehicle(int vehicle, const std::vector<Menu*>& covere
     levels_ = storedUpgrades(vehicle);
     full_ = SpriteFrameCache::getInstance()->spriteFrameByName("LevelBar-Full.png");
     empty_ = SpriteFrameCache::getInstance()->spriteFrameByName("LevelBar-Empty.png");
-    for (Menu* menu : covered) {
-        if (menu && menu->isEnabled()) {
-            menu->setEnabled(false);
-            covered_.emplace_back(menu);
-        }
-    }
+    covered_.cover(covered);
     addChild(LayerGradient::create(kShade, kShade), 0);
     LabelBMFont* title =
         leftLabel(std::string(vehicleSpec(vehicle).name) + " upgrades", kTitleAt, kTitleScale);
@@ -184,9 +179,7 @@ void UpgradePanel::close() {
     if (closed_)
         return;
     closed_ = true;
-    for (const auto& menu : covered_)
-        menu->setEnabled(true);
-    covered_.clear();
+    covered_.uncover();
     const RefPtr<UpgradePanel> keep(this);
     removeFromParent();
 }

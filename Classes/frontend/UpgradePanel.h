@@ -15,6 +15,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
+#include "frontend/FrontEndInput.h"
 #include "vehicles/UpgradeSpecs.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ class UpgradePanel : public engine::Node {
     int tokens_ = 0;
     UpgradeLevels levels_{};
     Spent spent_;
-    std::vector<engine::RefPtr<engine::Menu>> covered_;
+    CoveredMenus covered_;
     std::array<Row, kUpgradeKinds> rows_{};
     engine::LabelBMFont* balance_ = nullptr;
     engine::LabelBMFont* notice_ = nullptr;

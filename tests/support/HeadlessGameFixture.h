@@ -82,6 +82,13 @@ class HeadlessGameFixture : public EngineTest {
         backend.queueKey(key, false);
         frames(2);
     }
+    /// How many times the sound called name has played.
+    std::size_t played(const std::string& name) const {
+        std::size_t n = 0;
+        for (const auto& s : backend.playedSounds())
+            n += s.name == name;
+        return n;
+    }
     /// Frames of 1/60 s for the given game time.
     static void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 

@@ -41,12 +41,6 @@ class DrivingTest : public GameSceneTest {
         director()->getTouchDispatcher()->touchEnded(10 + static_cast<int>(button),
                                                      JoystickCar::buttonCentre(button));
     }
-    std::size_t played(const std::string& name) const {
-        std::size_t n = 0;
-        for (const auto& s : backend.playedSounds())
-            n += s.name == name;
-        return n;
-    }
 
     HelloWorld* game = nullptr;
     VehicleRig* vehicle = nullptr;

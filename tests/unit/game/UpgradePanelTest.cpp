@@ -41,12 +41,6 @@ class UpgradePanelTest : public FrontEndFixture {
   protected:
     CharacterselectionScene* selection() { return screen<CharacterselectionScene>(); }
     UpgradePanel* panel() { return childOf<UpgradePanel>(selection()); }
-    std::size_t played(const std::string& name) const {
-        std::size_t n = 0;
-        for (const auto& s : backend.playedSounds())
-            n += s.name == name;
-        return n;
-    }
 };
 
 TEST_F(UpgradePanelTest, ALevelCostsItsPriceAndReachesTheFileWithTheBalanceInOneWrite) {

@@ -30,12 +30,6 @@ class WorldPickerTest : public FrontEndFixture {
         return picker()->cards.at(static_cast<std::size_t>(world - 1));
     }
     void tapCard(int world) { tap(card(world).item->getPosition()); }
-    std::size_t played(const std::string& sound) const {
-        std::size_t n = 0;
-        for (const auto& s : backend.playedSounds())
-            n += s.name == sound;
-        return n;
-    }
 };
 
 TEST_F(WorldPickerTest, EveryWorldHasACardTheCityOpenTheOthersAtTheirPrice) {
