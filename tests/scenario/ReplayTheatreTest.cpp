@@ -1,0 +1,210 @@
+// A watched run in the theatre: pause, speeds, steps and seeks, and what
+// they never change.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RunSummary.h"
+#include "engine/resources/Settings.h"
+#include "engine/runtime/Application.h"
+#include "frontend/MenuScene.h"
+#include "hud/HUD.h"
+#include "hud/ReplayTheatre.h"
+#include "replay/RunTape.h"
+#include "scenario/ReplayScenario.h"
+#include "scene/HelloWorld.h"
+
+namespace {
+
+// --- the theatre: watching with pause, speeds and seeks ---------------------
+
+ReplayTheatre* theatreOfRunningScene() {
+    HUD* hud = HUD::ofRunningScene();
+    return hud ? hud->getChildOfType<ReplayTheatre>() : nullptr;
+}
+
+// Where on screen the bar shows share of the run.
+engine::Vec2 onTheBar(float share) {
+    return {84 + share * 312, 184};
+}
+
+// Seeking never changes the figures a replay ends with: after every sequence
+// of seeks, pauses, steps and speeds the watched run ends as it was recorded,
+// and banks and stores nothing.
+TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
+    using engine::Key;
+    HelloWorld* recorded = driveRecorded(1, 7);
+    ASSERT_NE(recorded, nullptr);
+    const RunFigures figures = figuresOf(*recorded);
+    ASSERT_EQ(figures.state, "game_over");
+    auto recording = std::make_shared<RunRecording>(recorded->tape->finish(figures));
+    const int tokens = engine::Settings::getInstance().getIntegerForKey("Score", 0);
+    const std::string best = scratch.read("replays/best-1.vrun");
+
+    // Frames to play, then a key, or a tap on the bar at a share of the run.
+    struct Act {
+        int frames;
+        Key key = Key::Unknown;
+        float barShare = -1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Act> acts;
+    };
+    const Case cases[] = {
+        {"back at the very start", {{0, Key::Left}}},
+        {"forward three times, back once",
+         {{30, Key::Right}, {5, Key::Right}, {5, Key::Right}, {10, Key::Comma}}},
+        {"paused, stepped, resumed",
+         {{60, Key::Space},
+          {10, Key::Period},
+          {0, Key::Period},
+          {0, Key::Left},
+          {0, Key::Period},
+          {20, Key::Space}}},
+        {"every speed",
+         {{10, Key::Down},
+          {30, Key::Down},
+          {30, Key::Minus},
+          {40, Key::Up},
+          {20, Key::Equals},
+          {20, Key::Up},
+          {60, Key::Up}}},
+        {"restarted halfway", {{900, Key::R}}},
+        {"to the end of the bar, then back",
+         {{10, Key::Unknown, 1.0f}, {30, Key::Left}, {0, Key::Unknown, 0.3f}}},
+        {"a tap near the start after the middle",
+         {{0, Key::Unknown, 0.6f}, {0, Key::Unknown, 0.05f}, {0, Key::Right}}},
+        {"back five seconds from the end",
+         {{0, Key::Unknown, 1.0f}, {120, Key::Left}, {0, Key::R}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HelloWorld::setWatchedRecording(recording);
+        start(HelloWorld::scene());
+        frames(1);
+        for (const Act& act : c.acts) {
+            frames(act.frames);
+            if (act.barShare >= 0) {
+                // The first tap shows a hidden panel, the second seeks.
+                tap(onTheBar(act.barShare));
+                tap(onTheBar(act.barShare));
+            } else {
+                press(act.key);
+            }
+        }
+        // To the end, quickly, from where the acts left it.
+        ReplayTheatre* theatre = theatreOfRunningScene();
+        ASSERT_NE(theatre, nullptr);
+        if (theatre->isHeld())
+            theatre->togglePause();
+        while (theatre->speed() < 4)
+            theatre->changeSpeed(1);
+        HelloWorld* game = runToTheEnd();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(figuresOf(*game), figures);
+        EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("Score", 0), tokens);
+        EXPECT_EQ(scratch.read("replays/best-1.vrun"), best);
+    }
+}
+
+// Held, every control lands exactly where it says: 5 s are 300 steps either
+// way, a step is one, the bar seeks to its share, restart to the start; the
+// speeds go from a quarter to four times and no further, and the summary
+// says where the run was left and at what speed.
+TEST_F(ReplayScenario, HeldTheControlsLandWhereTheySay) {
+    using engine::Key;
+    HelloWorld* recorded = driveRecorded(1, 7);
+    ASSERT_NE(recorded, nullptr);
+    auto recording = std::make_shared<RunRecording>(recorded->tape->finish(figuresOf(*recorded)));
+    HelloWorld::setWatchedRecording(recording);
+    start(HelloWorld::scene());
+    frames(61);
+    ReplayTheatre* theatre = theatreOfRunningScene();
+    ASSERT_NE(theatre, nullptr);
+    EXPECT_EQ(theatre->length(), recording->steps);
+    press(Key::Space);
+    ASSERT_TRUE(theatre->isHeld());
+    const std::uint32_t at = theatre->position();
+    EXPECT_EQ(at, 60u) << "the first frame switched to the run";
+    frames(30);
+    EXPECT_EQ(theatre->position(), at) << "held";
+
+    struct Step {
+        Key key;
+        std::int64_t moves;
+    };
+    const Step steps[] = {{Key::Right, 300}, {Key::Right, 300},  {Key::Period, 1},
+                          {Key::Left, -300}, {Key::Comma, -300}, {Key::Period, 1}};
+    std::int64_t expected = at;
+    for (const Step& s : steps) {
+        press(s.key);
+        expected += s.moves;
+        theatre = theatreOfRunningScene();
+        ASSERT_NE(theatre, nullptr);
+        EXPECT_EQ(theatre->position(), expected);
+        EXPECT_TRUE(theatre->isHeld()) << "a seek keeps the run held";
+        EXPECT_EQ(HelloWorld::ofRunningScene()->tape->stepsDone(), expected);
+    }
+    press(Key::Left);
+    press(Key::Left);
+    EXPECT_EQ(theatreOfRunningScene()->position(), 0u) << "no further back than the start";
+
+    tap(onTheBar(0.5f));
+    theatre = theatreOfRunningScene();
+    EXPECT_NEAR(theatre->position(), recording->steps / 2.0, 2);
+    EXPECT_TRUE(screenshot("replay-paused"));
+    const std::uint8_t* sky = pixel({460, 150});
+    EXPECT_GT(sky[0] + sky[1] + sky[2], 100) << "the backgrounds stand where the seek left them";
+    // Under the run's own pause panel the bar is covered and seeks nothing.
+    const std::uint32_t half = theatre->position();
+    press(Key::Escape);
+    ASSERT_EQ(HUD::ofRunningScene()->runState(), HUD::RunState::Paused);
+    EXPECT_FALSE(theatre->isPanelShown());
+    tap(onTheBar(0.1f));
+    tap(onTheBar(0.1f));
+    EXPECT_EQ(theatreOfRunningScene(), theatre);
+    EXPECT_EQ(theatre->position(), half);
+    press(Key::Escape);
+    ASSERT_EQ(HUD::ofRunningScene()->runState(), HUD::RunState::Playing);
+    press(Key::R);
+    EXPECT_EQ(theatreOfRunningScene()->position(), 0u);
+
+    theatre = theatreOfRunningScene();
+    const double speeds[] = {0.5, 0.25, 0.25};
+    for (double s : speeds) {
+        press(Key::Down);
+        EXPECT_EQ(theatre->speed(), s);
+    }
+    const double faster[] = {0.5, 1, 2, 4, 4};
+    for (double s : faster) {
+        press(Key::Up);
+        EXPECT_EQ(theatre->speed(), s);
+    }
+    EXPECT_EQ(director()->getTimeScale(), 0) << "still held";
+    EXPECT_TRUE(theatre->isPanelShown());
+    seconds(2.1);
+    EXPECT_FALSE(theatre->isPanelShown()) << "hidden 2 s after the last input";
+    press(Key::Space);
+    EXPECT_EQ(director()->getTimeScale(), 4);
+    frames(10);
+    EXPECT_EQ(theatre->position(), 40u + 3 * 4) << "four steps a frame";
+
+    struct NoApplication : engine::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+    } app;
+    const std::string summary = runSummaryJson(app);
+    EXPECT_NE(summary.find("\"position_s\": 0.867"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\"speed\": 4"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\"paused\": false"), std::string::npos) << summary;
+
+    // Leaving the run puts the time back at its own pace.
+    start(MenuScene::scene());
+    frames(2);
+    EXPECT_EQ(director()->getTimeScale(), 1);
+}
+
+}  // namespace
