@@ -103,6 +103,22 @@ HUD* HUD::ofRunningScene() {
 }
 
 void HUD::update(float) {
+    if (getContext().stepsUnseen) {
+        runShownStale = true;
+        return;
+    }
+    showRun();
+}
+
+void HUD::visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
+                float parentOpacity) {
+    if (runShownStale)
+        showRun();
+    Layer::visit(queue, parentToWorld, parentOpacity);
+}
+
+void HUD::showRun() {
+    runShownStale = false;
     if (!game)
         return;
     // The game layer steps after the HUD: these are last frame's meters.

@@ -57,8 +57,11 @@ class HUD : public engine::Layer {
     /// The vehicle's best number of whole spins so far (replaces, not adds),
     /// announced in the middle of the screen.
     virtual void displayspin(int spins);
-    /// Refreshes the gauges from the game layer's meters.
+    /// Refreshes the gauges from the game layer's meters, in steps that are
+    /// seen; after unseen steps, before it is drawn.
     void update(float dt) override;
+    void visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
+               float parentOpacity) override;
 
     /// Pause button: stops the run under the pause screen.
     void pausescreen(engine::Ref* sender);
@@ -166,6 +169,8 @@ class HUD : public engine::Layer {
     /// The distance label, the above-screen marker, the spin dial and the
     /// spin bonus.
     void addRunInfo();
+    /// The gauges and the run info as the meters and the vehicle stand.
+    void showRun();
     void updateRunInfo();
     /// The spin bonus pops up beside the announcement with its sound.
     void showSpinBonus(const engine::LabelBMFont& announcement, int points);
@@ -191,4 +196,6 @@ class HUD : public engine::Layer {
     RunState state = RunState::Playing;
     bool leaving = false;
     int32_t shownDistance = -1;
+    /// Unseen steps have run since the gauges and the run info were shown.
+    bool runShownStale = false;
 };

@@ -35,7 +35,7 @@ SandboxSteps& sandboxSteps() {
 
 // While it lives, new nodes schedule and run actions on a context of their
 // own, sound plays nowhere and new runs play recording: a run made meanwhile
-// is driven apart from the frame's, unheard.
+// is driven apart from the frame's, unheard and unseen.
 class Sandbox {
   public:
     explicit Sandbox(std::shared_ptr<const RunRecording> recording)
@@ -64,6 +64,8 @@ class Sandbox {
         steps.context = engine::EngineContext::current();
         steps.context.scheduler = &steps.scheduler;
         steps.context.actionManager = &steps.actions;
+        // Only the vehicle's places are kept.
+        steps.context.stepsUnseen = true;
         return steps.context;
     }
 

@@ -26,6 +26,9 @@ bool ParallaxStrip::init(const char* picture) {
 }
 
 void ParallaxStrip::update(float) {
+    // Placed before it is drawn in any case.
+    if (getContext().stepsUnseen)
+        return;
     const engine::Vec2 w = convertToWorldSpace({0, 0});
     if (w == lastOrigin)
         return;

@@ -16,7 +16,8 @@ class ParallaxStrip : public engine::Node {
 
     using engine::Node::init;
     bool init(const char* picture);
-    /// Places the tiles when the strip's origin moved in world coordinates.
+    /// Places the tiles when the strip's origin moved in world coordinates,
+    /// in steps that are seen.
     void update(float dt) override;
     /// And before it is drawn: the steps of a seek run with no frame drawn,
     /// so the parallax has not moved the strip by then.

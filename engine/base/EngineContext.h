@@ -45,6 +45,11 @@ struct EngineContext {
     float contentScale = 1;
     /// Frames drawn since the start (or the director's last reset).
     std::uint64_t framesDrawn = 0;
+    /// The step running is one of many run at once that no frame shows (a
+    /// seek, a ghost driven ahead): work that only shows (particles, gauges,
+    /// labels) waits for a step or a frame that is seen. Nothing a run ends
+    /// with may depend on it.
+    bool stepsUnseen = false;
 
     /// The context made current last. Nothing is current before the director
     /// exists, and reaching for it then stops the program: the engine is

@@ -234,8 +234,12 @@ void Director::runStepsAhead() {
     AudioEngine* audio = AudioEngine::getInstance();
     AudioDevice* device = audio->getDevice();
     audio->setDevice(nullptr);
-    for (; stepsAhead_ > 0 && !paused_ && !nextScene_; --stepsAhead_)
+    // Only the last is seen: what it shows is drawn next.
+    for (; stepsAhead_ > 0 && !paused_ && !nextScene_; --stepsAhead_) {
+        context_.stepsUnseen = stepsAhead_ > 1;
         step();
+    }
+    context_.stepsUnseen = false;
     stepsAhead_ = 0;
     audio->setDevice(device);
 }

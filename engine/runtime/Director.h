@@ -79,7 +79,8 @@ class Director final : public SceneStack {
     void setTimeScale(double scale);
     double getTimeScale() const { return timeScale_; }
     /// Runs steps more steps in this frame, after its own steps and its scene
-    /// change, before it draws, unheard (a seek in a replay). They stop at a
+    /// change, before it draws, unheard and all but the last unseen
+    /// (EngineContext::stepsUnseen; a seek in a replay). They stop at a
     /// pause or a scene change; a scene change drops those still owed, so
     /// what was asked for one scene never runs in the next.
     void stepAhead(std::uint32_t steps) { stepsAhead_ += steps; }

@@ -87,6 +87,11 @@ void ParticleSystem::emit() {
 }
 
 void ParticleSystem::update(float dt) {
+    // Particles are only seen: unseen steps drop them and emit none, and keep
+    // the system's time, so it stops when it would have.
+    const bool unseen = getContext().stepsUnseen;
+    if (unseen)
+        count_ = 0;
     for (unsigned i = 0; i < count_;) {
         Particle& p = particles_[i];
         p.timeLeft -= dt;
@@ -104,7 +109,7 @@ void ParticleSystem::update(float dt) {
     if (!active_)
         return;
     elapsed_ += dt;
-    if (def_.emissionRate > 0) {
+    if (!unseen && def_.emissionRate > 0) {
         emitCounter_ += def_.emissionRate * dt;
         while (emitCounter_ >= 1 && count_ < total_) {
             emit();
