@@ -15,6 +15,7 @@
 #include "hud/ReplayTheatre.h"
 #include "replay/RunTape.h"
 #include "scenario/ReplayScenario.h"
+#include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
 
 namespace {
@@ -205,6 +206,56 @@ TEST_F(ReplayScenario, HeldTheControlsLandWhereTheySay) {
     start(MenuScene::scene());
     frames(2);
     EXPECT_EQ(director()->getTimeScale(), 1);
+}
+
+// The steps of a seek are not shown, but where it lands is: held after each
+// seek, the HUD's distance and fuel gauge are the run's, also where steps
+// asked for stop short at the result.
+TEST_F(ReplayScenario, HeldAfterASeekTheHudShowsWhereItLanded) {
+    using engine::Key;
+    HelloWorld* recorded = driveRecorded(1, 7);
+    ASSERT_NE(recorded, nullptr);
+    auto recording = std::make_shared<RunRecording>(recorded->tape->finish(figuresOf(*recorded)));
+    HelloWorld::setWatchedRecording(recording);
+    start(HelloWorld::scene());
+    frames(61);
+    press(Key::Space);
+    struct Case {
+        const char* name;
+        Key key = Key::Unknown;
+        float barShare = -1;
+        std::uint32_t stepsAhead = 0;
+    };
+    const Case cases[] = {
+        {"five seconds on", Key::Right},
+        {"more steps than the run has", Key::Unknown, -1, 2 * recording->steps},
+        {"back from the end", Key::Comma},
+        {"to a third", Key::Unknown, 0.33f},
+        {"to the end", Key::Unknown, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stepsAhead > 0) {
+            director()->stepAhead(c.stepsAhead);
+        } else if (c.barShare >= 0) {
+            tap(onTheBar(c.barShare));
+            tap(onTheBar(c.barShare));
+        } else {
+            press(c.key);
+        }
+        frames(1);
+        const HUD* hud = HUD::ofRunningScene();
+        const HelloWorld* game = HelloWorld::ofRunningScene();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(game->hero, nullptr);
+        const std::string distance =
+            "Distance " + std::to_string(static_cast<int>(game->hero->getPosition().x * 0.01f));
+        const std::string& shown = hud->distanceLabel->getString();
+        EXPECT_EQ(shown.substr(0, shown.find(' ', distance.size())), distance);
+        // The HUD shows the meters before the step's own drain.
+        EXPECT_NEAR(hud->fuelGauge->getPercentage(), 100 - game->run.fuelUsed, 0.5);
+    }
 }
 
 }  // namespace

@@ -132,6 +132,38 @@ TEST_F(ParticleSystemTest, ResetRemovesLiveParticlesAndDurationEnds) {
     EXPECT_NEAR(system->getParticleCount(), 30.0, 1.0);
 }
 
+// Steps no frame shows (a seek's) move and emit no particle, but count
+// towards the system's duration: after them it has only what the last, seen,
+// step emitted, and has stopped when it would have.
+TEST_F(ParticleSystemTest, UnseenStepsDropTheParticlesAndKeepTheTime) {
+    struct Case {
+        const char* name;
+        std::uint32_t stepsAhead;
+        bool active;
+    };
+    const Case cases[] = {
+        {"within the duration", 20, true},
+        {"past the duration", 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystemDef def;
+        def.duration = 0.5f;
+        def.emissionRate = 60;
+        def.life = 10;
+        ParticleSystem* system = ParticleSystem::create(def);
+        scene->addChild(system);
+        frames(5);
+        const unsigned seen = system->getParticleCount();
+        ASSERT_GT(seen, 0u);
+        director()->stepAhead(c.stepsAhead);
+        frames(1);
+        EXPECT_EQ(system->isActive(), c.active);
+        EXPECT_LE(system->getParticleCount(), c.active ? 2u : 0u);
+        system->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(ParticleSystemTest, ParticlesStayWhereTheyWereBorn) {
     ParticleSystemDef def;
     def.speed = 0;
