@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <box2d/box2d.h>
 
 #include "engine/scene/Sprite.h"
@@ -57,6 +59,11 @@ class BodyNode : public engine::Sprite {
     int contactMask = 0;
     int parentKind = kNoBatch;
     int followsBody = kFollowsBody;
+    /// The bits of the body's turn (sine, cosine) the node's rotation was
+    /// last worked out from, and that rotation: a body at rest, as the ground
+    /// is, is not worked out again.
+    std::uint32_t turnSine = 0, turnCosine = 0;
+    float turnDegrees = 0;
     /// Not owned.
     HelloWorld* game = nullptr;
     /// The game layer as a pickup and as a vehicle see it; null without one.

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <box2d/box2d.h>
 
@@ -95,8 +97,16 @@ void HelloWorld::updateSprites() {
             continue;
         const b2Transform& xf = b->GetTransform();
         node->setPosition(xf.p.x * kPixelsPerMetre, xf.p.y * kPixelsPerMetre);
-        if (!b->IsFixedRotation())
-            node->setRotation(-std::atan2(xf.q.s, xf.q.c) * kDegreesPerRadian);
+        if (b->IsFixedRotation())
+            continue;
+        const auto sine = std::bit_cast<std::uint32_t>(xf.q.s);
+        const auto cosine = std::bit_cast<std::uint32_t>(xf.q.c);
+        if (sine != node->turnSine || cosine != node->turnCosine) {
+            node->turnSine = sine;
+            node->turnCosine = cosine;
+            node->turnDegrees = -std::atan2(xf.q.s, xf.q.c) * kDegreesPerRadian;
+        }
+        node->setRotation(node->turnDegrees);
     }
 }
 
