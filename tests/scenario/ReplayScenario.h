@@ -49,6 +49,19 @@ class ReplayScenario : public HeadlessGameFixture {
         return runToTheEnd();
     }
 
+    // The recording of driveRecorded's run, watched from its start; null
+    // when the run could not be driven.
+    std::shared_ptr<const RunRecording> watchRecorded(int vehicle, std::uint32_t seed) {
+        HelloWorld* recorded = driveRecorded(vehicle, seed);
+        if (!recorded || !recorded->tape)
+            return nullptr;
+        auto recording =
+            std::make_shared<RunRecording>(recorded->tape->finish(figuresOf(*recorded)));
+        HelloWorld::setWatchedRecording(recording);
+        start(HelloWorld::scene());
+        return recording;
+    }
+
     // Watches recording with frames of the given lengths; its figures at the end.
     RunFigures watch(std::shared_ptr<const RunRecording> recording,
                      const std::vector<float>& frameTimes = {kStep}) {

@@ -118,11 +118,8 @@ TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
 // says where the run was left and at what speed.
 TEST_F(ReplayScenario, HeldTheControlsLandWhereTheySay) {
     using engine::Key;
-    HelloWorld* recorded = driveRecorded(1, 7);
-    ASSERT_NE(recorded, nullptr);
-    auto recording = std::make_shared<RunRecording>(recorded->tape->finish(figuresOf(*recorded)));
-    HelloWorld::setWatchedRecording(recording);
-    start(HelloWorld::scene());
+    const auto recording = watchRecorded(1, 7);
+    ASSERT_NE(recording, nullptr);
     frames(61);
     ReplayTheatre* theatre = theatreOfRunningScene();
     ASSERT_NE(theatre, nullptr);
@@ -213,11 +210,8 @@ TEST_F(ReplayScenario, HeldTheControlsLandWhereTheySay) {
 // asked for stop short at the result.
 TEST_F(ReplayScenario, HeldAfterASeekTheHudShowsWhereItLanded) {
     using engine::Key;
-    HelloWorld* recorded = driveRecorded(1, 7);
-    ASSERT_NE(recorded, nullptr);
-    auto recording = std::make_shared<RunRecording>(recorded->tape->finish(figuresOf(*recorded)));
-    HelloWorld::setWatchedRecording(recording);
-    start(HelloWorld::scene());
+    const auto recording = watchRecorded(1, 7);
+    ASSERT_NE(recording, nullptr);
     frames(61);
     press(Key::Space);
     struct Case {

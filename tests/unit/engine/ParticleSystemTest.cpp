@@ -33,6 +33,17 @@ class ParticleSystemTest : public EngineTest {
         return out;
     }
 
+    /// Emits 60 particles a second for half a second; each lives 10 s.
+    ParticleSystem* addHalfSecondBurst() {
+        ParticleSystemDef def;
+        def.duration = 0.5f;
+        def.emissionRate = 60;
+        def.life = 10;
+        ParticleSystem* system = ParticleSystem::create(def);
+        scene->addChild(system);
+        return system;
+    }
+
     Scene* scene = nullptr;
     RefPtr<Texture> fire;
 };
@@ -118,12 +129,7 @@ TEST_F(ParticleSystemTest, StopEmitsNoMoreAndOldParticlesDie) {
 }
 
 TEST_F(ParticleSystemTest, ResetRemovesLiveParticlesAndDurationEnds) {
-    ParticleSystemDef def;
-    def.duration = 0.5f;
-    def.emissionRate = 60;
-    def.life = 10;
-    ParticleSystem* system = ParticleSystem::create(def);
-    scene->addChild(system);
+    ParticleSystem* system = addHalfSecondBurst();
     frames(20);
     system->resetSystem();
     EXPECT_EQ(system->getParticleCount(), 0u);
@@ -147,12 +153,7 @@ TEST_F(ParticleSystemTest, UnseenStepsDropTheParticlesAndKeepTheTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ParticleSystemDef def;
-        def.duration = 0.5f;
-        def.emissionRate = 60;
-        def.life = 10;
-        ParticleSystem* system = ParticleSystem::create(def);
-        scene->addChild(system);
+        ParticleSystem* system = addHalfSecondBurst();
         frames(5);
         const unsigned seen = system->getParticleCount();
         ASSERT_GT(seen, 0u);
