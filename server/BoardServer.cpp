@@ -192,7 +192,8 @@ void BoardServer::route() {
                        verdict.figures.spins,
                        verdict.figures.total,
                        nowMilliseconds(),
-                       std::move(submission.recording)};
+                       std::move(submission.recording),
+                       verdict.upgrades};
             Stored stored;
             try {
                 stored = store_.submit(run);
@@ -210,6 +211,7 @@ void BoardServer::route() {
                         {"total", run.total},
                         {"rank", stored.rank},
                         {"id", stored.id},
+                        {"upgrades", run.upgrades},
                         {"stored", stored.outcome == Stored::Outcome::Stored}});
         });
 
@@ -239,10 +241,17 @@ void BoardServer::route() {
                               "the limit must be 1 to " + std::to_string(limits_.maxBoardEntries));
             limit = *l;
         }
+        BoardRuns runs = BoardRuns::All;
+        if (req.has_param("stock")) {
+            const auto stock = wholeNumber(req.get_param_value("stock"), 0, 1);
+            if (!stock)
+                return refuse(res, 400, "stock must be 0 (every run) or 1 (runs without upgrades)");
+            runs = *stock ? BoardRuns::Stock : BoardRuns::All;
+        }
         std::vector<BoardEntry> entries;
         try {
             entries = store_.board(static_cast<int>(*vehicle), static_cast<int>(world),
-                                   static_cast<int>(limit));
+                                   static_cast<int>(limit), runs);
         } catch (const StoreUnavailable& e) {
             std::fprintf(stderr, "velkaro-board: %s\n", e.what());
             return refuse(res, 503, "the board's database does not answer", kStoreRetrySeconds);
@@ -255,7 +264,8 @@ void BoardServer::route() {
                             {"spins", e.spins},
                             {"total", e.total},
                             {"date", isoDate(e.date)},
-                            {"id", e.id}});
+                            {"id", e.id},
+                            {"upgrades", e.upgrades}});
         }
         answer(res, 200, Json{{"entries", list}});
     });

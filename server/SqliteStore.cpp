@@ -7,9 +7,7 @@
 
 #include <map>
 
-#include "ConnectionPool.h"
-#include "Request.h"
-#include "Store.h"
+#include "StoreFlow.h"
 #include "StoreSql.h"
 
 namespace board {
@@ -27,10 +25,55 @@ std::string sqliteSpelling(const char* text) {
     return s;
 }
 
-class Connection {
+class Connection;
+
+// Binds and steps one statement; the rows are read through the same object.
+class Query final : public Statement {
+  public:
+    Query(Connection& c, sqlite3_stmt* s) : c_(c), s_(s) {}
+    ~Query() override { sqlite3_reset(s_); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Statement& bind(const std::string& text) override {
+        check(sqlite3_bind_text(s_, ++at_, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& bind(std::int64_t value) override {
+        check(sqlite3_bind_int64(s_, ++at_, value));
+        return *this;
+    }
+    Statement& bindBytes(const std::string& bytes) override {
+        check(sqlite3_bind_blob(s_, ++at_, bytes.data(), static_cast<int>(bytes.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    bool row() override;
+    std::int64_t integer(int column) const override { return sqlite3_column_int64(s_, column); }
+    std::string text(int column) const override {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, column)))
+                 : std::string();
+    }
+    std::string bytes(int column) const override {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, column));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, column)))
+                 : std::string();
+    }
+
+  private:
+    void check(int rc);
+
+    Connection& c_;
+    sqlite3_stmt* s_;
+    int at_ = 0;
+};
+
+class Connection final : public StoreConnection {
   public:
     explicit Connection(sqlite3* db) : db_(db) {}
-    ~Connection() {
+    ~Connection() override {
         for (auto& [sql, statement] : statements_)
             sqlite3_finalize(statement);
         sqlite3_close_v2(db_);
@@ -38,10 +81,8 @@ class Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    sqlite3* db() const { return db_; }
-
     // The statement for sql, prepared on first use and reset for this one.
-    sqlite3_stmt* statement(const char* sql) {
+    std::unique_ptr<Statement> statement(const char* sql) override {
         auto found = statements_.find(sql);
         if (found == statements_.end()) {
             sqlite3_stmt* made = nullptr;
@@ -53,8 +94,15 @@ class Connection {
         }
         sqlite3_reset(found->second);
         sqlite3_clear_bindings(found->second);
-        return found->second;
+        return std::make_unique<Query>(*this, found->second);
     }
+
+    void script(const char* text) override { exec(sqliteSpelling(text).c_str()); }
+    // IMMEDIATE: the write lock is taken at the start, so two writers wait
+    // for each other instead of one failing at its first write.
+    void begin() override { exec("BEGIN IMMEDIATE"); }
+    void commit() override { exec("COMMIT"); }
+    void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
     void exec(const char* text) {
         if (sqlite3_exec(db_, text, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -70,70 +118,23 @@ class Connection {
     std::map<const char*, sqlite3_stmt*> statements_;
 };
 
-// Binds and steps one statement; the rows are read through the same object.
-class Query {
-  public:
-    Query(Connection& c, const char* sql) : c_(c), s_(c.statement(sql)) {}
-    ~Query() { sqlite3_reset(s_); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
+bool Query::row() {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+        throw UniqueViolation();
+    c_.fail("a statement");
+}
 
-    Query& bind(const std::string& text) {
-        check(sqlite3_bind_text(s_, ++at_, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT));
-        return *this;
-    }
-    Query& bind(std::int64_t value) {
-        check(sqlite3_bind_int64(s_, ++at_, value));
-        return *this;
-    }
-    Query& bindBytes(const std::string& bytes) {
-        check(sqlite3_bind_blob(s_, ++at_, bytes.data(), static_cast<int>(bytes.size()),
-                                SQLITE_TRANSIENT));
-        return *this;
-    }
-    /// The next row; false after the last.
-    bool row() {
-        const int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        if ((rc & 0xFF) == SQLITE_CONSTRAINT)
-            throw Constraint();
-        c_.fail("a statement");
-    }
-    void run() {
-        while (row()) {
-        }
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(s_, column); }
-    std::string text(int column) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, column)))
-                 : std::string();
-    }
-    std::string bytes(int column) const {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(s_, column));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, column)))
-                 : std::string();
-    }
+void Query::check(int rc) {
+    if (rc != SQLITE_OK)
+        c_.fail("binding a value");
+}
 
-    /// A uniqueness rule refused the row.
-    struct Constraint {};
-
-  private:
-    void check(int rc) {
-        if (rc != SQLITE_OK)
-            c_.fail("binding a value");
-    }
-
-    Connection& c_;
-    sqlite3_stmt* s_;
-    int at_ = 0;
-};
-
-class SqliteStore final : public Store {
+class SqliteStore final : public PooledStore<Connection> {
   public:
     bool open(const std::string& file, std::size_t connections, std::string& error) {
         for (std::size_t i = 0; i < std::max<std::size_t>(1, connections); ++i) {
@@ -157,134 +158,14 @@ class SqliteStore final : public Store {
             } catch (const StoreUnavailable& e) {
                 error = file + ": " + e.what();
                 return false;
+            } catch (const UniqueViolation&) {
+                error = file + ": the schema could not be made";
+                return false;
             }
             pool_.add(std::move(connection));
         }
         return true;
     }
-
-    Stored submit(const NewRun& run) override {
-        Lease lease(pool_);
-        Connection& c = lease.connection();
-        c.exec("BEGIN IMMEDIATE");
-        try {
-            Stored stored = submitIn(c, run);
-            c.exec(stored.outcome == Stored::Outcome::NameTaken ? "ROLLBACK" : "COMMIT");
-            return stored;
-        } catch (const Query::Constraint&) {
-            sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-            return Stored{Stored::Outcome::NameTaken, 0, 0};
-        } catch (...) {
-            sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    }
-
-    std::vector<BoardEntry> board(int vehicle, int world, int limit) override {
-        Lease lease(pool_);
-        Query q(lease.connection(), sql::kBoard);
-        q.bind(std::int64_t{vehicle}).bind(std::int64_t{world}).bind(std::int64_t{limit});
-        std::vector<BoardEntry> entries;
-        while (q.row()) {
-            entries.push_back(
-                BoardEntry{static_cast<int>(entries.size()) + 1, q.text(1),
-                           static_cast<int>(q.integer(2)), static_cast<int>(q.integer(3)),
-                           static_cast<int>(q.integer(4)), q.integer(5), q.integer(0)});
-        }
-        return entries;
-    }
-
-    std::optional<std::string> recording(std::int64_t id) override {
-        Lease lease(pool_);
-        Query q(lease.connection(), sql::kRecording);
-        q.bind(id);
-        if (!q.row())
-            return std::nullopt;
-        return q.bytes(0);
-    }
-
-    bool healthy() override {
-        try {
-            return schemaVersion() == kSchemaVersion;
-        } catch (const StoreUnavailable&) {
-            return false;
-        }
-    }
-
-    int schemaVersion() override {
-        Lease lease(pool_);
-        Query q(lease.connection(), sql::kSelectVersion);
-        return q.row() ? static_cast<int>(q.integer(0)) : 0;
-    }
-
-  private:
-    // A connection of the pool for one call.
-    using Lease = ConnectionPool<Connection>::Lease;
-
-    static void migrate(Connection& c) {
-        c.exec("BEGIN IMMEDIATE");
-        try {
-            c.exec(sql::kCreateVersionTable);
-            std::int64_t version = 0;
-            {
-                Query q(c, sql::kSelectVersion);
-                if (q.row())
-                    version = q.integer(0);
-            }
-            if (version > static_cast<std::int64_t>(sql::kMigrations.size()))
-                throw StoreUnavailable("the database is at schema version " +
-                                       std::to_string(version) + ", newer than this server's " +
-                                       std::to_string(kSchemaVersion));
-            for (auto v = static_cast<std::size_t>(version); v < sql::kMigrations.size(); ++v) {
-                c.exec(sqliteSpelling(sql::kMigrations[v]).c_str());
-                Query(c, sql::kInsertVersion).bind(static_cast<std::int64_t>(v + 1)).run();
-            }
-            c.exec("COMMIT");
-        } catch (...) {
-            sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    }
-
-    static Stored submitIn(Connection& c, const NewRun& run) {
-        const std::string folded = foldedName(run.name);
-        {
-            Query holder(c, sql::kNameHolder);
-            holder.bind(folded);
-            if (holder.row() && holder.text(0) != run.keyHash)
-                return Stored{Stored::Outcome::NameTaken, 0, 0};
-        }
-        Query(c, sql::kBindName).bind(run.keyHash).bind(run.name).bind(folded).run();
-        Stored stored;
-        {
-            Query keep(c, sql::kKeepRun);
-            keep.bind(run.keyHash)
-                .bind(std::int64_t{run.vehicle})
-                .bind(std::int64_t{run.world})
-                .bind(std::int64_t{run.distance})
-                .bind(std::int64_t{run.spins})
-                .bind(std::int64_t{run.total})
-                .bind(run.date)
-                .bindBytes(run.recording);
-            stored.outcome = keep.row() ? Stored::Outcome::Stored : Stored::Outcome::NotBetter;
-            keep.run();
-        }
-        Query entry(c, sql::kEntryOf);
-        entry.bind(run.keyHash).bind(std::int64_t{run.vehicle}).bind(std::int64_t{run.world});
-        if (!entry.row())
-            c.fail("reading the entry just kept");
-        stored.id = entry.integer(0);
-        Query ahead(c, sql::kAhead);
-        ahead.bind(std::int64_t{run.vehicle})
-            .bind(std::int64_t{run.world})
-            .bind(entry.integer(1))
-            .bind(entry.integer(2))
-            .bind(stored.id);
-        stored.rank = ahead.row() ? static_cast<int>(ahead.integer(0)) + 1 : 1;
-        return stored;
-    }
-
-    ConnectionPool<Connection> pool_;
 };
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "vehicles/UpgradeSpecs.h"
+
 namespace board {
 
 /// The database cannot be reached or failed the statement: the request gets
@@ -37,6 +39,8 @@ struct NewRun {
     std::int64_t date = 0;
     /// The .vrun file's bytes.
     std::string recording;
+    /// The upgrade levels it was driven with.
+    UpgradeLevels upgrades{};
 };
 
 struct Stored {
@@ -62,8 +66,16 @@ struct BoardEntry {
     int total = 0;
     std::int64_t date = 0;
     std::int64_t id = 0;
+    UpgradeLevels upgrades{};
 
     bool operator==(const BoardEntry&) const = default;
+};
+
+/// Which runs a board shows.
+enum class BoardRuns {
+    All,
+    /// Only entries driven without upgrades (every level 0).
+    Stock,
 };
 
 class Store {
@@ -74,9 +86,10 @@ class Store {
     /// gives it up) and keeps the run when it beats the player's entry on its
     /// board, all in one transaction. Throws StoreUnavailable.
     virtual Stored submit(const NewRun& run) = 0;
-    /// The board's best entries, best first: higher total, then the earlier
-    /// run, then the smaller id. Throws StoreUnavailable.
-    virtual std::vector<BoardEntry> board(int vehicle, int world, int limit) = 0;
+    /// The board's best entries of runs, best first: higher total, then the
+    /// earlier run, then the smaller id; ranked from 1 among those shown.
+    /// Throws StoreUnavailable.
+    virtual std::vector<BoardEntry> board(int vehicle, int world, int limit, BoardRuns runs) = 0;
     /// The entry's .vrun bytes; nothing for an id that is not on a board.
     /// Throws StoreUnavailable.
     virtual std::optional<std::string> recording(std::int64_t id) = 0;
@@ -87,7 +100,7 @@ class Store {
 };
 
 /// The schema version this program migrates to.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 /// Opens (creating and migrating as needed) the store that db names: a
 /// postgresql:// or postgres:// address, or a SQLite file. Null with the

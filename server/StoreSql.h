@@ -11,7 +11,7 @@ namespace board::sql {
 
 /// The schema, version by version: migration i brings the database from
 /// version i to i + 1. A migration, once released, is never changed.
-inline constexpr std::array<const char*, 1> kMigrations = {
+inline constexpr std::array<const char*, 2> kMigrations = {
     // 1: players bound to their names, one entry per player and board.
     "CREATE TABLE players ("
     " key_hash TEXT PRIMARY KEY,"
@@ -29,6 +29,9 @@ inline constexpr std::array<const char*, 1> kMigrations = {
     " recording {bytes} NOT NULL,"
     " UNIQUE (vehicle, world, key_hash));"
     "CREATE INDEX entries_board ON entries (vehicle, world, total DESC, created, id);",
+    // 2: the upgrade levels a run was driven with, "E,S,T,F"; the runs kept
+    // before read as the vehicle as it comes.
+    "ALTER TABLE entries ADD COLUMN upgrades TEXT NOT NULL DEFAULT '0,0,0,0';",
 };
 
 inline constexpr const char* kCreateVersionTable =
@@ -44,13 +47,14 @@ inline constexpr const char* kBindName =
     "INSERT INTO players (key_hash, name, name_folded) VALUES ($1, $2, $3) "
     "ON CONFLICT (key_hash) DO UPDATE SET name = excluded.name, name_folded = excluded.name_folded";
 /// $1 key hash, $2 vehicle, $3 world, $4 distance, $5 spins, $6 total, $7
-/// date, $8 recording: the id when the run was kept.
+/// date, $8 recording, $9 upgrades: the id when the run was kept.
 inline constexpr const char* kKeepRun =
-    "INSERT INTO entries (key_hash, vehicle, world, distance, spins, total, created, recording) "
-    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+    "INSERT INTO entries (key_hash, vehicle, world, distance, spins, total, created, recording, "
+    "upgrades) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
     "ON CONFLICT (vehicle, world, key_hash) DO UPDATE SET distance = excluded.distance, "
     "spins = excluded.spins, total = excluded.total, created = excluded.created, "
-    "recording = excluded.recording WHERE excluded.total > entries.total RETURNING id";
+    "recording = excluded.recording, upgrades = excluded.upgrades "
+    "WHERE excluded.total > entries.total RETURNING id";
 /// $1 key hash, $2 vehicle, $3 world: the player's entry.
 inline constexpr const char* kEntryOf =
     "SELECT id, total, created FROM entries WHERE key_hash = $1 AND vehicle = $2 AND world = $3";
@@ -58,11 +62,12 @@ inline constexpr const char* kEntryOf =
 inline constexpr const char* kAhead =
     "SELECT COUNT(*) FROM entries WHERE vehicle = $1 AND world = $2 AND (total > $3 OR "
     "(total = $3 AND (created < $4 OR (created = $4 AND id < $5))))";
-/// $1 vehicle, $2 world, $3 limit.
+/// $1 vehicle, $2 world, $3 limit, $4 1 for the stock runs only (else 0),
+/// $5 the upgrades of a stock run.
 inline constexpr const char* kBoard =
-    "SELECT e.id, p.name, e.distance, e.spins, e.total, e.created FROM entries e "
+    "SELECT e.id, p.name, e.distance, e.spins, e.total, e.created, e.upgrades FROM entries e "
     "JOIN players p ON p.key_hash = e.key_hash WHERE e.vehicle = $1 AND e.world = $2 "
-    "ORDER BY e.total DESC, e.created, e.id LIMIT $3";
+    "AND ($4 = 0 OR e.upgrades = $5) ORDER BY e.total DESC, e.created, e.id LIMIT $3";
 /// $1 id.
 inline constexpr const char* kRecording = "SELECT recording FROM entries WHERE id = $1";
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
 
 #include "app/HeadlessReplay.h"
 #include "hud/HUD.h"
@@ -26,7 +28,8 @@ std::string figuresText(const RunFigures& f) {
 
 }  // namespace
 
-Verdict verifyRecording(std::string_view bytes, std::uint32_t maxSteps) {
+Verdict verifyRecording(HeadlessReplayer& replayer, std::string_view bytes,
+                        std::uint32_t maxSteps) {
     if (isNewerRecordingFormat(bytes))
         return refused("the recording is of a newer format than this board reads (game " +
                        std::string(gameVersion()) + ")");
@@ -48,7 +51,7 @@ Verdict verifyRecording(std::string_view bytes, std::uint32_t maxSteps) {
     if (recording->levelDigest != levelDigest(level))
         return refused("the recording was driven on another level file than this board's " +
                        baseName(level));
-    const RunFigures played = replayHeadless(recording);
+    const RunFigures played = replayer.replay(recording);
     if (played.state != HUD::runStateName(HUD::RunState::GameOver))
         return refused("the recording does not end in a finished run");
     if (recording->figures != played)
@@ -57,6 +60,7 @@ Verdict verifyRecording(std::string_view bytes, std::uint32_t maxSteps) {
     Verdict v;
     v.kind = Verdict::Kind::Verified;
     v.figures = played;
+    v.upgrades = recording->upgrades;
     return v;
 }
 
@@ -67,7 +71,7 @@ std::string verdictLine(const Verdict& v) {
             j = {{"verified", true},         {"vehicle", v.figures.vehicle},
                  {"world", v.figures.world}, {"distance", v.figures.distance},
                  {"spins", v.figures.spins}, {"total", v.figures.total},
-                 {"state", v.figures.state}};
+                 {"state", v.figures.state}, {"upgrades", v.upgrades}};
             break;
         case Verdict::Kind::Refused:
             j = {{"verified", false}, {"error", v.error}};
@@ -95,12 +99,20 @@ Verdict verdictOfLine(std::string_view line) {
             v.figures.spins = j.at("spins").get<int>();
             v.figures.total = j.at("total").get<int>();
             v.figures.state = j.at("state").get<std::string>();
+            const auto levels = j.at("upgrades").get<std::vector<int>>();
+            if (levels.size() != v.upgrades.size())
+                throw std::out_of_range("upgrades");
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                if (levels[i] < 0 || levels[i] > kMaxUpgradeLevel)
+                    throw std::out_of_range("upgrades");
+                v.upgrades[i] = static_cast<std::uint8_t>(levels[i]);
+            }
         } else {
             v.kind =
                 j.value("unavailable", false) ? Verdict::Kind::Unavailable : Verdict::Kind::Refused;
             v.error = j.at("error").get<std::string>();
         }
-    } catch (const nlohmann::json::exception&) {
+    } catch (const std::exception&) {
         v = Verdict{};
         v.error = "the verifier answered nothing that reads";
     }

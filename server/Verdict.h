@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include "replay/RunRecording.h"
+#include "vehicles/UpgradeSpecs.h"
+
+class HeadlessReplayer;
 
 namespace board {
 
@@ -25,6 +28,9 @@ struct Verdict {
     std::string error;
     /// The server's own figures (vehicle, world, distance, spins, total).
     RunFigures figures;
+    /// The levels the run was driven with: the recording's (the board cannot
+    /// know what the player bought).
+    UpgradeLevels upgrades{};
 
     bool operator==(const Verdict&) const = default;
 };
@@ -33,10 +39,10 @@ struct Verdict {
 inline constexpr int kDefaultMaxMinutes = 20;
 
 /// Checks bytes as a recording of this game, its simulation and its level,
-/// no longer than maxSteps, then drives it to its end (replayHeadless) and
+/// no longer than maxSteps, then drives it to its end with replayer and
 /// refuses it unless it ends in a finished run with the figures it claims.
 /// Runs in the verifier process only: the game's engine is process-wide.
-Verdict verifyRecording(std::string_view bytes, std::uint32_t maxSteps);
+Verdict verifyRecording(HeadlessReplayer& replayer, std::string_view bytes, std::uint32_t maxSteps);
 
 /// The verdict as one line of JSON, and back; a line that does not read is
 /// an Unavailable verdict.

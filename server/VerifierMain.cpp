@@ -11,6 +11,7 @@
 #include "Pipe.h"
 #include "Verdict.h"
 #include "app/GameApplication.h"
+#include "app/HeadlessReplay.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/EngineLifecycle.h"
@@ -38,6 +39,8 @@ int runVerifier(const std::string& assets, const std::string& dataDir, std::uint
     engine::FileUtils::getInstance().setWritablePath(own);
     engine::Settings::getInstance().setFilePath(own + "/settings.plist");
     GameApplication::useGameFolders();
+    // One game for every run this process drives: only the run is made anew.
+    HeadlessReplayer replayer;
     std::string bytes;
     for (;;) {
         unsigned char header[4];
@@ -49,7 +52,11 @@ int runVerifier(const std::string& assets, const std::string& dataDir, std::uint
         bytes.resize(size);
         if (!readAll(in, bytes.data(), size))
             return 0;
-        if (!writeAll(out, verdictLine(verifyRecording(bytes, maxSteps))))
+        if (!writeAll(out, verdictLine(verifyRecording(replayer, bytes, maxSteps))))
+            return 0;
+        // A game that ended itself drives nothing more: the pool starts a
+        // new verifier for the next run.
+        if (replayer.ended())
             return 0;
     }
 }

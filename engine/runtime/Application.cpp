@@ -88,9 +88,13 @@ void Application::shutDown(Backend& backend) {
 
 int Application::run(Backend& backend, const RunOptions& options) {
     attach(backend);
-    Director* director = Director::getInstance();
     if (!applicationDidFinishLaunching())
         return 1;
+    return runFrames(backend, options);
+}
+
+int Application::runFrames(Backend& backend, const RunOptions& options) {
+    Director* director = Director::getInstance();
     using Clock = std::chrono::steady_clock;
     std::uint64_t frame = 0;
     // The CPU a frame costs is counted to the start of the next one, so its
@@ -140,7 +144,8 @@ int Application::run(Backend& backend, const RunOptions& options) {
                 cpuPending = true;
             }
             stats_.framesWithAllocations += allocs > 0;
-            if (frame == 0) {
+            // The program's first frame, not that of a later runFrames.
+            if (frame == 0 && stats_.firstFrameSeconds == 0) {
                 stats_.firstFrameSeconds =
                     std::chrono::duration<double>(Clock::now() - gProgramStart).count();
             }
@@ -149,6 +154,8 @@ int Application::run(Backend& backend, const RunOptions& options) {
                 options.afterFrame(frame);
         }
         if (options.maxFrames && frame >= options.maxFrames)
+            break;
+        if (options.until && options.until())
             break;
         if (options.maxWallSeconds > 0 &&
             std::chrono::duration<double>(Clock::now() - loopStart).count() >=

@@ -45,10 +45,17 @@ class Application {
         /// Every frame runs exactly one step, whatever time it took: a
         /// recording played as fast as the machine can (benchmarks).
         bool stepEveryFrame = false;
+        /// Asked after every frame: true ends the frames there with the game
+        /// still running, so that runFrames can carry on with it.
+        std::function<bool()> until;
     };
     /// Starts up and runs frames until the director ends, a limit is reached
     /// or a stop signal came (ProcessSignals.h). Returns the process exit code.
     int run(Backend& backend, const RunOptions& options);
+    /// More frames of an application run() has started, without starting it
+    /// again (a verifier that drives run after run in one game); the same
+    /// limits and the same exit code.
+    int runFrames(Backend& backend, const RunOptions& options);
     /// Hands the backend to the engine (attachBackend) and routes lifecycle
     /// events (minimise, restore, focus, device reset) to this application;
     /// run() does it first.

@@ -237,6 +237,7 @@ TEST(BoardApi, FiguresTheRequestCarriesAreIgnored) {
     body["distance"] = 99999;
     body["total"] = 99999;
     body["vehicle"] = 7;
+    body["upgrades"] = {5, 5, 5, 5};
     const Answer a = post(board, body.dump());
     ASSERT_EQ(a.status, 200) << a.text;
     EXPECT_EQ(a.body, (Json{{"vehicle", 1},
@@ -246,6 +247,7 @@ TEST(BoardApi, FiguresTheRequestCarriesAreIgnored) {
                             {"total", real.figures.total},
                             {"rank", 1},
                             {"id", a.body["id"]},
+                            {"upgrades", {0, 0, 0, 0}},
                             {"stored", true}}));
     EXPECT_EQ(a.text.find(keyFor(1)), std::string::npos);
 }
@@ -320,7 +322,8 @@ TEST(BoardApi, OneEntryPerPlayerANameForItsFirstKeyAndTheGhostToDownload) {
     EXPECT_EQ(entries[0]["total"], best.figures.total);
     EXPECT_EQ(entries[0]["rank"], 1);
     EXPECT_EQ(entries[1]["name"], "Bo");
-    for (const char* field : {"rank", "name", "distance", "spins", "total", "date", "id"})
+    for (const char* field :
+         {"rank", "name", "distance", "spins", "total", "date", "id", "upgrades"})
         EXPECT_TRUE(entries[0].contains(field)) << field;
     EXPECT_EQ(entries[0]["date"].get<std::string>().size(), 20u);
 
@@ -351,6 +354,44 @@ TEST(BoardApi, ARunOfAnotherWorldIsOnThatWorldsBoard) {
     EXPECT_EQ(city.body["entries"][0]["total"], runRecording("run-1.vrun").figures.total);
 }
 
+TEST(BoardApi, ARunIsAnsweredWithItsUpgradesAndTheStockBoardLeavesItOut) {
+    LiveBoard board;
+    ASSERT_TRUE(board.up()) << board.problem();
+    const RunRecording upgraded = runRecording("run-1-upgraded.vrun");
+    ASSERT_EQ(upgraded.upgrades, (UpgradeLevels{2, 1, 3, 1}));
+    const Answer ana =
+        post(board, submissionBody("Ana", keyFor(1), runBytes("run-1-upgraded.vrun")));
+    ASSERT_EQ(ana.status, 200) << ana.text;
+    EXPECT_EQ(ana.body["upgrades"], Json({2, 1, 3, 1}));
+    EXPECT_EQ(ana.body["total"], upgraded.figures.total);
+    const Answer bo = post(board, submissionBody("Bo", keyFor(2), runBytes("run-1-11.vrun")));
+    ASSERT_EQ(bo.status, 200) << bo.text;
+    EXPECT_EQ(bo.body["upgrades"], Json({0, 0, 0, 0}));
+    ASSERT_GT(upgraded.figures.total, runRecording("run-1-11.vrun").figures.total);
+
+    const struct {
+        const char* query;
+        std::vector<std::string> names;
+        std::vector<Json> upgrades;
+    } cases[] = {
+        {"", {"Ana", "Bo"}, {Json({2, 1, 3, 1}), Json({0, 0, 0, 0})}},
+        {"?stock=0", {"Ana", "Bo"}, {Json({2, 1, 3, 1}), Json({0, 0, 0, 0})}},
+        {"?stock=1", {"Bo"}, {Json({0, 0, 0, 0})}},
+        {"?world=1&limit=5&stock=1", {"Bo"}, {Json({0, 0, 0, 0})}},
+    };
+    for (const auto& c : cases) {
+        const Answer shown = get(board, std::string("/api/v1/boards/1") + c.query);
+        ASSERT_EQ(shown.status, 200) << c.query << ": " << shown.text;
+        const Json& entries = shown.body["entries"];
+        ASSERT_EQ(entries.size(), c.names.size()) << c.query << ": " << shown.text;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            EXPECT_EQ(entries[k]["rank"], k + 1) << c.query;
+            EXPECT_EQ(entries[k]["name"], c.names[k]) << c.query;
+            EXPECT_EQ(entries[k]["upgrades"], c.upgrades[k]) << c.query;
+        }
+    }
+}
+
 TEST(BoardApi, AddressesOutsideTheInterfaceAreRefusedWithOneLine) {
     LiveBoard board;
     ASSERT_TRUE(board.up()) << board.problem();
@@ -368,6 +409,9 @@ TEST(BoardApi, AddressesOutsideTheInterfaceAreRefusedWithOneLine) {
         {"/api/v1/boards/1?limit=0", 400, "the limit"},
         {"/api/v1/boards/1?limit=101", 400, "the limit"},
         {"/api/v1/boards/1?limit=99999999999999999999", 400, "the limit"},
+        {"/api/v1/boards/1?stock=2", 400, "stock must be 0"},
+        {"/api/v1/boards/1?stock=yes", 400, "stock must be 0"},
+        {"/api/v1/boards/1?stock=", 400, "stock must be 0"},
         {"/api/v1/runs/1/recording", 404, "no such run"},
         {"/api/v1/runs/abc/recording", 404, "no such run"},
         {"/api/v2/boards/1", 404, "no such endpoint"},

@@ -287,7 +287,8 @@ int main(int argc, char** argv) {
     std::map<std::tuple<std::string, int, int>, board::BoardEntry> shown;
     for (int vehicle = 1; vehicle <= board::boardVehicles(); ++vehicle) {
         for (int world = 1; world <= board::boardWorlds(); ++world) {
-            for (const board::BoardEntry& e : store->board(vehicle, world, 1000000)) {
+            for (const board::BoardEntry& e :
+                 store->board(vehicle, world, 1000000, board::BoardRuns::All)) {
                 shown[{e.name, vehicle, world}] = e;
                 RunRecording r;
                 const auto bytes = store->recording(e.id);

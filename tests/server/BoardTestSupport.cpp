@@ -153,6 +153,16 @@ bool ScratchPostgres::createDatabase(const std::string& name, std::string& error
                error);
 }
 
+bool ScratchPostgres::execute(const std::string& name, const std::string& statements,
+                              std::string& error) {
+    // In the server's folder, which its user can read.
+    const std::string file = folder_->path() + "/statements.sql";
+    std::ofstream(file) << statements;
+    return run(bin_ + "/psql -h 127.0.0.1 -p " + std::to_string(port_) +
+                   " -U board -v ON_ERROR_STOP=1 -q -f " + file + " " + name,
+               error);
+}
+
 std::string ScratchPostgres::address() const {
     return "postgresql://board@127.0.0.1:" + std::to_string(port_) + "/postgres";
 }

@@ -68,6 +68,8 @@ class ScratchPostgres {
     bool startAgain(std::string& error);
     /// A new, empty database; its address is address() with name for the last part.
     bool createDatabase(const std::string& name, std::string& error);
+    /// Runs statements on the database name with psql.
+    bool execute(const std::string& name, const std::string& statements, std::string& error);
     std::string address() const;
 
   private:
