@@ -65,7 +65,7 @@ RunFigures HeadlessReplayer::replay(std::shared_ptr<const RunRecording> recordin
         director->replaceScene(HelloWorld::scene());
         code = app_->runFrames(*backend_, run);
     }
-    const RunFigures figures = code == 0 ? playedFigures() : RunFigures{};
+    RunFigures figures = code == 0 ? playedFigures() : RunFigures{};
     // The finished run is let go now rather than kept until the next comes:
     // the next starts from an empty scene, as the first started from none,
     // and unpaused (the result pauses the director), as the game's own next
