@@ -1,0 +1,51 @@
+#pragma once
+
+// The game's client of the world board: the only code that speaks to the
+// board. Answers come back on the main thread in a later frame; what is sent
+// goes through the engine's HTTP worker, so nothing waits on the network.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace online {
+
+struct BoardEntry {
+    int rank = 0;
+    std::string name;
+    int distance = 0;
+    int spins = 0;
+    int total = 0;
+    std::string date;
+    std::string id;
+    std::array<int, 4> upgrades{};
+    bool you = false;
+};
+struct BoardAnswer {
+    bool ok = false;
+    std::string error;
+    std::vector<BoardEntry> entries;
+};
+struct RecordingAnswer {
+    bool ok = false;
+    std::string error;
+    std::vector<std::uint8_t> bytes;
+};
+
+/// Whether the player turned the board on and it has an address.
+bool boardEnabled();
+/// Main thread. done is called in a later frame on the main thread, never inside the call,
+/// and never after cancel(ticket) (a screen cancels its tickets when it leaves).
+using Ticket = std::uint64_t;
+Ticket fetchBoard(int vehicle, int world, int limit, std::function<void(const BoardAnswer&)> done);
+Ticket fetchRecording(const std::string& id, std::function<void(const RecordingAnswer&)> done);
+void cancel(Ticket ticket);
+/// A new best run: its recording goes into the on-disk queue (data folder "board-queue/"),
+/// sent on the HTTP worker when the board is on, retried with back-off; nothing waits.
+void submitRun(const std::vector<std::uint8_t>& recording);
+/// Sends what is queued (start-up, and when the board is turned on).
+void flushQueue();
+
+}  // namespace online
