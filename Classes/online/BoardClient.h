@@ -5,8 +5,10 @@
 // goes through the engine's HTTP worker, so nothing waits on the network.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,5 +49,27 @@ void cancel(Ticket ticket);
 void submitRun(const std::vector<std::uint8_t>& recording);
 /// Sends what is queued (start-up, and when the board is turned on).
 void flushQueue();
+
+/// The runs waiting in the queue, and what became of the last one sent.
+struct QueueState {
+    std::size_t waiting = 0;
+    /// A run is out, its answer awaited.
+    bool sending = false;
+    /// The queue waits for a retry, retryDelay seconds after the last failure.
+    bool retryPending = false;
+    int retryDelay = 0;
+    /// The board's or the network's one-line answer to the last run sent.
+    std::string lastAnswer;
+};
+QueueState queueState();
+
+/// The board's address for this launch instead of the setting (--board-url).
+void overrideBoardUrl(std::optional<std::string> url);
+/// The address in use: the launch's, else the setting's; "" for none.
+std::string boardUrl();
+
+/// Forgets the tickets, the run out and the retry, as at start-up (for tests:
+/// what comes back for them afterwards is dropped).
+void resetBoardClient();
 
 }  // namespace online
