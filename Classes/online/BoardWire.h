@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "online/BoardClient.h"
@@ -24,6 +25,11 @@ std::string boardPath(int vehicle, int world, int limit);
 /// Nothing for an id that is not an entry's (1 to 19 digits).
 std::optional<std::string> recordingPath(std::string_view id);
 inline constexpr const char* kRunsPath = "/api/v1/runs";
+
+/// The code point at text[i] and its length in bytes; length 0 when the
+/// bytes there are not well-formed UTF-8 (overlong forms and surrogates
+/// included). The board and the game read names by it alike.
+std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t i);
 
 /// Names of at most this many characters (code points) are the board's.
 inline constexpr std::size_t kMaxNameLength = 16;
