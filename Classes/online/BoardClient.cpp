@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
+#include "engine/resources/DataFolderLock.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SaveReport.h"
 #include "engine/resources/Settings.h"
@@ -210,10 +211,12 @@ std::optional<std::string> readQueued(const std::string& name) {
 }
 
 // Sends the oldest queued run when the board is on, has a name and no run is
-// out; now: also when a retry is waited for.
+// out; now: also when a retry is waited for. The queue of a data folder
+// another game holds is that game's to send.
 void sendNext(bool now) {
     Client& c = client();
-    if (!c.sending.empty() || !boardEnabled())
+    if (!c.sending.empty() || !boardEnabled() ||
+        engine::DataFolderLock::getInstance().refuses(queueFolder()))
         return;
     if (retryPending()) {
         if (!now)

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "BoardTestSupport.h"
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
+#include "engine/resources/DataFolderLock.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/Settings.h"
 #include "engine/services/HttpClient.h"
@@ -249,6 +253,36 @@ TEST_F(BoardClientTest, WhatWasQueuedBeforeARestartIsSentAfterIt) {
     ASSERT_TRUE(framesUntil([] { return settled() && queueState().waiting == 0; }));
     EXPECT_EQ(live.store().board(1, 1, 10).size(), 1u);
     EXPECT_EQ(live.store().board(2, 1, 10).size(), 1u);
+}
+
+// Two games on one data folder: the one that holds it sends its queue; the
+// other neither adds to it nor sends it.
+TEST_F(BoardClientTest, AGameThatDoesNotHoldTheDataFolderSendsNothing) {
+    LiveBoard live;
+    ASSERT_TRUE(live.up()) << live.problem();
+    useBoard(live.port(), false);
+    submitRun(run("run-1.vrun"));
+    ASSERT_EQ(queued(), 1u);
+    const int otherGame = open(storage_->dir().file(engine::DataFolderLock::kFileName).c_str(),
+                               O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(otherGame, 0);
+    ASSERT_EQ(flock(otherGame, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(engine::DataFolderLock::getInstance().lock(storage_->dir().path()),
+              engine::DataFolderLock::State::InUse);
+    settings().setIntegerForKey(keys::kBoardOnline, 1);
+    submitRun(run("run-2.vrun"));
+    flushQueue();
+    EXPECT_FALSE(queueState().sending);
+    framesFor(1);
+    EXPECT_EQ(queued(), 1u);
+    close(otherGame);
+    engine::DataFolderLock::getInstance().unlock();
+    EXPECT_EQ(engine::DataFolderLock::getInstance().lock(storage_->dir().path()),
+              engine::DataFolderLock::State::Held);
+    flushQueue();
+    ASSERT_TRUE(framesUntil([] { return settled() && queueState().waiting == 0; }));
+    EXPECT_EQ(live.store().board(1, 1, 10).size(), 1u);
+    EXPECT_TRUE(live.store().board(2, 1, 10).empty());
 }
 
 TEST_F(BoardClientTest, TheQueueKeepsTheNewestRunsOnly) {
