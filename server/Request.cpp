@@ -134,24 +134,6 @@ class SubmissionEvents {
     std::string error_;
 };
 
-// What a name may not hold: controls (C0, DEL, C1), and the characters that
-// show nothing or reorder the text around them, with which one name can pass
-// for another.
-bool unshown(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xAD || cp == 0x34F || cp == 0x61C ||
-           cp == 0x115F || cp == 0x1160 || cp == 0x180E || (cp >= 0x2000 && cp <= 0x200F) ||
-           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x3164 ||
-           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0 ||
-           (cp >= 0xFFF0 && cp <= 0xFFFD) || (cp >= 0xFDD0 && cp <= 0xFDEF) ||
-           (cp >= 0xE000 && cp <= 0xF8FF) || (cp >= 0xE0000 && cp <= 0xE0FFF) || cp >= 0xF0000 ||
-           (cp & 0xFFFE) == 0xFFFE;
-}
-
-// The spaces trimmed from both ends of a name.
-bool trimmedSpace(char32_t cp) {
-    return cp == 0x20 || cp == 0xA0 || cp == 0x3000;
-}
-
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z')
         return c - 'A';
@@ -201,39 +183,7 @@ bool readSubmission(std::string_view body, Submission& out, std::string& error) 
 }
 
 std::optional<std::string> boardName(std::string_view name, std::string& error) {
-    std::size_t first = 0;
-    std::size_t end = 0;
-    std::size_t characters = 0;
-    bool begun = false;
-    for (std::size_t i = 0; i < name.size();) {
-        const auto [cp, length] = online::codePointAt(name, i);
-        if (length == 0) {
-            error = "the name is not UTF-8";
-            return std::nullopt;
-        }
-        if (unshown(cp)) {
-            error = "the name holds a control or invisible character";
-            return std::nullopt;
-        }
-        if (!trimmedSpace(cp)) {
-            if (!begun)
-                first = i, begun = true;
-            end = i + length;
-        }
-        i += length;
-    }
-    if (!begun) {
-        error = "the name is empty";
-        return std::nullopt;
-    }
-    const std::string_view trimmed = name.substr(first, end - first);
-    for (std::size_t i = 0; i < trimmed.size(); i += online::codePointAt(trimmed, i).second)
-        ++characters;
-    if (characters > kMaxNameLength) {
-        error = "the name is longer than " + std::to_string(kMaxNameLength) + " characters";
-        return std::nullopt;
-    }
-    return std::string(trimmed);
+    return online::boardPlayerName(name, &error);
 }
 
 std::string foldedName(std::string_view name) {

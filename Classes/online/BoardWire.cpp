@@ -156,6 +156,24 @@ std::string statusText(long status) {
     return "the board answered HTTP " + std::to_string(status);
 }
 
+// What a name may not hold: controls (C0, DEL, C1), and the characters that
+// show nothing or reorder the text around them, with which one name can pass
+// for another.
+bool unshown(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xAD || cp == 0x34F || cp == 0x61C ||
+           cp == 0x115F || cp == 0x1160 || cp == 0x180E || (cp >= 0x2000 && cp <= 0x200F) ||
+           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x3164 ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0 ||
+           (cp >= 0xFFF0 && cp <= 0xFFFD) || (cp >= 0xFDD0 && cp <= 0xFDEF) ||
+           (cp >= 0xE000 && cp <= 0xF8FF) || (cp >= 0xE0000 && cp <= 0xE0FFF) || cp >= 0xF0000 ||
+           (cp & 0xFFFE) == 0xFFFE;
+}
+
+// The spaces trimmed from both ends of a name.
+bool trimmedSpace(char32_t cp) {
+    return cp == 0x20 || cp == 0xA0 || cp == 0x3000;
+}
+
 }  // namespace
 
 std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t i) {
@@ -229,14 +247,36 @@ std::optional<std::string> recordingPath(std::string_view id) {
     return "/api/v1/runs/" + std::string(id) + "/recording";
 }
 
-std::optional<std::string> boardPlayerName(std::string_view name) {
-    const std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string_view::npos)
+std::optional<std::string> boardPlayerName(std::string_view name, std::string* error) {
+    const auto fail = [error](const std::string& why) {
+        if (error)
+            *error = why;
         return std::nullopt;
-    const std::string_view trimmed = name.substr(first, name.find_last_not_of(' ') - first + 1);
-    const auto length = shownLength(trimmed);
-    if (!length || *length > kMaxNameLength)
-        return std::nullopt;
+    };
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::size_t characters = 0;
+    bool begun = false;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto [cp, length] = codePointAt(name, i);
+        if (length == 0)
+            return fail("the name is not UTF-8");
+        if (unshown(cp))
+            return fail("the name holds a control or invisible character");
+        if (!trimmedSpace(cp)) {
+            if (!begun)
+                first = i, begun = true;
+            end = i + length;
+        }
+        i += length;
+    }
+    if (!begun)
+        return fail("the name is empty");
+    const std::string_view trimmed = name.substr(first, end - first);
+    for (std::size_t i = 0; i < trimmed.size(); i += codePointAt(trimmed, i).second)
+        ++characters;
+    if (characters > kMaxNameLength)
+        return fail("the name is longer than " + std::to_string(kMaxNameLength) + " characters");
     return std::string(trimmed);
 }
 

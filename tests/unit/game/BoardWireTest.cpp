@@ -68,8 +68,8 @@ TEST(BoardWireTest, ABoardAnswerIsReadOrRefusedWithOneLine) {
          entry(R"({"rank": 1, "name": "a", "distance": 1.5, "spins": 0, "total": 1, "id": 3})"),
          false, 0, "\"distance\""},
         {"name a number", 200,
-         entry(R"({"rank": 1, "name": 5, "distance": 1, "spins": 0, "total": 1, "id": 3})"),
-         false, 0, "\"name\""},
+         entry(R"({"rank": 1, "name": 5, "distance": 1, "spins": 0, "total": 1, "id": 3})"), false,
+         0, "\"name\""},
         {"name with a control", 200,
          entry(R"({"rank": 1, "name": "a\u001b[2J", "distance": 1, "spins": 0, "total": 1,)"
                R"( "id": 3})"),
@@ -108,18 +108,18 @@ TEST(BoardWireTest, ABoardAnswerIsReadOrRefusedWithOneLine) {
         {"error not a text", 500, R"({"error": 5})", false, 0, "the board answered HTTP 500"},
         {"error page", 502, "<html>bad gateway</html>", false, 0, "the board answered HTTP 502"},
         {"a 200 of another kind", 204, "", false, 0, "the board answered HTTP 204"},
-};
-for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const BoardAnswer a = readBoardAnswer(c.status, c.body, "ana");
-    EXPECT_EQ(a.ok, c.ok) << a.error;
-    EXPECT_EQ(a.entries.size(), c.entries);
-    if (!c.ok) {
-        EXPECT_FALSE(a.error.empty());
-        EXPECT_EQ(a.error.find('\n'), std::string::npos) << a.error;
-        EXPECT_NE(a.error.find(c.said), std::string::npos) << a.error;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoardAnswer a = readBoardAnswer(c.status, c.body, "ana");
+        EXPECT_EQ(a.ok, c.ok) << a.error;
+        EXPECT_EQ(a.entries.size(), c.entries);
+        if (!c.ok) {
+            EXPECT_FALSE(a.error.empty());
+            EXPECT_EQ(a.error.find('\n'), std::string::npos) << a.error;
+            EXPECT_NE(a.error.find(c.said), std::string::npos) << a.error;
+        }
     }
-}
 }
 
 TEST(BoardWireTest, EntriesCarryEveryFigureAndThePlayerIsMarkedByName) {
@@ -236,6 +236,16 @@ TEST(BoardWireTest, NamesAndIdsAreCheckedAsTheBoardChecksThem) {
         {"    ", nullptr},
         {"a\tb", nullptr},
         {"bell\x07", nullptr},
+        // As the board reads names: no-break spaces trimmed, invisible characters refused.
+        {"\xc2\xa0"
+         "Ana\xe3\x80\x80",
+         "Ana"},
+        {"A\xe2\x80\x8b"
+         "na",
+         nullptr},
+        {"\xe2\x80\xae"
+         "anA",
+         nullptr},
         {"\xff", nullptr},
         {"\xc3", nullptr},
     };
@@ -246,6 +256,9 @@ TEST(BoardWireTest, NamesAndIdsAreCheckedAsTheBoardChecksThem) {
             EXPECT_EQ(*kept, c.kept);
         }
     }
+    std::string why;
+    EXPECT_FALSE(boardPlayerName("seventeen chars!!", &why));
+    EXPECT_EQ(why, "the name is longer than 16 characters");
     EXPECT_EQ(recordingPath("17"), "/api/v1/runs/17/recording");
     for (const char* id : {"", "1/../2", "-1", "1e5", "12345678901234567890"})
         EXPECT_FALSE(recordingPath(id)) << id;
