@@ -394,6 +394,23 @@ void flushQueue() {
     sendNext(true);
 }
 
+bool setBoardName(std::string_view name, std::string* error) {
+    const auto kept = boardPlayerName(name, error);
+    if (!kept)
+        return false;
+    Settings::getInstance().setStringForKey(keys::kBoardName, *kept);
+    Settings::getInstance().flush();
+    flushQueue();
+    return true;
+}
+
+void setBoardOnline(bool online) {
+    Settings::getInstance().setIntegerForKey(keys::kBoardOnline, online ? 1 : 0);
+    Settings::getInstance().flush();
+    if (online)
+        flushQueue();
+}
+
 QueueState queueState() {
     const Client& c = client();
     QueueState state;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace online {
@@ -49,6 +50,20 @@ void cancel(Ticket ticket);
 void submitRun(const std::vector<std::uint8_t>& recording);
 /// Sends what is queued (start-up, and when the board is turned on).
 void flushQueue();
+
+/// Names of at most this many characters (code points) are the board's.
+inline constexpr std::size_t kMaxNameLength = 16;
+/// The player's name trimmed of spaces (also no-break and ideographic ones),
+/// or nothing, with the reason in *error, when it is empty, longer than
+/// kMaxNameLength, not UTF-8, or holds a control or invisible character. The
+/// board takes the names this takes.
+std::optional<std::string> boardPlayerName(std::string_view name, std::string* error = nullptr);
+/// Stores the player's name ("boardName", trimmed) and sends what waited for
+/// it; false, with the reason in *error and nothing stored, for a name the
+/// board would refuse.
+bool setBoardName(std::string_view name, std::string* error = nullptr);
+/// Turns the board on or off ("boardOnline"); turned on, what is queued goes.
+void setBoardOnline(bool online);
 
 /// The runs waiting in the queue, and what became of the last one sent.
 struct QueueState {

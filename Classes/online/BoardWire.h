@@ -31,13 +31,6 @@ inline constexpr const char* kRunsPath = "/api/v1/runs";
 /// included). The board and the game read names by it alike.
 std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t i);
 
-/// Names of at most this many characters (code points) are the board's.
-inline constexpr std::size_t kMaxNameLength = 16;
-/// The player's name trimmed of spaces (also no-break and ideographic ones),
-/// or nothing, with the reason in *error, when it is empty, longer than
-/// kMaxNameLength, not UTF-8, or holds a control or invisible character. The
-/// board takes the names this takes.
-std::optional<std::string> boardPlayerName(std::string_view name, std::string* error = nullptr);
 /// Whether key is 32 lowercase hex digits.
 bool isBoardKey(std::string_view key);
 

@@ -115,15 +115,19 @@ TEST_F(BoardClientTest, ARunWaitsOnDiskUntilTheBoardIsOnAndNamedThenGoesAndIsRem
     EXPECT_EQ(queued(), 1u);
     EXPECT_FALSE(queueState().sending);
     // On, but nobody named yet: still kept.
-    settings().setIntegerForKey(keys::kBoardOnline, 1);
-    flushQueue();
+    setBoardOnline(true);
     framesFor(2);
     EXPECT_EQ(queued(), 1u);
     EXPECT_FALSE(queueState().sending);
     EXPECT_TRUE(settings().getStringForKey(keys::kBoardKey).empty());
+    // A name the board would refuse is not taken.
+    std::string why;
+    EXPECT_FALSE(setBoardName("A\xe2\x80\x8bna", &why));
+    EXPECT_EQ(why, "the name holds a control or invisible character");
+    EXPECT_FALSE(queueState().sending);
 
-    settings().setStringForKey(keys::kBoardName, "  Ana ");
-    flushQueue();
+    ASSERT_TRUE(setBoardName("  Ana "));
+    EXPECT_EQ(settings().getStringForKey(keys::kBoardName), "Ana");
     EXPECT_TRUE(queueState().sending);
     ASSERT_TRUE(framesUntil(settled));
     EXPECT_EQ(queued(), 0u);
