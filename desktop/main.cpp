@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
         RunSeeds::seed(static_cast<std::uint32_t>(options.seed));
     app.setSkipIntro(options.skipIntro);
     app.setPromotionUrl(options.promotionUrl);
+    app.setBoardUrl(options.boardUrl);
     DesktopKeys keys(options.level.empty() ? "" : HelloWorld::SVGFileName(),
                      [] { return HelloWorld::scene(); });
     keys.install();

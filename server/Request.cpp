@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "online/BoardWire.h"
+
 namespace board {
 
 namespace {
@@ -132,57 +134,6 @@ class SubmissionEvents {
     std::string error_;
 };
 
-// The code point at text[i] and its length in bytes; length 0 when the bytes
-// there are not well-formed UTF-8 (overlong forms and surrogates included).
-std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if (lead < 0x80)
-        return {lead, 1};
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, least = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (i + length > text.size())
-        return {0, 0};
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80)
-            return {0, 0};
-        cp = (cp << 6) | (byte(k) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return {0, 0};
-    return {cp, length};
-}
-
-// What a name may not hold: controls (C0, DEL, C1), and the characters that
-// show nothing or reorder the text around them, with which one name can pass
-// for another.
-bool unshown(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xAD || cp == 0x34F || cp == 0x61C ||
-           cp == 0x115F || cp == 0x1160 || cp == 0x180E || (cp >= 0x2000 && cp <= 0x200F) ||
-           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x3164 ||
-           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0 ||
-           (cp >= 0xFFF0 && cp <= 0xFFFD) || (cp >= 0xFDD0 && cp <= 0xFDEF) ||
-           (cp >= 0xE000 && cp <= 0xF8FF) || (cp >= 0xE0000 && cp <= 0xE0FFF) || cp >= 0xF0000 ||
-           (cp & 0xFFFE) == 0xFFFE;
-}
-
-// The spaces trimmed from both ends of a name.
-bool trimmedSpace(char32_t cp) {
-    return cp == 0x20 || cp == 0xA0 || cp == 0x3000;
-}
-
-constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z')
         return c - 'A';
@@ -232,39 +183,7 @@ bool readSubmission(std::string_view body, Submission& out, std::string& error) 
 }
 
 std::optional<std::string> boardName(std::string_view name, std::string& error) {
-    std::size_t first = 0;
-    std::size_t end = 0;
-    std::size_t characters = 0;
-    bool begun = false;
-    for (std::size_t i = 0; i < name.size();) {
-        const auto [cp, length] = codePointAt(name, i);
-        if (length == 0) {
-            error = "the name is not UTF-8";
-            return std::nullopt;
-        }
-        if (unshown(cp)) {
-            error = "the name holds a control or invisible character";
-            return std::nullopt;
-        }
-        if (!trimmedSpace(cp)) {
-            if (!begun)
-                first = i, begun = true;
-            end = i + length;
-        }
-        i += length;
-    }
-    if (!begun) {
-        error = "the name is empty";
-        return std::nullopt;
-    }
-    const std::string_view trimmed = name.substr(first, end - first);
-    for (std::size_t i = 0; i < trimmed.size(); i += codePointAt(trimmed, i).second)
-        ++characters;
-    if (characters > kMaxNameLength) {
-        error = "the name is longer than " + std::to_string(kMaxNameLength) + " characters";
-        return std::nullopt;
-    }
-    return std::string(trimmed);
+    return online::boardPlayerName(name, &error);
 }
 
 std::string foldedName(std::string_view name) {
@@ -320,17 +239,7 @@ std::optional<std::string> decodeBase64(std::string_view text, std::size_t maxBy
 }
 
 std::string encodeBase64(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t group = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k)
-            out.push_back(k <= n ? kBase64Digits[(group >> (18 - 6 * k)) & 0x3F] : '=');
-    }
-    return out;
+    return online::encodeBase64(bytes);
 }
 
 }  // namespace board

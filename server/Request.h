@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "online/BoardWire.h"
+
 namespace board {
 
 /// What a submission carries that the board uses; any other field, figures
@@ -22,8 +24,8 @@ struct Submission {
     std::string recording;
 };
 
-/// Characters (code points) in a name.
-inline constexpr std::size_t kMaxNameLength = 16;
+/// Characters (code points) in a name: the game's own bound.
+inline constexpr std::size_t kMaxNameLength = online::kMaxNameLength;
 /// Hex digits in a key: 128 random bits.
 inline constexpr std::size_t kKeyDigits = 32;
 /// Objects and arrays inside each other: the body is one flat object, so a

@@ -24,6 +24,7 @@
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
+#include "online/BoardClient.h"
 #include "scene/HelloWorld.h"
 #include "scene/ParallaxBackground.h"
 #include "scene/WorldSpecs.h"
@@ -59,6 +60,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The interstitial ads start and the promotion download runs here, before
     // the first scene.
     startAdsAndPromotion(settings);
+    if (boardUrl_)
+        online::overrideBoardUrl(boardUrl_);
+    // Runs the board could not be reached for go out now; a watched run
+    // sends nothing.
+    if (!watching_)
+        online::flushQueue();
     Director::getInstance()->runWithScene(firstScene());
     return true;
 }

@@ -47,6 +47,8 @@ class GameApplication : public engine::Application {
     static void prefetchSharedAssets(bool withRunBackgrounds);
     /// The promotion endpoint for this run instead of the setting ("" for none).
     void setPromotionUrl(std::optional<std::string> url) { promotionUrl_ = std::move(url); }
+    /// The world board's address for this run instead of the setting.
+    void setBoardUrl(std::optional<std::string> url) { boardUrl_ = std::move(url); }
 
     /// Address of the promotion configuration, set during start-up.
     std::string promotionConfigUrl;
@@ -86,4 +88,5 @@ class GameApplication : public engine::Application {
     bool watching_ = false;
     bool skipIntro_ = false;
     std::optional<std::string> promotionUrl_;
+    std::optional<std::string> boardUrl_;
 };

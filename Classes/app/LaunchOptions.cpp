@@ -11,6 +11,8 @@
 #include <string>
 #include <type_traits>
 
+#include "online/BoardWire.h"
+#include "replay/RunRecording.h"
 #include "scene/WorldSpecs.h"
 #include "vehicles/VehicleSpecs.h"
 
@@ -151,6 +153,14 @@ const Flag kFlags[] = {
              o.promotionUrl = v;
              return true;
          }},
+    // Checked with its reason after the scan (boardUrlProblem).
+    {.name = "board-url",
+     .takesValue = true,
+     .apply =
+         [](LaunchOptions& o, const std::string& v) {
+             o.boardUrl = v;
+             return true;
+         }},
 };
 
 // getopt_long reports a long option by its row: above every character.
@@ -237,6 +247,14 @@ std::string missingCompanion(const LaunchOptions& o) {
     return {};
 }
 
+// Why --board-url's value is no board's address, "" when it is one.
+std::string boardUrlProblem(const LaunchOptions& o) {
+    std::string why;
+    if (!o.boardUrl || online::boardBase(*o.boardUrl, why))
+        return {};
+    return "bad value for --board-url: " + escapedControlCharacters(*o.boardUrl) + " (" + why + ")";
+}
+
 // "1 City, 2 Desert, …": the worlds --world takes.
 std::string worldList() {
     std::string list;
@@ -320,7 +338,9 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
                 " (every value follows its option)";
         return false;
     }
-    error = missingCompanion(o);
+    error = boardUrlProblem(o);
+    if (error.empty())
+        error = missingCompanion(o);
     return error.empty();
 }
 
@@ -388,6 +408,9 @@ const char* launchUsage() {
                           with --play)
   --dump-level FILE.svg   print the bodies and fixtures a level file yields, as JSON, and exit
   --promotion-url HOST/PATH  the promotion configuration's address for this run ("" for none)
+  --board-url URL         the world board's address for this run, http:// or https://
+                          (over the Options screen's; the board is used only when
+                          switched on there)
   --no-vsync              pace frames with the game's own timer, not the display
   --uncapped              no vsync and no pacing: frames as fast as they go (benchmarks)
   --record-draws FILE     write every frame's drawing calls to FILE (tools/bench --window)

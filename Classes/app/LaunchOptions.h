@@ -38,6 +38,7 @@ struct LaunchOptions {
     std::string dumpLevel;  // an SVG level whose bodies are printed as JSON instead of playing
     std::string level;      // an SVG level played instead of the game's own; F5 reads it again
     std::optional<std::string> promotionUrl;  // the promotion endpoint for this run; "" for none
+    std::optional<std::string> boardUrl;      // the world board's address for this run
     bool vsync = true;        // --no-vsync: the game's own pacing, not the display's
     bool paced = true;        // --uncapped: no vsync and no pacing, frames as fast as they go
     std::string recordDraws;  // every frame's drawing calls written here (tools/bench --window)

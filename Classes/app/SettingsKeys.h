@@ -34,6 +34,17 @@ inline constexpr const char* kVsync = "vsync";
 /// 1 shows the frame rate in a corner.
 inline constexpr const char* kShowFps = "showFps";
 
+/// 1: runs go to the world board and its screens fetch it (0 when not stored).
+inline constexpr const char* kBoardOnline = "boardOnline";
+/// The world board's address, http:// or https:// ("" when not stored: no
+/// board); --board-url stands in for it for one launch.
+inline constexpr const char* kBoardUrl = "boardUrl";
+/// The player's name on the board, 1 to 16 characters ("" until asked).
+inline constexpr const char* kBoardName = "boardName";
+/// The player's key on the board, 32 lowercase hex digits made the first
+/// time a run is sent: a secret, never logged or shown.
+inline constexpr const char* kBoardKey = "boardKey";
+
 /// The desktop window's place, size and fullscreen.
 inline constexpr const char* kWindowX = "windowX";
 inline constexpr const char* kWindowY = "windowY";
@@ -60,6 +71,10 @@ inline constexpr const char* kOptionKeys[] = {
     kWindowPlaced,      // whether a place is stored
     kWindowFullscreen,  // fullscreen or a window
     kCameraFollow,      // the city's view following the vehicle up
+    kBoardOnline,       // the world board switch
+    kBoardUrl,          // its address
+    kBoardName,         // the player's name there
+    kBoardKey,          // and key
 };
 
 inline bool isOption(std::string_view key) {

@@ -2,6 +2,8 @@
 // the run's figures, which read both.
 
 #include "hud/HUD.h"
+#include "level/LevelFile.h"
+#include "online/BoardClient.h"
 #include "replay/BestRuns.h"
 #include "replay/GhostRun.h"
 #include "replay/RunTape.h"
@@ -27,8 +29,14 @@ void HelloWorld::showGhost(bool shown) {
 }
 
 void HelloWorld::offerBestRun() {
-    if (tape)
-        BestRuns::offer(tape->finish(figuresOf(*this)));
+    if (!tape)
+        return;
+    const RunRecording& recording = tape->finish(figuresOf(*this));
+    // The board drives runs on the game's own level only.
+    if (BestRuns::offer(recording) && levelFileName() == kOwnLevelFile) {
+        const std::string bytes = encodeRecording(recording);
+        online::submitRun(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
 }
 
 RunFigures figuresOf(const HelloWorld& game) {

@@ -175,7 +175,8 @@ void ignoreFileSizeSignal() {
     });
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         FileAccess access) {
     const Failure fail{error, path};
     if (path.empty())
         return fail("name", "no file name", EINVAL);
@@ -203,7 +204,8 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     // Renamed or removed before it is closed, while it is still locked. Once
     // synced the bytes are safe: what close says after that is not a failure.
     const char* step = nullptr;
-    if (replacing && fchmod(fd, old.st_mode & 07777) != 0)
+    if (access == FileAccess::OwnerOnly ? fchmod(fd, S_IRUSR | S_IWUSR) != 0
+                                        : replacing && fchmod(fd, old.st_mode & 07777) != 0)
         step = "mode";
     else if (!writeAll(fd, bytes))
         step = "write";

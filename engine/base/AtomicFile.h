@@ -12,6 +12,11 @@
 
 namespace engine {
 
+/// Who may read a file written whole: as the file it replaces (a new one as
+/// the umask leaves it), or its owner only (0600, whatever it was), for a file
+/// that holds a secret.
+enum class FileAccess { AsBefore, OwnerOnly };
+
 /// Replaces the file at path with bytes.
 ///
 /// When path is a symbolic link (or a chain of them) the file it ends at is
@@ -19,7 +24,8 @@ namespace engine {
 /// left as it is. The bytes go to a new temporary file with a unique name in
 /// the target's folder, created with O_CREAT|O_EXCL|O_NOFOLLOW (so it is never
 /// an existing file or link) and named "<target>.tmp-" and ten letters or
-/// digits, which keeps the mode of the file it replaces, is locked (flock)
+/// digits, which keeps the mode of the file it replaces (or gets 0600 with
+/// FileAccess::OwnerOnly), is locked (flock)
 /// while it is written, is synced and renamed over the target; the folder is
 /// synced after the rename.
 /// On any failure the temporary file is removed and the target is untouched. A
@@ -30,7 +36,7 @@ namespace engine {
 /// and its cause in errno (ENOSPC, EROFS, EFBIG, ...). The target's folder
 /// must exist.
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, FileAccess access = FileAccess::AsBefore);
 
 /// Removes from folder the temporary files of writeFileAtomically that a
 /// program stopped in the middle of a save (killed, or the power gone) left:

@@ -377,7 +377,8 @@ bool plistToXml(const Value& value, std::string& out) {
     return true;
 }
 
-bool writePlistFile(const Value& value, const std::string& fullPath, std::string* error) {
+bool writePlistFile(const Value& value, const std::string& fullPath, std::string* error,
+                    FileAccess access) {
     std::string xml;
     if (!plistToXml(value, xml)) {
         const std::string why =
@@ -388,7 +389,7 @@ bool writePlistFile(const Value& value, const std::string& fullPath, std::string
             log("%s", why.c_str());
         return false;
     }
-    return writeFileAtomically(fullPath, xml, error);
+    return writeFileAtomically(fullPath, xml, error, access);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/resources/Value.h"
 
 namespace engine {
@@ -40,9 +41,10 @@ bool isPlistText(std::string_view text);
 /// writes, parsePlist reads back equal.
 bool plistToXml(const Value& value, std::string& out);
 
-/// Stores value at fullPath with writeFileAtomically (AtomicFile.h). False when
-/// the value cannot be stored (see plistToXml) or the write fails, with the
-/// reason in *error, or logged when error is null.
-bool writePlistFile(const Value& value, const std::string& fullPath, std::string* error = nullptr);
+/// Stores value at fullPath with writeFileAtomically (AtomicFile.h), under
+/// access. False when the value cannot be stored (see plistToXml) or the write
+/// fails, with the reason in *error, or logged when error is null.
+bool writePlistFile(const Value& value, const std::string& fullPath, std::string* error = nullptr,
+                    FileAccess access = FileAccess::AsBefore);
 
 }  // namespace engine

@@ -103,8 +103,10 @@ void SaveReport::reset() {
     allSaved_ = true;
 }
 
-bool saveProgressFile(const std::string& path, std::string_view bytes, std::string* error) {
-    return changeProgressFile(path, error, [&] { return writeFileAtomically(path, bytes, error); });
+bool saveProgressFile(const std::string& path, std::string_view bytes, std::string* error,
+                      FileAccess access) {
+    return changeProgressFile(path, error,
+                              [&] { return writeFileAtomically(path, bytes, error, access); });
 }
 
 bool keepProgressFileAside(const std::string& path, std::string& aside, std::string* error) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/AtomicFile.h"
+
 namespace engine {
 
 enum class SaveFailure {
@@ -59,11 +61,11 @@ class SaveReport {
     bool allSaved_ = true;
 };
 
-/// Replaces the progress file at path with bytes (writeFileAtomically) unless
-/// another game holds its folder. False on failure, reported to SaveReport,
-/// with the reason in *error, or logged when error is null.
-bool saveProgressFile(const std::string& path, std::string_view bytes,
-                      std::string* error = nullptr);
+/// Replaces the progress file at path with bytes (writeFileAtomically, under
+/// access) unless another game holds its folder. False on failure, reported to
+/// SaveReport, with the reason in *error, or logged when error is null.
+bool saveProgressFile(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                      FileAccess access = FileAccess::AsBefore);
 /// moveFileAside (AtomicFile.h) for a progress file that cannot be read, under
 /// the same rules: false, reported, when it cannot be moved.
 bool keepProgressFileAside(const std::string& path, std::string& aside, std::string* error);

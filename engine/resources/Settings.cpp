@@ -61,13 +61,19 @@ Read readStoreFile(const std::string& path, Value& root, std::string& aside, std
     return Read::Blocked;
 }
 
-// The 32-bit integer entries of a store file; the others are skipped with one
-// log line.
-std::map<std::string, int> integerEntries(const Value& root, const std::string& path) {
-    std::map<std::string, int> entries;
+using Entry = std::variant<int, std::string>;
+
+// The 32-bit integer and text entries of a store file; the others are skipped
+// with one log line.
+std::map<std::string, Entry> storedEntries(const Value& root, const std::string& path) {
+    std::map<std::string, Entry> entries;
     std::size_t skipped = 0;
     const std::string* firstSkipped = nullptr;
     for (const auto& [key, value] : root.asDict()) {
+        if (value.isString()) {
+            entries.emplace_hint(entries.end(), key, value.asString());
+            continue;
+        }
         const std::int64_t v = value.asInt64();
         if (!value.isInteger() || v < std::numeric_limits<int>::min() ||
             v > std::numeric_limits<int>::max()) {
@@ -79,10 +85,15 @@ std::map<std::string, int> integerEntries(const Value& root, const std::string& 
         entries.emplace_hint(entries.end(), key, static_cast<int>(v));
     }
     if (skipped > 0) {
-        log("Settings: '%s': skipped %zu entries that are not 32-bit integers (first: '%s')",
+        log("Settings: '%s': skipped %zu entries that are neither 32-bit integers nor texts "
+            "(first: '%s')",
             path.c_str(), skipped, firstSkipped->c_str());
     }
     return entries;
+}
+
+Value plistValue(const Entry& entry) {
+    return std::visit([](const auto& v) { return Value(v); }, entry);
 }
 
 }  // namespace
@@ -95,16 +106,39 @@ Settings& Settings::getInstance() {
 int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
     ensureLoaded();
     const auto it = values_.find(key);
-    return it != values_.end() ? it->second : defaultValue;
+    const int* value = it != values_.end() ? std::get_if<int>(&it->second) : nullptr;
+    return value ? *value : defaultValue;
 }
 
 void Settings::setIntegerForKey(const std::string& key, int value) {
+    store(key, value);
+}
+
+std::string Settings::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    ensureLoaded();
+    const auto it = values_.find(key);
+    const std::string* value =
+        it != values_.end() ? std::get_if<std::string>(&it->second) : nullptr;
+    return value ? *value : defaultValue;
+}
+
+void Settings::setStringForKey(const std::string& key, const std::string& value) {
+    if (!isPlistText(value)) {
+        log("Settings: refusing a text that cannot be stored under '%s'",
+            isPlistText(key) ? key.c_str() : "?");
+        return;
+    }
+    store(key, value);
+}
+
+bool Settings::store(const std::string& key, Entry value) {
     ensureLoaded();
     if (!isPlistText(key)) {
         log("Settings: refusing a key that cannot be stored ('%s')", key.c_str());
-        return;
+        return false;
     }
-    values_[key] = value;
+    values_[key] = std::move(value);
+    return true;
 }
 
 bool Settings::flush() {
@@ -117,16 +151,21 @@ bool Settings::flush() {
         return false;
     }
     ValueDict dict;
+    bool holdsOptions = false;
     for (const auto& [key, value] : values_) {
-        if (!optionsKept || !isOption(key))
-            dict.emplace_hint(dict.end(), key, value);
+        if (!optionsKept || !isOption(key)) {
+            dict.emplace_hint(dict.end(), key, plistValue(value));
+            holdsOptions = holdsOptions || !isOption_ || isOption(key);
+        }
     }
     std::string xml, error;
     if (!plistToXml(Value(std::move(dict)), xml)) {
         log("Settings: '%s' holds a key a plist cannot store; not written", path_.c_str());
         return false;
     }
-    if (!saveProgressFile(path_, xml, &error)) {
+    // Options kept here while their own file cannot be written are as private.
+    if (!saveProgressFile(path_, xml, &error,
+                          holdsOptions ? FileAccess::OwnerOnly : FileAccess::AsBefore)) {
         log("Settings: %s; the file keeps what it held", error.c_str());
         return false;
     }
@@ -139,7 +178,7 @@ bool Settings::writeOptions() {
             optionsPath_.c_str());
         return false;
     }
-    std::map<std::string, int> options;
+    Entries options;
     for (const auto& [key, value] : values_) {
         if (isOption(key))
             options.emplace_hint(options.end(), key, value);
@@ -149,9 +188,9 @@ bool Settings::writeOptions() {
         return true;
     ValueDict dict;
     for (const auto& [key, value] : options)
-        dict.emplace_hint(dict.end(), key, value);
+        dict.emplace_hint(dict.end(), key, plistValue(value));
     std::string error;
-    if (!writePlistFile(Value(std::move(dict)), optionsPath_, &error)) {
+    if (!writePlistFile(Value(std::move(dict)), optionsPath_, &error, FileAccess::OwnerOnly)) {
         log("Settings: %s; the file keeps what it held", error.c_str());
         return false;
     }
@@ -192,7 +231,7 @@ bool Settings::loadProgress() {
         case Read::Missing:
             return true;
         case Read::Done:
-            values_ = integerEntries(root, path_);
+            values_ = storedEntries(root, path_);
             return true;
         case Read::MovedAside:
             log("Settings: warning: '%s' could not be read; kept as '%s', starting empty",
@@ -221,7 +260,7 @@ void Settings::loadOptions() {
         case Read::Done:
             // An option found in the settings file was written there after the
             // move, by an older game: it is the newer one and stays.
-            for (const auto& [key, value] : integerEntries(root, optionsPath_)) {
+            for (const auto& [key, value] : storedEntries(root, optionsPath_)) {
                 if (!isOption(key))
                     continue;
                 optionsOnDisk_.emplace(key, value);

@@ -1,17 +1,20 @@
 #pragma once
 
 // The stored-settings store: the player's state (token balance, unlocked
-// vehicles) and options (window, sound switch) as integers under string keys.
-// Kept in memory and written by flush() as plist dicts of integers: options,
+// vehicles) and options (window, sound switch, the board's address) as
+// integers or texts under string keys. Kept in memory and written by flush()
+// as plist dicts: options,
 // once the game says which keys they are, in an options file of their own, and
 // everything else (progress) in the settings file. A file on disk is always
 // either the previous or the new complete one, and a file that cannot be read
 // is kept aside rather than replaced, so the player never silently loses what
-// was earned.
+// was earned. Both files are the player's alone: a file that holds options
+// (the board's key among them) is written readable by its owner only.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <variant>
 
 namespace engine {
 
@@ -30,6 +33,12 @@ class Settings {
     /// Stores value under key in memory (flush() writes it). A key that a plist
     /// cannot hold (see isPlistText) is refused with a log line.
     void setIntegerForKey(const std::string& key, int value);
+    /// The text stored under key, or defaultValue when there is none or the
+    /// key holds an integer.
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    /// Stores value under key in memory (flush() writes it). A key or a text
+    /// that a plist cannot hold (see isPlistText) is refused with a log line.
+    void setStringForKey(const std::string& key, const std::string& value);
 
     /// Writes the whole store atomically: the options file first, when an
     /// option changed (writeFileAtomically, AtomicFile.h), then the settings
@@ -60,7 +69,8 @@ class Settings {
     /// dict, is renamed to "<file>.bad-<n>" (moveFileAside) with a warning, and
     /// its entries start empty. A link is followed (flush() writes beside its
     /// target); a link to nothing is kept and that file is never written.
-    /// Entries that are not 32-bit integers are skipped with one log line.
+    /// Entries that are neither 32-bit integers nor texts are skipped with one
+    /// log line.
     /// Options found in the settings file (where an older game keeps them) win
     /// over the options file's and are moved to the options file at once. False
     /// when the settings file was not read cleanly.
@@ -84,8 +94,13 @@ class Settings {
     void blockWrites(const std::string& problem);
     bool isOption(const std::string& key) const { return isOption_ && isOption_(key); }
 
-    std::map<std::string, int> values_;
-    std::map<std::string, int> optionsOnDisk_;  // the options file's, as last read or written
+    using Entry = std::variant<int, std::string>;
+    using Entries = std::map<std::string, Entry>;
+
+    bool store(const std::string& key, Entry value);
+
+    Entries values_;
+    Entries optionsOnDisk_;  // the options file's, as last read or written
     std::string path_;
     std::string optionsPath_;
     std::function<bool(const std::string&)> isOption_;

@@ -67,7 +67,34 @@ struct Body {
     std::vector<char> bytes;
     std::size_t limit = 0;
     bool tooLarge = false;
+    std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// More header lines than any answer the game reads has: the rest are dropped.
+constexpr std::size_t kMaxHeaders = 64;
+
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* body = static_cast<Body*>(user);
+    const std::size_t n = size * count;
+    const std::string_view line(data, n);
+    // A status line starts the headers of each answer (a redirect's, then the next).
+    if (line.starts_with("HTTP/")) {
+        body->headers.clear();
+        return n;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos && body->headers.size() < kMaxHeaders)
+        body->headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    return n;
+}
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* body = static_cast<Body*>(user);
@@ -101,6 +128,7 @@ struct HttpClient::Result {
     long code = 0;
     std::vector<char> data;
     std::string error;
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 struct HttpClient::Worker {
@@ -166,6 +194,8 @@ struct HttpClient::Worker {
                          static_cast<curl_off_t>(job.maxResponseSize));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &body);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Velkaro/" VELKARO_VERSION);
         if (job.type == HttpRequest::Type::Post) {
@@ -214,6 +244,7 @@ struct HttpClient::Worker {
         const CURLcode code = transfer(easy);
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.code);
         curl_easy_cleanup(easy);
+        result.headers = std::move(body.headers);
         if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             result.error =
                 "response too large (over " + std::to_string(job.maxResponseSize) + " bytes)";
@@ -273,7 +304,7 @@ void HttpClient::send(HttpRequest* request) {
     std::string error;
     if (!normaliseUrl(request->getUrl(), job.url, error)) {
         log("HttpClient: \"%s\" refused: %s", request->getUrl().c_str(), error.c_str());
-        post(*job.replies, id, Result{false, 0, {}, std::move(error)});
+        post(*job.replies, id, Result{false, 0, {}, std::move(error), {}});
         return;
     }
     job.id = id;
@@ -300,8 +331,9 @@ void HttpClient::deliver(std::uint64_t id, Result result) {
         return;
     HttpRequest* request = it->second;
     inFlight_.erase(it);
-    auto* response = new HttpResponse(request, result.succeeded, result.code,
-                                      std::move(result.data), std::move(result.error));
+    auto* response =
+        new HttpResponse(request, result.succeeded, result.code, std::move(result.data),
+                         std::move(result.error), std::move(result.headers));
     request->deliver(this, response);
     response->release();
     request->release();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -20,17 +22,24 @@ class HttpResponse : public Ref {
     const std::vector<char>& getResponseData() const { return data_; }
     /// Why the response failed; "" when it succeeded.
     const char* getErrorBuffer() const { return error_.c_str(); }
+    /// The value of the answer's header name (any case), without the spaces
+    /// around it; "" when the answer has none. Of the last answer when
+    /// redirects were followed.
+    std::string getHeader(std::string_view name) const;
 
   private:
     friend class HttpClient;
 
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
     HttpResponse(HttpRequest* request, bool succeeded, long code, std::vector<char> data,
-                 std::string error)
+                 std::string error, Headers headers)
         : request_(request),
           succeeded_(succeeded),
           code_(code),
           data_(std::move(data)),
-          error_(std::move(error)) {}
+          error_(std::move(error)),
+          headers_(std::move(headers)) {}
     ~HttpResponse() override = default;
 
     RefPtr<HttpRequest> request_;
@@ -38,6 +47,7 @@ class HttpResponse : public Ref {
     long code_;
     std::vector<char> data_;
     std::string error_;
+    Headers headers_;
 };
 
 }  // namespace engine

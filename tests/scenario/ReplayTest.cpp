@@ -89,9 +89,20 @@ TEST_P(EveryVehicle, ItsBestRunReadBackPlaysTheSameRun) {
 
     const int tokens = engine::Settings::getInstance().getIntegerForKey("Score", 0);
     const std::string bytes = scratch.read("replays/best-" + std::to_string(vehicle) + ".vrun");
+    // The new best waits for the world board (off here) in its queue.
+    const auto queued = [this] {
+        std::vector<std::string> contents;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(scratch.file("board-queue"), ec), end;
+             !ec && it != end; it.increment(ec))
+            contents.push_back(scratch.read("board-queue/" + it->path().filename().string()));
+        return contents;
+    };
+    EXPECT_EQ(queued(), std::vector<std::string>{bytes});
     EXPECT_EQ(watch(best), figures);
     EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("Score", 0), tokens);
     EXPECT_EQ(scratch.read("replays/best-" + std::to_string(vehicle) + ".vrun"), bytes);
+    EXPECT_EQ(queued(), std::vector<std::string>{bytes}) << "a watched run is never sent";
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::Range(1, vehicleCount() + 1));

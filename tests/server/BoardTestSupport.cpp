@@ -188,7 +188,7 @@ LiveBoard::LiveBoard(const Setup& setup) {
     pool.queueCapacity = setup.queue;
     pool_ = std::make_unique<VerifierPool>(pool);
     server_ = std::make_unique<BoardServer>(*store_, *pool_, setup.limits);
-    if (!server_->bind("127.0.0.1", 0)) {
+    if (!server_->bind("127.0.0.1", setup.port)) {
         problem_ = "no port on 127.0.0.1";
         return;
     }

@@ -92,6 +92,8 @@ class LiveBoard {
         std::size_t workers = 2;
         std::size_t queue = 8;
         int maxMinutes = 20;
+        /// 0 for any free port.
+        int port = 0;
     };
     static ServerLimits noLimits();
 

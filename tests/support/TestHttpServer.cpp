@@ -141,7 +141,7 @@ void TestHttpServer::serve(int fd) {
                            reason(huge ? 200 : reply_.status) + "\r\nConnection: close\r\n";
         if (!huge || reply_.announceLength)
             head += "Content-Length: " + std::to_string(length) + "\r\n";
-        head += "\r\n";
+        head += reply_.headers + "\r\n";
         bool ok = writeAll(fd, head.data(), head.size());
         if (huge) {
             const std::string chunk(64 * 1024, 'x');

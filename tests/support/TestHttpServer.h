@@ -27,15 +27,19 @@ class TestHttpServer {
         std::string body;
         std::size_t hugeBytes = 0;
         bool announceLength = true;  // send Content-Length (HugeBody)
+        std::string headers;         // more header lines, each ending in \r\n
     };
 
     static Reply respond(int status, std::string body) {
-        return {Mode::Respond, status, body, 0, true};
+        return {Mode::Respond, status, body, 0, true, {}};
     }
-    static Reply closeAtOnce() { return {Mode::CloseAtOnce, 0, {}, 0, true}; }
-    static Reply neverAnswer() { return {Mode::NeverAnswer, 0, {}, 0, true}; }
+    static Reply respondWith(int status, std::string headers, std::string body) {
+        return {Mode::Respond, status, body, 0, true, std::move(headers)};
+    }
+    static Reply closeAtOnce() { return {Mode::CloseAtOnce, 0, {}, 0, true, {}}; }
+    static Reply neverAnswer() { return {Mode::NeverAnswer, 0, {}, 0, true, {}}; }
     static Reply hugeBody(std::size_t bytes, bool announceLength) {
-        return {Mode::HugeBody, 200, {}, bytes, announceLength};
+        return {Mode::HugeBody, 200, {}, bytes, announceLength, {}};
     }
 
     explicit TestHttpServer(Reply reply);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -253,6 +254,29 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetched) {
     const Outcome bare = fetch(hostPort + "/a");
     EXPECT_TRUE(bare.succeeded) << bare.error;
     EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(HttpClientTest, HeadersOfTheAnswerAreReadInAnyCase) {
+    TestHttpServer server(TestHttpServer::respondWith(
+        503, "Retry-After:  7 \r\nX-Empty:\r\nx-board: two words\r\n", "busy"));
+    ASSERT_TRUE(server.listening());
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(server.url("/"));
+    std::map<std::string, std::string> seen;
+    bool delivered = false;
+    request->setResponseCallback([&](HttpClient*, HttpResponse* response) {
+        delivered = true;
+        for (const char* name :
+             {"retry-after", "RETRY-AFTER", "X-Board", "X-Empty", "Missing", "Connection", "Retry"})
+            seen[name] = response->getHeader(name);
+    });
+    client()->send(request);
+    ASSERT_TRUE(runFramesUntil([&] { return delivered; }));
+    const std::map<std::string, std::string> expected{
+        {"retry-after", "7"}, {"RETRY-AFTER", "7"}, {"X-Board", "two words"},
+        {"X-Empty", ""},      {"Missing", ""},      {"Connection", "close"},
+        {"Retry", ""}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(HttpClientTest, PostSendsItsBody) {

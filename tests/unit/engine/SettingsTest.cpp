@@ -88,7 +88,7 @@ TEST_F(SettingsTest, ReadsAStoredFile) {
     EXPECT_EQ(settings().getIntegerForKey("mute"), INT_MIN);
 }
 
-TEST_F(SettingsTest, EntriesThatAreNotIntegersAreSkippedWithOneLogLine) {
+TEST_F(SettingsTest, EntriesThatAreNeitherIntegersNorTextsAreSkippedWithOneLogLine) {
     std::filesystem::copy_file(kFixtures + "mixed.plist", file());
     LogCapture logs;
     restart();
@@ -97,9 +97,45 @@ TEST_F(SettingsTest, EntriesThatAreNotIntegersAreSkippedWithOneLogLine) {
     for (const char* key : {"name", "ratio", "huge", "nested", "number"}) {
         EXPECT_EQ(settings().getIntegerForKey(key, -1), -1) << key;
     }
+    // A text is kept as a text, never read as the number it spells.
+    EXPECT_EQ(settings().getStringForKey("name"), "12");
     ASSERT_EQ(logs.lines().size(), 1u);
-    EXPECT_TRUE(logs.contains("skipped 4 entries"));
+    EXPECT_TRUE(logs.contains("skipped 3 entries"));
     EXPECT_EQ(filesInDir(), 1u);  // a readable file is not moved aside
+}
+
+TEST_F(SettingsTest, TextsSurviveARestartAndAreNeverTakenForIntegers) {
+    settings().setStringForKey("boardUrl", "https://board.example/a?b=<&>");
+    settings().setStringForKey("boardName", "Zoë  ");
+    settings().setStringForKey("empty", "");
+    settings().setIntegerForKey("Score", 9);
+    ASSERT_TRUE(settings().flush());
+    restart();
+    EXPECT_EQ(settings().getStringForKey("boardUrl"), "https://board.example/a?b=<&>");
+    EXPECT_EQ(settings().getStringForKey("boardName"), "Zoë  ");
+    EXPECT_EQ(settings().getStringForKey("empty", "default"), "");
+    EXPECT_EQ(settings().getStringForKey("missing", "default"), "default");
+    // Each kind reads as the default of the other.
+    EXPECT_EQ(settings().getIntegerForKey("boardUrl", -1), -1);
+    EXPECT_EQ(settings().getStringForKey("Score", "none"), "none");
+    // A key changes kind with what is stored last.
+    settings().setIntegerForKey("boardUrl", 3);
+    EXPECT_EQ(settings().getIntegerForKey("boardUrl"), 3);
+    EXPECT_EQ(settings().getStringForKey("boardUrl", "none"), "none");
+}
+
+TEST_F(SettingsTest, TextsThatCannotBeStoredAreRefused) {
+    settings().setStringForKey("boardName", "kept");
+    LogCapture logs;
+    for (const char* text : {"bell\x07", "\xff\xfe", "nul\x1b[2J"}) {
+        settings().setStringForKey("boardName", text);
+        EXPECT_EQ(settings().getStringForKey("boardName"), "kept") << text;
+    }
+    settings().setStringForKey("bad\x01key", "text");
+    EXPECT_EQ(settings().getStringForKey("bad\x01key", "none"), "none");
+    EXPECT_EQ(logs.lines().size(), 4u);
+    // No log line repeats the refused text.
+    EXPECT_FALSE(logs.contains("bell"));
 }
 
 TEST_F(SettingsTest, KeysThatCannotBeStoredAreRefused) {
@@ -306,6 +342,38 @@ TEST_F(SettingsWithOptionsTest, OptionsAndProgressAreKeptInTheirOwnFiles) {
     EXPECT_TRUE(settings().flush());
     EXPECT_EQ(read(file()), (Entries{{"Score", 5}, {"mute", 1}}));
     EXPECT_FALSE(std::filesystem::exists(optionsFile()));
+}
+
+// The options hold the board's key: their file is the player's alone,
+// whatever mode an older game left it with. The progress file keeps its own
+// mode, unless it holds the options itself.
+TEST_F(SettingsWithOptionsTest, TheOptionsFileIsReadableByItsOwnerOnly) {
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const mode_t mask = umask(022);
+    settings().setIntegerForKey("mute", 1);
+    settings().setIntegerForKey("Score", 1);
+    ASSERT_TRUE(settings().flush());
+    EXPECT_EQ(mode(optionsFile()), 0600u);
+    EXPECT_EQ(mode(file()), 0644u);
+
+    ASSERT_EQ(chmod(optionsFile().c_str(), 0644), 0);
+    ASSERT_EQ(chmod(file().c_str(), 0640), 0);
+    settings().setIntegerForKey("windowWidth", 640);
+    settings().setIntegerForKey("Score", 2);
+    ASSERT_TRUE(settings().flush());
+    EXPECT_EQ(mode(optionsFile()), 0600u);
+    EXPECT_EQ(mode(file()), 0640u);
+
+    // Without option keys the settings file holds them all.
+    settings().setOptionKeys({});
+    restart();
+    settings().setIntegerForKey("mute", 0);
+    ASSERT_TRUE(settings().flush());
+    EXPECT_EQ(mode(file()), 0600u);
+    umask(mask);
 }
 
 // An older game kept the options in the settings file. The first load moves

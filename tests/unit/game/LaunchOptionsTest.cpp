@@ -69,6 +69,10 @@ TEST(LaunchOptionsTest, EveryOptionSetsItsFieldInEachOfItsForms) {
         {{"--record-draws", "d.rec"}, [](auto& o) { return o.recordDraws == "d.rec"; }},
         {{"--promotion-url", ""}, [](auto& o) { return o.promotionUrl == ""; }},
         {{"--promotion-url=h/p"}, [](auto& o) { return o.promotionUrl == "h/p"; }},
+        {{"--board-url", "http://127.0.0.1:8080"},
+         [](auto& o) { return o.boardUrl == "http://127.0.0.1:8080"; }},
+        {{"--board-url=HTTPS://board.example/velkaro/"},
+         [](auto& o) { return o.boardUrl == "HTTPS://board.example/velkaro/"; }},
         {{"--no-vsync"}, [](auto& o) { return !o.vsync && o.paced; }},
         {{"--uncapped"}, [](auto& o) { return !o.vsync && !o.paced; }},
         {{"--play", "1", "--autopilot", "--soak", "--headless", "--seconds", "9"},
@@ -152,6 +156,18 @@ TEST(LaunchOptionsTest, ABadLineIsRefusedWithOneLineSayingWhat) {
         {{"--upgrades", everyUpgradeAt(-1)}, "bad value for --upgrades: "},
         {{"--upgrades", "1"}, "bad value for --upgrades: 1"},
         {{"--replay", "a.vrun", "--upgrades", everyUpgradeAt(1)}, "a recording keeps its own"},
+        {{"--board-url"}, "--board-url needs a value"},
+        {{"--board-url", ""},
+         "bad value for --board-url:  (the board's address must start with "
+         "http:// or https://)"},
+        {{"--board-url", "ftp://board.example"}, "must start with http:// or https://"},
+        {{"--board-url", "board.example"}, "must start with http:// or https://"},
+        {{"--board-url", "file:///etc/passwd"}, "must start with http:// or https://"},
+        {{"--board-url", "http://"}, "the board's address has no host"},
+        {{"--board-url", "https:///api"}, "the board's address has no host"},
+        {{"--board-url", "http://a b"}, "a space or a control character"},
+        {{"--board-url", "http://a\nb"}, "a space or a control character"},
+        {{"--board-url", "http://board.example/?x=1"}, "without ? or #"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
