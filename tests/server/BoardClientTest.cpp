@@ -132,7 +132,7 @@ TEST_F(BoardClientTest, ARunWaitsOnDiskUntilTheBoardIsOnAndNamedThenGoesAndIsRem
     ASSERT_TRUE(framesUntil(settled));
     EXPECT_EQ(queued(), 0u);
     EXPECT_NE(queueState().lastAnswer.find("rank 1"), std::string::npos) << queueState().lastAnswer;
-    const auto entries = live.store().board(1, 1, 10);
+    const auto entries = live.store().board(1, 1, 10, board::BoardRuns::All);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "Ana");
 }
@@ -159,7 +159,7 @@ TEST_F(BoardClientTest, ThePlayersKeyIsMadeOnceAndKeptInAnOptionsFileOfTheOwners
     submitRun(run("run-2.vrun"));
     ASSERT_TRUE(framesUntil(settled));
     EXPECT_EQ(settings().getStringForKey(keys::kBoardKey), key);
-    EXPECT_EQ(live.store().board(2, 1, 10).size(), 1u);
+    EXPECT_EQ(live.store().board(2, 1, 10, board::BoardRuns::All).size(), 1u);
     for (const std::string& line : logs.lines())
         EXPECT_EQ(line.find(key), std::string::npos) << line;
 }
@@ -178,7 +178,7 @@ TEST_F(BoardClientTest, ARunTheBoardRefusesIsDroppedWithOneLogLine) {
     EXPECT_NE(queueState().lastAnswer.find("HTTP 422"), std::string::npos)
         << queueState().lastAnswer;
     EXPECT_TRUE(logs.contains("run refused and dropped"));
-    EXPECT_TRUE(live.store().board(1, 1, 10).empty());
+    EXPECT_TRUE(live.store().board(1, 1, 10, board::BoardRuns::All).empty());
 }
 
 TEST_F(BoardClientTest, ABusyBoardKeepsTheRunAndItIsSentAgainLaterAndLater) {
@@ -237,7 +237,7 @@ TEST_F(BoardClientTest, ABoardThatIsDownIsTriedAgainUntilItIsUp) {
     ASSERT_TRUE(live.up()) << live.problem();
     framesFor(5.5f);
     ASSERT_TRUE(framesUntil([] { return settled() && queueState().waiting == 0; }));
-    EXPECT_EQ(live.store().board(1, 1, 10).size(), 1u);
+    EXPECT_EQ(live.store().board(1, 1, 10, board::BoardRuns::All).size(), 1u);
 }
 
 TEST_F(BoardClientTest, WhatWasQueuedBeforeARestartIsSentAfterIt) {
@@ -255,8 +255,8 @@ TEST_F(BoardClientTest, WhatWasQueuedBeforeARestartIsSentAfterIt) {
     settings().setIntegerForKey(keys::kBoardOnline, 1);
     flushQueue();
     ASSERT_TRUE(framesUntil([] { return settled() && queueState().waiting == 0; }));
-    EXPECT_EQ(live.store().board(1, 1, 10).size(), 1u);
-    EXPECT_EQ(live.store().board(2, 1, 10).size(), 1u);
+    EXPECT_EQ(live.store().board(1, 1, 10, board::BoardRuns::All).size(), 1u);
+    EXPECT_EQ(live.store().board(2, 1, 10, board::BoardRuns::All).size(), 1u);
 }
 
 // Two games on one data folder: the one that holds it sends its queue; the
@@ -285,8 +285,8 @@ TEST_F(BoardClientTest, AGameThatDoesNotHoldTheDataFolderSendsNothing) {
               engine::DataFolderLock::State::Held);
     flushQueue();
     ASSERT_TRUE(framesUntil([] { return settled() && queueState().waiting == 0; }));
-    EXPECT_EQ(live.store().board(1, 1, 10).size(), 1u);
-    EXPECT_TRUE(live.store().board(2, 1, 10).empty());
+    EXPECT_EQ(live.store().board(1, 1, 10, board::BoardRuns::All).size(), 1u);
+    EXPECT_TRUE(live.store().board(2, 1, 10, board::BoardRuns::All).empty());
 }
 
 TEST_F(BoardClientTest, TheQueueKeepsTheNewestRunsOnly) {
