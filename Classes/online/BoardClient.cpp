@@ -66,6 +66,9 @@ struct Client {
     int backoff = kFirstRetrySeconds;
     int retryDelay = 0;
     std::string lastAnswer;
+    // The name the board said belongs to another player: nothing is sent
+    // under it, the runs wait for another name.
+    std::string nameTaken;
     unsigned sequence = 0;
     bool cleaned = false;
     engine::RefPtr<RetryTarget> retry{new RetryTarget()};
@@ -162,7 +165,7 @@ void scheduleRetry(int delay) {
         false);
 }
 
-void onRunAnswer(std::uint64_t generation, const std::string& name,
+void onRunAnswer(std::uint64_t generation, const std::string& name, const std::string& player,
                  const engine::HttpResponse& response) {
     Client& c = client();
     if (generation != c.generation)
@@ -184,6 +187,10 @@ void onRunAnswer(std::uint64_t generation, const std::string& name,
             engine::log("Board: run refused and dropped: %s", answer.text.c_str());
             removeQueued(name);
             sendNext(false);
+            return;
+        case RunAnswer::Verdict::NameTaken:
+            engine::log("Board: run kept until the name changes: %s", answer.text.c_str());
+            c.nameTaken = player;
             return;
         case RunAnswer::Verdict::TryLater: {
             const int delay =
@@ -224,7 +231,7 @@ void sendNext(bool now) {
         scheduler()->unschedule(c.retry.get(), kRetryKey);
     }
     const auto name = boardPlayerName(Settings::getInstance().getStringForKey(keys::kBoardName));
-    if (!name)
+    if (!name || *name == c.nameTaken)
         return;
     if (!c.cleaned) {
         c.cleaned = true;
@@ -248,10 +255,10 @@ void sendNext(bool now) {
     request->setRequestType(engine::HttpRequest::Type::Post);
     request->setRequestData(submissionBody(*name, playerKey(), recording));
     request->setTimeout(kSubmitTimeout);
-    request->setResponseCallback(
-        [generation = c.generation, file](engine::HttpClient*, engine::HttpResponse* response) {
-            onRunAnswer(generation, file, *response);
-        });
+    request->setResponseCallback([generation = c.generation, file, player = *name](
+                                     engine::HttpClient*, engine::HttpResponse* response) {
+        onRunAnswer(generation, file, player, *response);
+    });
     c.sending = file;
     engine::HttpClient::getInstance()->send(request);
 }
@@ -419,6 +426,8 @@ QueueState queueState() {
     state.retryPending = retryPending();
     state.retryDelay = c.retryDelay;
     state.lastAnswer = c.lastAnswer;
+    state.nameTaken = !c.nameTaken.empty() &&
+                      c.nameTaken == Settings::getInstance().getStringForKey(keys::kBoardName);
     return state;
 }
 
@@ -431,6 +440,7 @@ void resetBoardClient() {
     c.backoff = kFirstRetrySeconds;
     c.retryDelay = 0;
     c.lastAnswer.clear();
+    c.nameTaken.clear();
     c.cleaned = false;
     scheduler()->unschedule(c.retry.get(), kRetryKey);
 }

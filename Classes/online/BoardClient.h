@@ -75,6 +75,9 @@ struct QueueState {
     int retryDelay = 0;
     /// The board's or the network's one-line answer to the last run sent.
     std::string lastAnswer;
+    /// The board gave the player's name to another player: the runs wait
+    /// until the player picks another name.
+    bool nameTaken = false;
 };
 QueueState queueState();
 

@@ -383,8 +383,9 @@ RunAnswer readRunAnswer(long status, std::string_view body, std::string_view tra
     }
     answer.text = errorLine(status, body, transportError);
     const bool later = status == 0 || status >= 500 || status == 408 || status == 429;
-    answer.verdict =
-        later || status < 400 ? RunAnswer::Verdict::TryLater : RunAnswer::Verdict::Refused;
+    answer.verdict = later || status < 400 ? RunAnswer::Verdict::TryLater
+                     : status == 409       ? RunAnswer::Verdict::NameTaken
+                                           : RunAnswer::Verdict::Refused;
     return answer;
 }
 

@@ -47,9 +47,10 @@ BoardAnswer readBoardAnswer(long status, std::string_view body, std::string_view
 /// What the board said of a run it was sent.
 struct RunAnswer {
     enum class Verdict {
-        Stored,    // 200: on the board (or not better than the player's entry)
-        Refused,   // 4xx: it will never be taken; sending it again is pointless
-        TryLater,  // no answer, 5xx, 408 or 429: it stays queued
+        Stored,     // 200: on the board (or not better than the player's entry)
+        Refused,    // 4xx: it will never be taken; sending it again is pointless
+        NameTaken,  // 409: another player has the name; kept until the name changes
+        TryLater,   // no answer, 5xx, 408 or 429: it stays queued
     };
     Verdict verdict = Verdict::TryLater;
     /// One line: the board's figures and rank, or why not.

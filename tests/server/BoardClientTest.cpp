@@ -100,7 +100,7 @@ class BoardClientTest : public EngineTest {
     }
     static bool settled() {
         const QueueState s = queueState();
-        return !s.sending && (s.waiting == 0 || s.retryPending);
+        return !s.sending && (s.waiting == 0 || s.retryPending || s.nameTaken);
     }
 
     std::unique_ptr<engine::test::ScratchStorage> storage_;
@@ -179,6 +179,35 @@ TEST_F(BoardClientTest, ARunTheBoardRefusesIsDroppedWithOneLogLine) {
         << queueState().lastAnswer;
     EXPECT_TRUE(logs.contains("run refused and dropped"));
     EXPECT_TRUE(live.store().board(1, 1, 10, board::BoardRuns::All).empty());
+}
+
+TEST_F(BoardClientTest, ARunUnderAnotherPlayersNameWaitsForANameOfItsOwn) {
+    LiveBoard live;
+    ASSERT_TRUE(live.up()) << live.problem();
+    useBoard(live.port());
+    submitRun(run("run-1.vrun"));
+    ASSERT_TRUE(framesUntil(settled));
+    // Another player on this machine's folder, with a key of their own, under the same name.
+    settings().setStringForKey(keys::kBoardKey, std::string(32, 'b'));
+    submitRun(run("run-2.vrun"));
+    ASSERT_TRUE(framesUntil(settled));
+    EXPECT_TRUE(queueState().nameTaken);
+    EXPECT_EQ(queued(), 1u);
+    EXPECT_FALSE(queueState().retryPending);
+    EXPECT_NE(queueState().lastAnswer.find("belongs to another player"), std::string::npos)
+        << queueState().lastAnswer;
+    // Nothing more goes out under that name, not even a new best.
+    submitRun(run("run-3.vrun"));
+    framesFor(1);
+    EXPECT_FALSE(queueState().sending);
+    EXPECT_EQ(queued(), 2u);
+    std::string why;
+    ASSERT_TRUE(setBoardName("Bea", &why)) << why;
+    ASSERT_TRUE(framesUntil([] { return settled() && queueState().waiting == 0; }));
+    EXPECT_FALSE(queueState().nameTaken);
+    const auto entries = live.store().board(2, 1, 10, board::BoardRuns::All);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Bea");
 }
 
 TEST_F(BoardClientTest, ABusyBoardKeepsTheRunAndItIsSentAgainLaterAndLater) {

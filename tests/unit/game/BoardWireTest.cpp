@@ -161,7 +161,7 @@ TEST(BoardWireTest, ARunIsDroppedOnlyWhenTheBoardTookItOrWillNeverTakeIt) {
          "1500 points, rank 3"},
         {200, "not json", V::Stored, "the board took the run"},
         {400, R"({"error": "the name is empty"})", V::Refused, "HTTP 400: the name is empty"},
-        {409, R"({"error": "the name \"Ana\" belongs to another player"})", V::Refused,
+        {409, R"({"error": "the name \"Ana\" belongs to another player"})", V::NameTaken,
          "belongs to another player"},
         {422, R"({"error": "the recording is of simulation 0, the board's is 1"})", V::Refused,
          "simulation"},
