@@ -77,8 +77,30 @@ inline constexpr const char* kOptionKeys[] = {
     kBoardKey,          // and key
 };
 
+/// The actions a player binds keys and gamepad buttons to, in the Controls
+/// page's order.
+inline constexpr const char* kBindingActions[] = {"forward", "brake", "jump", "spin", "pause"};
+/// Slots 0 and 1 hold a key's code, slot 2 a gamepad button's code + 1 (the
+/// first button's code is 0); 0 or missing is that slot's default.
+inline constexpr int kBindingSlots = 3;
+
+/// The binding of an action's slot: "bind_<action>_<slot>".
+inline std::string bindingKey(std::string_view action, int slot) {
+    return "bind_" + std::string(action) + "_" + std::to_string(slot);
+}
+
+/// The bindings are options too.
+inline constexpr const char* kBindingKeys[] = {
+    "bind_forward_0", "bind_forward_1", "bind_forward_2", "bind_brake_0", "bind_brake_1",
+    "bind_brake_2",   "bind_jump_0",    "bind_jump_1",    "bind_jump_2",  "bind_spin_0",
+    "bind_spin_1",    "bind_spin_2",    "bind_pause_0",   "bind_pause_1", "bind_pause_2",
+};
+
 inline bool isOption(std::string_view key) {
-    return std::find(std::begin(kOptionKeys), std::end(kOptionKeys), key) != std::end(kOptionKeys);
+    const auto in = [key](const auto& list) {
+        return std::find(std::begin(list), std::end(list), key) != std::end(list);
+    };
+    return in(kOptionKeys) || in(kBindingKeys);
 }
 
 /// 1 once vehicle i is unlocked: "character1", "character2" and on.

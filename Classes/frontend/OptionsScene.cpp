@@ -9,6 +9,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/SceneWithLayer.h"
 #include "engine/scene/Sprite.h"
+#include "frontend/ControlsPage.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/GameOptions.h"
@@ -22,9 +23,13 @@ constexpr int kBackgroundColour = 2;
 constexpr Color3B kInk{40, 44, 70};
 constexpr float kCaptionScale = 0.5f;
 constexpr float kValueScale = 0.5f;
-constexpr Vec2 kTitlePosition{240, 292};
-constexpr float kTitleScale = 0.7f;
 constexpr Vec2 kHomePosition{40, 40};
+// The page tabs are the screen's title, close enough that Left and Right
+// walk from one to the other.
+constexpr float kTabX = 170, kTabY = 292;
+constexpr float kTabScale = 0.65f;
+constexpr float kTabMarkHeight = 2;
+constexpr std::uint8_t kDimmed = 110, kShown = 255;
 
 // A switch of the General page: its caption, and how it is read and set.
 struct SwitchRow {
@@ -60,13 +65,11 @@ bool OptionsScene::init() {
     menuPalette = kMenuPalette;
     replacePaletteBackground(this, background, menuPalette, kBackgroundColour);
 
-    LabelBMFont* title = mainFontLabel("Options", kTitlePosition);
-    title->setScale(kTitleScale);
-    addChild(title, 20);
-
+    generalPage_ = Node::create();
+    addChild(generalPage_, 20);
     rows_ = Menu::create();
     rows_->setPosition(0, 0);
-    addChild(rows_, 20);
+    generalPage_->addChild(rows_, 20);
 
     music_ = volumeSlider(game_options::musicVolume(), &game_options::setMusicVolume);
     addRow("Music", music_);
@@ -91,8 +94,45 @@ bool OptionsScene::init() {
     homeMenu->setPosition(0, 0);
     addChild(homeMenu, 20);
 
-    focus_ = addFrontEndInput(this, {rows_, homeMenu}, music_, [this] { backCallback(nullptr); });
+    tabs_ = Menu::create();
+    tabs_->setPosition(0, 0);
+    addChild(tabs_, 20);
+    for (Page page : {Page::General, Page::Controls}) {
+        const bool left = page == Page::General;
+        MenuItem* tab =
+            textButton(left ? "General" : "Controls", {left ? kTabX : 480 - kTabX, kTabY},
+                       kTabScale, kInk, [this, page](Ref*) { showPage(page); });
+        tabs_->addChild(tab);
+        tabItems_[static_cast<std::size_t>(page)] = tab;
+    }
+    tabMark_ = LayerColor::create({kInk.r, kInk.g, kInk.b, 255}, 1, kTabMarkHeight);
+    addChild(tabMark_, 20);
+    controls_ = ControlsPage::create();
+    controls_->setScreenMenus({tabs_, homeMenu});
+    addChild(controls_, 20);
+
+    focus_ = addFrontEndInput(this, {tabs_, rows_, controls_->menu(), homeMenu}, music_,
+                              [this] { backCallback(nullptr); });
+    showPage(Page::General);
     return true;
+}
+
+void OptionsScene::showPage(Page page) {
+    page_ = page;
+    generalPage_->setVisible(page == Page::General);
+    controls_->setVisible(page == Page::Controls);
+    // The page shown is the tab lit and underlined.
+    for (Page p : {Page::General, Page::Controls}) {
+        MenuItem* tab = tabItems_[static_cast<std::size_t>(p)];
+        tab->setCascadeOpacity(true);
+        tab->setOpacity(p == page ? kShown : kDimmed);
+        if (p == page) {
+            const Size size = tab->getContentSize();
+            tabMark_->setContentSize({size.width, kTabMarkHeight});
+            tabMark_->setPosition(tab->getPosition() -
+                                  Vec2{size.width / 2, size.height / 2 + kTabMarkHeight});
+        }
+    }
 }
 
 void OptionsScene::addRow(const char* caption, MenuItem* control) {
@@ -101,7 +141,7 @@ void OptionsScene::addRow(const char* caption, MenuItem* control) {
     label->setAnchorPoint({0, 0.5f});
     label->setScale(kCaptionScale);
     label->setColor(kInk);
-    addChild(label, 20);
+    generalPage_->addChild(label, 20);
     control->setPosition(kControlX, y);
     rows_->addChild(control);
     rowTable_.push_back({caption, control});
@@ -144,7 +184,6 @@ MenuItemToggle* OptionsScene::sizeSwitch() {
 
 void OptionsScene::syncWindowRows() {
     // A fullscreen window has no size of its own to pick.
-    constexpr std::uint8_t kDimmed = 110, kShown = 255;
     const bool windowed = !game_options::fullscreen();
     windowSize_->setEnabled(windowed);
     windowSize_->setOpacity(windowed ? kShown : kDimmed);

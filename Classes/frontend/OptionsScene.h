@@ -1,10 +1,13 @@
 #pragma once
 
-// The options, pushed over the main menu or the pause panel: the General page
-// (volumes, the window, vsync, the ghost, the frame rate) in a table of rows,
-// each a caption and the control that sets it, applied at once. Home or Back
-// returns to the screen beneath; what was set is written as the screen goes.
+// The options, pushed over the main menu or the pause panel, on two pages
+// picked by the tabs at the top: General (volumes, the window, vsync,
+// the ghost, the frame rate) in a table of rows, each a caption and the
+// control that sets it, applied at once; and Controls (ControlsPage), the
+// keys and buttons of a run. Home or Back returns to the screen beneath; what
+// was set is written as the screen goes.
 
+#include <array>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -17,8 +20,11 @@
 namespace engine {
 class LabelBMFont;
 class MenuFocus;
+class MenuItem;
 class MenuItemToggle;
 }  // namespace engine
+
+class ControlsPage;
 
 class OptionsScene : public engine::Layer {
   public:
@@ -44,6 +50,12 @@ class OptionsScene : public engine::Layer {
     engine::MenuItemToggle* switchOf(const char* caption) const;
     engine::MenuFocus* focus() const { return focus_; }
 
+    enum class Page { General, Controls };
+    void showPage(Page page);
+    Page page() const { return page_; }
+    engine::MenuItem* tab(Page page) const { return tabItems_[static_cast<std::size_t>(page)]; }
+    ControlsPage* controlsPage() const { return controls_; }
+
     MenuPalette menuPalette{};
     engine::LayerGradient* background = nullptr;
 
@@ -59,10 +71,16 @@ class OptionsScene : public engine::Layer {
     /// What depends on fullscreen follows it.
     void syncWindowRows();
 
+    engine::Node* generalPage_ = nullptr;
     engine::Menu* rows_ = nullptr;
     std::vector<Row> rowTable_;
     engine::MenuItemSlider* music_ = nullptr;
     engine::MenuItemSlider* effects_ = nullptr;
     engine::MenuItemToggle* windowSize_ = nullptr;
     engine::MenuFocus* focus_ = nullptr;
+    engine::Menu* tabs_ = nullptr;
+    std::array<engine::MenuItem*, 2> tabItems_{};
+    engine::Node* tabMark_ = nullptr;
+    ControlsPage* controls_ = nullptr;
+    Page page_ = Page::General;
 };

@@ -59,6 +59,7 @@ bool HUD::initWithGameNode(HUDRun* gameLayer) {
     spinCount = 0;
     soundDistance = 0;
 
+    bindings = controls::stored();
     pad = JoystickCar::create();
     addChild(pad);
     if (auto* vehicle = dynamic_cast<Heromain*>(hero()))
@@ -240,17 +241,41 @@ bool HUD::keyPressed(engine::Key key, bool repeat) {
         toggleGhost();
         return true;
     }
-    if (key != engine::Key::Escape || repeat || leaving)
+    if (repeat || leaving)
         return false;
-    backPressed();
-    return true;
+    if (key == engine::Key::Escape) {
+        backPressed();
+        return true;
+    }
+    return pauseInput(controls::Input::ofKey(key));
 }
 
 bool HUD::padPressed(engine::PadButton button) {
-    if (button != engine::PadButton::Start || leaving)
+    if (leaving)
         return false;
-    backPressed();
-    return true;
+    if (button == engine::PadButton::Start) {
+        backPressed();
+        return true;
+    }
+    return pauseInput(controls::Input::ofButton(button));
+}
+
+bool HUD::pauseInput(controls::Input input) {
+    const std::optional<controls::Holder> holder = controls::slotHolding(bindings, input);
+    if (!holder || holder->action != controls::Action::Pause)
+        return false;
+    // Under the panel the keys its focus walks with stay the focus's.
+    const bool walks = input.pad ? engine::MenuFocus::walksWith(input.button)
+                                 : engine::MenuFocus::walksWith(input.key);
+    if (state == RunState::Playing) {
+        pausescreen(nullptr);
+        return true;
+    }
+    if ((state == RunState::Paused || state == RunState::Help) && !walks) {
+        remvoelayer(nullptr);
+        return true;
+    }
+    return false;
 }
 
 void HUD::toggleGhost() {

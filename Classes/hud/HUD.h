@@ -14,6 +14,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "hud/HUDRun.h"
+#include "vehicles/ControlBindings.h"
 
 class BodyNode;
 class JoystickCar;
@@ -95,14 +96,17 @@ class HUD : public engine::Layer {
     /// Escape or Start: pauses a playing run, resumes a paused one, leaves the
     /// result as Home does; nothing while the run is ending.
     void backPressed();
+    /// A key or button of the Pause binding: pauses a playing run, resumes a
+    /// paused one; false (the input goes on) for any other input.
+    bool pauseInput(controls::Input input);
     /// The window lost the focus: a playing run pauses.
     void pauseForFocusLoss();
     RunState runState() const { return state; }
     /// "playing", "paused" (help pages included), "ending" or "game_over".
     static const char* runStateName(RunState state);
 
-    /// Uncovered by the options: the pause panel's switches and the ghost
-    /// follow what was set there.
+    /// Uncovered by the options: the pause panel's switches, the ghost and
+    /// the pause keys follow what was set there.
     void onEnter() override;
     bool touchBegan(const engine::Touch& touch) override;
     bool keyPressed(engine::Key key, bool repeat) override;
@@ -164,6 +168,10 @@ class HUD : public engine::Layer {
     /// Beside a new spin's announcement for a moment: the points it is worth
     /// ("+100"). Made once and shown again for every spin.
     engine::LabelBMFont* spinBonus = nullptr;
+
+    /// The keys and buttons in force, read as the run starts and again when
+    /// the options close over it.
+    controls::Bindings bindings;
 
   private:
     /// The distance label, the above-screen marker, the spin dial and the

@@ -62,6 +62,7 @@ void HUD::mutemusic(engine::Ref* sender) {
 
 void HUD::onEnter() {
     Layer::onEnter();
+    bindings = controls::stored();
     if (game)
         game->showGhost(ghostShown());
     if (ghostToggle)

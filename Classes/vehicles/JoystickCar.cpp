@@ -1,10 +1,12 @@
 #include "vehicles/JoystickCar.h"
 
+#include <utility>
+
 #include "engine/base/Color.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
+#include "vehicles/ControlBindings.h"
 
-using engine::Key;
 using engine::Vec2;
 
 namespace {
@@ -26,33 +28,12 @@ constexpr int kButtonZ = 10;
 constexpr engine::Color3B kHeldTint{40, 160, 40};
 constexpr engine::Color3B kReleasedTint{255, 255, 255};
 
-struct KeyBinding {
-    Key key;
-    unsigned button;
-};
-
-constexpr KeyBinding kKeyBindings[] = {
-    {Key::Right, JoystickCar::kForward},   {Key::D, JoystickCar::kForward},
-    {Key::Left, JoystickCar::kStop},       {Key::S, JoystickCar::kStop},
-    {Key::Up, JoystickCar::kJump},         {Key::W, JoystickCar::kJump},
-    {Key::Space, JoystickCar::kJump},      {Key::LeftShift, JoystickCar::kSpin},
-    {Key::RightShift, JoystickCar::kSpin}, {Key::Q, JoystickCar::kSpin},
-    {Key::E, JoystickCar::kSpin},
-};
-
-struct ControllerBinding {
-    engine::PadButton pad;
-    unsigned button;
-};
-
-constexpr ControllerBinding kControllerBindings[] = {
-    {engine::PadButton::RightTrigger, JoystickCar::kForward},
-    {engine::PadButton::DpadRight, JoystickCar::kForward},
-    {engine::PadButton::LeftTrigger, JoystickCar::kStop},
-    {engine::PadButton::DpadLeft, JoystickCar::kStop},
-    {engine::PadButton::A, JoystickCar::kJump},
-    {engine::PadButton::B, JoystickCar::kSpin},
-    {engine::PadButton::X, JoystickCar::kSpin},
+// The pad's button of each action the pad has (Pause is the HUD's).
+constexpr std::pair<controls::Action, unsigned> kActionButtons[] = {
+    {controls::Action::Forward, JoystickCar::kForward},
+    {controls::Action::Brake, JoystickCar::kStop},
+    {controls::Action::Jump, JoystickCar::kJump},
+    {controls::Action::Spin, JoystickCar::kSpin},
 };
 
 }  // namespace
@@ -163,8 +144,9 @@ void JoystickCar::holdButtons(std::uint8_t bits) {
 
 void JoystickCar::onEnter() {
     Layer::onEnter();
-    if (!bindings)
-        bindInput();
+    // The bindings in force: the Controls page may have changed them while
+    // the run lay under it.
+    bindInput();
     bindings->attach();
 }
 
@@ -175,10 +157,19 @@ void JoystickCar::onExit() {
 }
 
 void JoystickCar::bindInput() {
-    bindings = engine::InputBindings::create();
+    if (bindings)
+        bindings->clear();
+    else
+        bindings = engine::InputBindings::create();
     bindings->setEnabled(padEnabled);
-    for (const KeyBinding& k : kKeyBindings)
-        bindings->bindKey(k.key, kButtonLooks[k.button].centre);
-    for (const ControllerBinding& c : kControllerBindings)
-        bindings->bindPad(c.pad, kButtonLooks[c.button].centre);
+    const controls::Bindings inForce = controls::stored();
+    for (const auto& [action, button] : kActionButtons) {
+        const Vec2 at = kButtonLooks[button].centre;
+        controls::forEachInput(inForce, action, [&](controls::Input input) {
+            if (input.pad)
+                bindings->bindPad(input.button, at);
+            else
+                bindings->bindKey(input.key, at);
+        });
+    }
 }

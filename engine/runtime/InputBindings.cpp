@@ -17,7 +17,7 @@ InputBindings* InputBindings::create() {
 
 bool InputBindings::init() {
     // Enough for a pad and its alternatives; key handling then never allocates.
-    bindings_.reserve(16);
+    bindings_.reserve(32);
     return true;
 }
 

@@ -294,33 +294,65 @@ bool MenuFocus::pressedHere(Key key, bool repeat) {
     return pressedSinceEnter_.test(index);
 }
 
+std::optional<MenuFocus::Command> MenuFocus::commandOf(Key key, bool shift) {
+    switch (key) {
+        case Key::Left:
+            return Command::Left;
+        case Key::Right:
+            return Command::Right;
+        case Key::Up:
+            return Command::Up;
+        case Key::Down:
+            return Command::Down;
+        case Key::Tab:
+            return shift ? Command::Previous : Command::Next;
+        case Key::Enter:
+        case Key::Space:
+            return Command::Press;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<MenuFocus::Command> MenuFocus::commandOf(PadButton button) {
+    switch (button) {
+        case PadButton::DpadLeft:
+            return Command::Left;
+        case PadButton::DpadRight:
+            return Command::Right;
+        case PadButton::DpadUp:
+            return Command::Up;
+        case PadButton::DpadDown:
+            return Command::Down;
+        case PadButton::A:
+            return Command::Press;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool MenuFocus::walksWith(Key key) {
+    return commandOf(key, false).has_value();
+}
+
+bool MenuFocus::walksWith(PadButton button) {
+    return commandOf(button).has_value();
+}
+
 bool MenuFocus::keyPressed(Key key, bool repeat) {
     if (!pressedHere(key, repeat))
         return false;
-    switch (key) {
-        case Key::LeftShift:
-        case Key::RightShift:
-            shift_ = true;
-            return false;
-        case Key::Left:
-            return run(Command::Left);
-        case Key::Right:
-            return run(Command::Right);
-        case Key::Up:
-            return run(Command::Up);
-        case Key::Down:
-            return run(Command::Down);
-        case Key::Tab:
-            return run(shift_ ? Command::Previous : Command::Next);
-        case Key::Enter:
-        case Key::Space:
-            // A held key presses once.
-            if (repeat)
-                return shown_ && isFocusable(focused_);
-            return run(Command::Press);
-        default:
-            return false;
+    if (key == Key::LeftShift || key == Key::RightShift) {
+        shift_ = true;
+        return false;
     }
+    const std::optional<Command> command = commandOf(key, shift_);
+    if (!command)
+        return false;
+    // A held key presses once.
+    if (*command == Command::Press && repeat)
+        return shown_ && isFocusable(focused_);
+    return run(*command);
 }
 
 bool MenuFocus::keyReleased(Key key) {
@@ -330,20 +362,8 @@ bool MenuFocus::keyReleased(Key key) {
 }
 
 bool MenuFocus::padPressed(PadButton button) {
-    switch (button) {
-        case PadButton::DpadLeft:
-            return run(Command::Left);
-        case PadButton::DpadRight:
-            return run(Command::Right);
-        case PadButton::DpadUp:
-            return run(Command::Up);
-        case PadButton::DpadDown:
-            return run(Command::Down);
-        case PadButton::A:
-            return run(Command::Press);
-        default:
-            return false;
-    }
+    const std::optional<Command> command = commandOf(button);
+    return command && run(*command);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 // item.
 
 #include <bitset>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -62,6 +63,10 @@ class MenuFocus : public Node, public KeyHandler {
     bool keyReleased(Key key) override;
     bool padPressed(PadButton button) override;
 
+    /// Whether a focus walks or presses with this key or button.
+    static bool walksWith(Key key);
+    static bool walksWith(PadButton button);
+
   private:
     // Where an item stands in the walk of the menus, for ordering.
     struct Place {
@@ -74,6 +79,8 @@ class MenuFocus : public Node, public KeyHandler {
     static bool readsBefore(const Place& a, const Place& b);
 
     enum class Command { Left, Right, Up, Down, Next, Previous, Press };
+    static std::optional<Command> commandOf(Key key, bool shift);
+    static std::optional<Command> commandOf(PadButton button);
     /// Runs a key's command; false (the key passes on) with nothing to focus.
     bool run(Command command);
     /// Keeps the focus on a focusable item, moving on in reading order.

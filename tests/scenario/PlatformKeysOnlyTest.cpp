@@ -16,6 +16,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/MenuFocus.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -58,6 +59,8 @@ const Route kRoutes[] = {
     {"replays, by Home", {"Replays"}, "ReplaysScene", {"Home"}},
     {"options", {"Options"}, "OptionsScene", {kBack}},
     {"options, by Home", {"Options"}, "OptionsScene", {"Home"}},
+    {"options, the controls page", {"Options", "Controls"}, "OptionsScene", {kBack}},
+    {"options, both pages, by Home", {"Options", "Controls", "General"}, "OptionsScene", {"Home"}},
     {"vehicle selection", {"Play"}, "CharacterselectionScene", {kBack}},
     {"world picker", {"Play", "Play"}, "WorldPickerScene", {kBack, kBack}},
     {"world picker, by its button", {"Play", "Play"}, "WorldPickerScene", {"Left", kBack}},
@@ -69,6 +72,10 @@ const Route kRoutes[] = {
      {"Play", "Play", "World-City.png"},
      "HelloWorld",
      {kBack, "Options", kBack, "Home", kBack}},
+    {"a run, the controls page from the pause panel and back to it",
+     {"Play", "Play", "World-City.png"},
+     "HelloWorld",
+     {kBack, "Options", "Controls", kBack, "Home", kBack}},
     {"a run, played again and left",
      {"Play", "Play", "World-City.png"},
      "HelloWorld",
@@ -139,24 +146,34 @@ class KeysOnlyTest : public FrontEndFixture, public ::testing::WithParamInterfac
             collect(child, out);
     }
     // The running screen's focus that can take the button showing frame
-    // <name>1.png (or the frame name, a picture of its own), and that button;
-    // null when there is none.
+    // <name>1.png (or the frame name, a picture of its own, or the text name),
+    // and that button; null when there is none.
     static std::pair<MenuFocus*, MenuItem*> find(const std::string& name) {
         std::vector<Node*> nodes;
         if (running())
             collect(running(), nodes);
-        SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(
-            name.ends_with(".png") ? name : name + "1.png");
-        for (Node* n : nodes) {
-            auto* item = dynamic_cast<MenuItemSprite*>(n);
-            auto* normal = item ? dynamic_cast<Sprite*>(item->getNormalImage()) : nullptr;
-            if (!normal || !normal->isFrameDisplayed(frame))
-                continue;
+        const auto focusOn = [&nodes](MenuItem* item) -> std::pair<MenuFocus*, MenuItem*> {
             for (Node* f : nodes) {
                 auto* focus = dynamic_cast<MenuFocus*>(f);
                 if (focus && focus->isFocusable(item))
                     return {focus, item};
             }
+            return {nullptr, nullptr};
+        };
+        // A text button first: a frame looked up that does not exist is logged.
+        for (Node* n : nodes) {
+            auto* item = dynamic_cast<MenuItemSprite*>(n);
+            auto* text = item ? dynamic_cast<LabelBMFont*>(item->getNormalImage()) : nullptr;
+            if (text && text->getString() == name && focusOn(item).first)
+                return focusOn(item);
+        }
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(
+            name.ends_with(".png") ? name : name + "1.png");
+        for (Node* n : nodes) {
+            auto* item = dynamic_cast<MenuItemSprite*>(n);
+            auto* normal = item ? dynamic_cast<Sprite*>(item->getNormalImage()) : nullptr;
+            if (normal && normal->isFrameDisplayed(frame) && focusOn(item).first)
+                return focusOn(item);
         }
         return {nullptr, nullptr};
     }
