@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FixedStep.h"
+#include "engine/runtime/MenuFocus.h"
 #include "engine/scene/Scene.h"
 #include "frontend/FrameButton.h"
 #include "hud/HUD.h"
@@ -288,15 +289,14 @@ void ReplayTheatre::visit(engine::RenderQueue& queue, const engine::AffineTransf
     Layer::visit(queue, parentToWorld, parentOpacity);
 }
 
-bool ReplayTheatre::takesKey(engine::Key key) const {
-    using engine::Key;
+bool ReplayTheatre::takesInput(bool walksResult) const {
     switch (hud_->runState()) {
         case HUD::RunState::Playing:
             return true;
         case HUD::RunState::Ending:
         case HUD::RunState::GameOver:
-            // The arrows walk the result's buttons.
-            return key != Key::Left && key != Key::Right && key != Key::Up && key != Key::Down;
+            // What walks the result's buttons is the result's.
+            return !walksResult;
         case HUD::RunState::Paused:
         case HUD::RunState::Help:
             return false;
@@ -304,41 +304,97 @@ bool ReplayTheatre::takesKey(engine::Key key) const {
     return false;
 }
 
-bool ReplayTheatre::keyPressed(engine::Key key, bool repeat) {
+std::optional<ReplayTheatre::Command> ReplayTheatre::commandOf(engine::Key key) {
     using engine::Key;
-    if (!takesKey(key))
-        return false;
     switch (key) {
         case Key::Space:
+            return Command::TogglePause;
+        case Key::Period:
+            return Command::Step;
+        case Key::Comma:
+        case Key::Left:
+            return Command::SeekBack;
+        case Key::Right:
+            return Command::SeekOn;
+        case Key::Up:
+        case Key::Equals:
+            return Command::Faster;
+        case Key::Down:
+        case Key::Minus:
+            return Command::Slower;
+        case Key::R:
+            return Command::Restart;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<ReplayTheatre::Command> ReplayTheatre::commandOf(engine::PadButton button) {
+    using engine::PadButton;
+    switch (button) {
+        case PadButton::A:
+            return Command::TogglePause;
+        case PadButton::X:
+            return Command::Step;
+        case PadButton::LeftShoulder:
+        case PadButton::DpadLeft:
+            return Command::SeekBack;
+        case PadButton::RightShoulder:
+        case PadButton::DpadRight:
+            return Command::SeekOn;
+        case PadButton::DpadUp:
+            return Command::Faster;
+        case PadButton::DpadDown:
+            return Command::Slower;
+        case PadButton::Y:
+            return Command::Restart;
+        default:
+            return std::nullopt;
+    }
+}
+
+void ReplayTheatre::run(Command command, bool repeat) {
+    switch (command) {
+        case Command::TogglePause:
             if (!repeat)
                 togglePause();
             break;
-        case Key::Period:
+        case Command::Step:
             stepOnce();
             break;
-        case Key::Comma:
-        case Key::Left:
+        case Command::SeekBack:
             seekBy(-kSeekSeconds);
             break;
-        case Key::Right:
+        case Command::SeekOn:
             seekBy(kSeekSeconds);
             break;
-        case Key::Up:
-        case Key::Equals:
+        case Command::Faster:
             changeSpeed(1);
             break;
-        case Key::Down:
-        case Key::Minus:
+        case Command::Slower:
             changeSpeed(-1);
             break;
-        case Key::R:
+        case Command::Restart:
             if (!repeat)
                 restart();
             break;
-        default:
-            return false;
     }
     noteInput();
+}
+
+bool ReplayTheatre::keyPressed(engine::Key key, bool repeat) {
+    const std::optional<Command> command = commandOf(key);
+    if (!command || !takesInput(engine::MenuFocus::walksWith(key)))
+        return false;
+    run(*command, repeat);
+    return true;
+}
+
+bool ReplayTheatre::padPressed(engine::PadButton button) {
+    const std::optional<Command> command = commandOf(button);
+    if (!command || !takesInput(engine::MenuFocus::walksWith(button)))
+        return false;
+    run(*command, false);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Layer.h"
@@ -68,7 +69,11 @@ class ReplayTheatre : public engine::Layer {
     void visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
                float parentOpacity) override;
 
+    /// Keys: Space pause, . step, , or Left and Right seek, Up or = and Down
+    /// or - speed, R restart. Gamepad: A pause, X step, LB and RB or the
+    /// d-pad's left and right seek, its up and down speed, Y restart.
     bool keyPressed(engine::Key key, bool repeat) override;
+    bool padPressed(engine::PadButton button) override;
     bool touchBegan(const engine::Touch& touch) override;
     void touchMoved(const engine::Touch& touch) override;
     void touchEnded(const engine::Touch& touch) override;
@@ -85,8 +90,13 @@ class ReplayTheatre : public engine::Layer {
     void refreshPanel();
     bool onBar(engine::Vec2 at) const;
     std::uint32_t stepAt(engine::Vec2 at) const;
-    /// Keys the run's own panels (pause, result) need are left to them.
-    bool takesKey(engine::Key key) const;
+    enum class Command { TogglePause, Step, SeekBack, SeekOn, Faster, Slower, Restart };
+    static std::optional<Command> commandOf(engine::Key key);
+    static std::optional<Command> commandOf(engine::PadButton button);
+    void run(Command command, bool repeat);
+    /// Input the run's own panels (pause, result) need is left to them: all
+    /// of it under the pause panel, what walks the focus on the result.
+    bool takesInput(bool walksResult) const;
 
     HUD* hud_ = nullptr;
     HUDRun* game_ = nullptr;

@@ -74,6 +74,9 @@ struct Holder {
     bool operator==(const Holder&) const = default;
 };
 std::optional<Holder> holderOf(const Bindings& bindings, Input input);
+/// The first slot, in the table's order, holding input; none for an input
+/// only an extra has, or nothing.
+std::optional<Holder> slotHolding(const Bindings& bindings, Input input);
 
 /// input bound to slot of action (input must suit the slot: a key for a key
 /// slot). The slot that held it takes this slot's old input, so the two
@@ -94,8 +97,7 @@ const char* inputName(Input input);
 /// The action's keys, then its buttons, as a help line ("Up W Space / A").
 std::string describe(const Bindings& bindings, Action action);
 
-// ---- internals of the templates
-
+/// The keys and buttons the first table had beyond the slots.
 struct Extra {
     Action action;
     Input input;
@@ -108,9 +110,6 @@ inline constexpr Extra kExtras[] = {
     {Action::Spin, Input::ofKey(engine::Key::E)},
     {Action::Spin, Input::ofButton(engine::PadButton::X)},
 };
-
-/// The slot holding input, or -1 with the action's index for none.
-std::optional<Holder> slotHolding(const Bindings& bindings, Input input);
 
 template <class F>
 void forEachExtra(const Bindings& bindings, Action action, F f) {

@@ -252,4 +252,61 @@ TEST_F(ReplayScenario, HeldAfterASeekTheHudShowsWhereItLanded) {
     }
 }
 
+// The gamepad drives the theatre as the keys do; under the run's pause panel
+// its buttons are the panel's.
+TEST_F(ReplayScenario, TheGamepadPausesStepsSeeksAndChangesTheSpeed) {
+    using engine::PadButton;
+    ASSERT_NE(watchRecorded(1, 7), nullptr);
+    frames(61);
+    const auto pad = [this](PadButton b) {
+        backend.queuePad(b, true);
+        frames(1);
+        backend.queuePad(b, false);
+        frames(2);
+    };
+    pad(PadButton::A);
+    ReplayTheatre* theatre = theatreOfRunningScene();
+    ASSERT_NE(theatre, nullptr);
+    ASSERT_TRUE(theatre->isHeld());
+    struct Step {
+        PadButton button;
+        std::int64_t moves;  // steps; kToStart: back to step 0
+        double speed;
+    };
+    constexpr std::int64_t kToStart = -1000000;
+    const Step steps[] = {
+        {PadButton::RightShoulder, 300, 1},
+        {PadButton::DpadRight, 300, 1},
+        {PadButton::X, 1, 1},
+        {PadButton::LeftShoulder, -300, 1},
+        {PadButton::DpadLeft, -300, 1},
+        {PadButton::DpadUp, 0, 2},
+        {PadButton::DpadUp, 0, 4},
+        {PadButton::DpadDown, 0, 2},
+        {PadButton::Y, kToStart, 2},
+    };
+    std::int64_t expected = theatre->position();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(static_cast<int>(s.button));
+        pad(s.button);
+        expected = s.moves == kToStart ? 0 : expected + s.moves;
+        theatre = theatreOfRunningScene();
+        ASSERT_NE(theatre, nullptr);
+        EXPECT_EQ(theatre->position(), expected);
+        EXPECT_EQ(theatre->speed(), s.speed);
+        EXPECT_TRUE(theatre->isHeld());
+    }
+    pad(PadButton::Start);
+    ASSERT_EQ(HUD::ofRunningScene()->runState(), HUD::RunState::Paused);
+    pad(PadButton::DpadUp);
+    pad(PadButton::A);
+    EXPECT_EQ(theatre->speed(), 2) << "the panel's d-pad";
+    EXPECT_TRUE(theatre->isHeld()) << "the panel's A";
+    if (HUD::ofRunningScene()->runState() == HUD::RunState::Paused)
+        pad(PadButton::Start);
+    ASSERT_EQ(HUD::ofRunningScene()->runState(), HUD::RunState::Playing);
+    pad(PadButton::A);
+    EXPECT_FALSE(theatreOfRunningScene()->isHeld());
+}
+
 }  // namespace
