@@ -151,22 +151,6 @@ def help_controls():
     return page("CONTROLS", BLUE, out)
 
 
-# On a computer the controls page names the keys and gamepad buttons too: a
-# strip laid over the page's last line, each pair under its pad button.
-KEYS_W, KEYS_H = 270, 36
-
-
-def help_keys():
-    keys = ["Right  D", "Left  S", "Up  W  Space", "Shift  Q  E"]
-    pads = ["RT  D-pad ▶", "LT  D-pad ◀", "A", "B  X"]
-    out = rect(-KEYS_W / 2, -KEYS_H / 2, KEYS_W, KEYS_H, WHITE)
-    for i, (key, pad) in enumerate(zip(keys, pads)):
-        x = -108 + i * 72
-        out += text(x, -3, key, 9, INK)
-        out += text(x, 11, pad, 8, GREY_D)
-    return out
-
-
 def help_meters():
     rows = [(pickups.gas_can(), "FUEL", "Empty tank: the engine stops."),
             (pickups.water_can(), "WATER", "No water: the engine smokes."),
@@ -286,7 +270,6 @@ def pictures():
         Picture("Instruction2.png", PW, PH, help_meters(), dest="Scene-1"),
         Picture("Instruction3.png", PW, PH, help_countdown(), dest="Scene-1"),
         Picture("Instruction4.png", PW, PH, help_tokens(), dest="Scene-1"),
-        Picture("HelpKeys.png", KEYS_W, KEYS_H, help_keys(), dest="file"),
         # With the logo and the title, so no atlas is much bigger than the others.
         Picture("CreditsScreen-1.png", 340, 210, credits(), dest="Buttons"),
         Picture("Logo.png", 360, 240, logo(), dest="Buttons"),

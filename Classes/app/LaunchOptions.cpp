@@ -424,15 +424,17 @@ const char* launchUsage() {
   (--size=800x600); a long option may be shortened while it stays unique;
   -- ends the options. A bad command line exits with status 2.
 
-Controls
+Controls (the defaults: the Options screen's Controls page binds others)
   touch or mouse          the four buttons at the bottom: Forward, Brake, Jump, Spin;
                           menus by their buttons
   keyboard                Right or D forward, Left or S brake, Up, W or Space jump,
-                          Shift, Q or E spin; arrows and Enter in menus
+                          Shift, Q or E spin, P or Backspace pause; arrows, Tab and
+                          Enter in menus
   gamepad                 right trigger or d-pad right forward, left trigger or
-                          d-pad left brake, A jump, B or X spin; d-pad and A in menus
+                          d-pad left brake, A jump, B or X spin, Back pause; d-pad
+                          and A in menus
   Escape, gamepad Start   pause or resume the run; back on the other screens
-                          (gamepad B too)
+                          (gamepad B too); never rebound
   G                       the ghost of the best run shown or hidden (also on the
                           pause panel); "Race your best" on the result screen and
                           the vehicle selection races it on its own ground
@@ -442,19 +444,23 @@ Controls
   F12                     screenshot into the data folder's screenshots/
 
 Watching a replay (--replay, or the Replays screen from the main menu)
-  Space                   pause or play on
-  . (full stop)           one step further (held)
-  , or Left, Right        5 seconds back, 5 seconds on
-  Up or =, Down or -      faster, slower: 1/4x, 1/2x, 1x, 2x, 4x
-  R                       from the start
+  Space, gamepad A        pause or play on
+  . (full stop), X        one step further (held)
+  , or Left, Right        5 seconds back, 5 seconds on (gamepad LB, RB, d-pad left,
+                          right)
+  Up or =, Down or -      faster, slower: 1/4x, 1/2x, 1x, 2x, 4x (d-pad up, down)
+  R, gamepad Y            from the start
   touch or mouse          the panel's buttons; a click or a drag on its bar seeks
                           there; the panel shows the time and the speed and hides
                           2 s after the last input
   Replays screen          Enter watches a row, Delete deletes it (asked first),
                           "Save a copy" writes it into replays/exported/
 Options (the gear on the main menu and on the pause panel)
-  music and effects volume (sliders: drag them, or Left and Right), window size,
-  fullscreen, vsync, the ghost shown and the frame rate counter; each applies at
+  General: music and effects volume (sliders: drag them, or Left and Right),
+  window size, fullscreen, vsync, the ghost shown and the frame rate counter.
+  Controls: two keys and a gamepad button for each of Forward, Brake, Jump, Spin
+  and Pause; pick a slot, press the key or button (Escape cancels), agree to swap
+  a key another action has; Defaults restores the table above. Each applies at
   once and is kept in the options file, which Reset leaves alone. --no-vsync and
   --uncapped win over the stored vsync, --size and --fullscreen over the window.
 )";

@@ -1,9 +1,11 @@
 #include "frontend/FrontEndInput.h"
 
 #include "engine/runtime/Director.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "engine/services/JniHelper.h"
+#include "vehicles/ControlBindings.h"
 
 using namespace engine;
 
@@ -51,11 +53,40 @@ bool onDesktop() {
 void addKeyNames(Node* helpPage, int pageNumber) {
     if (pageNumber != 1 || !helpPage || !onDesktop())
         return;
-    // Over the line "Tap and hold the pad buttons", under the four buttons.
+    // Over the line "Tap and hold the pad buttons", under the four buttons:
+    // each button's keys and, below them, its gamepad buttons.
     constexpr Vec2 kStripCentre{150, 27};
-    Sprite* strip = Sprite::create("HelpKeys.png");
-    strip->setPosition(kStripCentre);
+    constexpr Size kStripSize{270, 36};
+    constexpr float kColumnStep = 72, kColumnWidth = 68;
+    constexpr float kKeysY = 24, kButtonsY = 10;
+    constexpr float kKeysScale = 0.3f, kButtonsScale = 0.27f;
+    constexpr Color3B kKeysInk{40, 44, 70}, kButtonsInk{90, 96, 120};
+    // The page's four buttons, left to right.
+    constexpr controls::Action kColumns[] = {controls::Action::Forward, controls::Action::Brake,
+                                             controls::Action::Jump, controls::Action::Spin};
+    LayerColor* strip =
+        LayerColor::create({255, 255, 255, 255}, kStripSize.width, kStripSize.height);
+    strip->setPosition(kStripCentre - Vec2{kStripSize.width / 2, kStripSize.height / 2});
     helpPage->addChild(strip);
+    const controls::Bindings inForce = controls::stored();
+    const auto line = [strip](const std::string& text, Vec2 at, float scale, Color3B ink,
+                              float width) {
+        LabelBMFont* label = LabelBMFont::create(text, "MainFont.fnt");
+        // A long list of keys shrinks to its column.
+        const float drawn = label->getContentSize().width * scale;
+        label->setScale(drawn > width ? scale * width / drawn : scale);
+        label->setColor(ink);
+        label->setPosition(at);
+        strip->addChild(label);
+    };
+    float x = kStripSize.width / 2 - 1.5f * kColumnStep;
+    for (controls::Action action : kColumns) {
+        line(controls::inputNames(inForce, action, false), {x, kKeysY}, kKeysScale, kKeysInk,
+             kColumnWidth);
+        line(controls::inputNames(inForce, action, true), {x, kButtonsY}, kButtonsScale,
+             kButtonsInk, kColumnWidth);
+        x += kColumnStep;
+    }
 }
 
 void CoveredMenus::cover(const std::vector<Menu*>& menus) {

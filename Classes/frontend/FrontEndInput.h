@@ -44,7 +44,8 @@ engine::MenuFocus* addFrontEndInput(engine::Node* screen, const std::vector<engi
 bool onDesktop();
 
 /// On the desktop, help page 1 (the controls) also names the keys and gamepad
-/// buttons: a strip laid over the page's last line. Other pages are left alone.
+/// buttons in force: a strip laid over the page's last line. Other pages are
+/// left alone.
 void addKeyNames(engine::Node* helpPage, int pageNumber);
 
 /// The page step pages on from page among pages 1 to count, round from the last

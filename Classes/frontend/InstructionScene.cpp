@@ -2,18 +2,45 @@
 
 #include <string>
 
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SceneWithLayer.h"
 #include "engine/scene/Sprite.h"
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
+#include "vehicles/ControlBindings.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kItemZ = 10;
+
+// Above the controls page on the desktop: the pause's keys in force and the
+// replay theatre's keys.
+constexpr float kLinesAbove = 34, kLineStep = 11;
+constexpr float kLineScale = 0.28f;
+constexpr const char* kTheatreLines[] = {
+    "Replays: Space pause  . step  , or Left / Right 5 s  Up / Down speed  R restart",
+    "Gamepad: A pause  X step  LB / RB 5 s  D-pad up / down speed  Y restart",
+};
+
+void addLinesAbove(Node* page) {
+    const controls::Bindings inForce = controls::stored();
+    const std::string pause =
+        "Pause: Esc  " + controls::inputNames(inForce, controls::Action::Pause, false) +
+        "  /  gamepad Start  " + controls::inputNames(inForce, controls::Action::Pause, true);
+    const Size size = page->getContentSize();
+    float y = size.height + kLinesAbove;
+    for (const std::string& text :
+         {pause, std::string(kTheatreLines[0]), std::string(kTheatreLines[1])}) {
+        LabelBMFont* label = mainFontLabel(text, {size.width / 2, y});
+        label->setScale(kLineScale);
+        page->addChild(label);
+        y -= kLineStep;
+    }
+}
 
 }  // namespace
 
@@ -48,6 +75,8 @@ void InstructionScene::InstructionScreen(int p) {
     pagePicture = Sprite::createWithSpriteFrameName("Instruction" + std::to_string(p) + ".png");
     pagePicture->setPosition(240, 160);
     addKeyNames(pagePicture, p);
+    if (p == 1 && onDesktop())
+        addLinesAbove(pagePicture);
     addChild(pagePicture, 5);
 }
 

@@ -258,15 +258,24 @@ const char* inputName(Input input) {
     return "?";
 }
 
-std::string describe(const Bindings& b, Action action) {
-    std::string keys, buttons;
+std::string inputNames(const Bindings& b, Action action, bool pad) {
+    bool leftShift = false, rightShift = false;
     forEachInput(b, action, [&](Input input) {
-        std::string& line = input.pad ? buttons : keys;
+        leftShift |= !input.pad && input.key == Key::LeftShift;
+        rightShift |= !input.pad && input.key == Key::RightShift;
+    });
+    std::string line;
+    forEachInput(b, action, [&](Input input) {
+        if (input.pad != pad)
+            return;
+        const bool shift = !pad && (input.key == Key::LeftShift || input.key == Key::RightShift);
+        if (shift && leftShift && rightShift && input.key == Key::RightShift)
+            return;
         if (!line.empty())
             line += "  ";
-        line += inputName(input);
+        line += shift && leftShift && rightShift ? "Shift" : inputName(input);
     });
-    return keys + " / " + buttons;
+    return line;
 }
 
 }  // namespace controls

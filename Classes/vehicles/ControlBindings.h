@@ -94,8 +94,9 @@ void forEachInput(const Bindings& bindings, Action action, F f);
 /// "Left Shift", "RT", "D-pad right"); "?" for a key that has none.
 const char* inputName(Input input);
 
-/// The action's keys, then its buttons, as a help line ("Up W Space / A").
-std::string describe(const Bindings& bindings, Action action);
+/// The action's keys (or its buttons) in force as a help line: "Up  W  Space";
+/// both Shift keys read "Shift".
+std::string inputNames(const Bindings& bindings, Action action, bool pad);
 
 /// The keys and buttons the first table had beyond the slots.
 struct Extra {

@@ -161,6 +161,7 @@ TEST_F(FrontEndTest, OptionsSetTheVolumesAtOnceAndTheSoundSwitchOnlySilencesThem
     const auto music = [] { return AudioEngine::getInstance()->getBackgroundMusicVolume(); };
     const auto effects = [] { return AudioEngine::getInstance()->getEffectsVolume(); };
     store("Score", 2500);
+    store("bind_spin_0", static_cast<int>(Key::K));
     start(MenuScene::scene());
     tap(kMenuOptions);
     OptionsScene* options = screen<OptionsScene>();
@@ -204,6 +205,7 @@ TEST_F(FrontEndTest, OptionsSetTheVolumesAtOnceAndTheSoundSwitchOnlySilencesThem
     EXPECT_EQ(stored("Score"), 0);
     EXPECT_EQ(stored("musicVolume"), 20);
     EXPECT_EQ(stored("effectsVolume"), 50);
+    EXPECT_EQ(stored("bind_spin_0"), static_cast<int>(Key::K));
 }
 
 TEST_F(FrontEndTest, HelpAndCreditsAlwaysReturnToTheSameMenu) {
