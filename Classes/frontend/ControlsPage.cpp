@@ -56,24 +56,20 @@ constexpr float kPromptScale = 0.7f;
 constexpr float kNoteScale = 0.4f;
 constexpr int kCaptureZ = 400;
 
-// What the keys the player presses to leave a wait cannot be bound to: the
-// note says why.
+// Why a key or button pressed in a wait cannot be bound, for its note.
 const char* whyKept(Input input) {
     if (input.pad)
-        return input.button == PadButton::Guide ? "That button is the system's" : nullptr;
+        return input.button == PadButton::Guide ? "That button is the system's"
+                                                : "That button cannot be bound";
     switch (input.key) {
         case Key::Tab:
         case Key::Enter:
             return "Tab and Enter stay the menus' keys";
         case Key::G:
             return "G shows or hides the ghost";
-        case Key::F3:
-        case Key::F5:
-        case Key::F11:
-        case Key::F12:
-            return "The F keys F3, F5, F11, F12 are kept";
         default:
-            return "That key cannot be bound";
+            return input.key >= Key::F1 && input.key <= Key::F12 ? "The F keys are the desktop's"
+                                                                 : "That key cannot be bound";
     }
 }
 

@@ -20,10 +20,10 @@ std::size_t indexOf(Action action) {
     return static_cast<std::size_t>(action);
 }
 
-// Escape pauses and goes back, Tab and Enter walk the menus, the F keys are
-// the desktop's, G shows the ghost: a binding would hide them.
-constexpr Key kKeptKeys[] = {Key::Unknown, Key::Escape, Key::Tab, Key::Enter, Key::AndroidBack,
-                             Key::F3,      Key::F5,     Key::F11, Key::F12,   Key::G};
+// Escape pauses and goes back, Tab and Enter walk the menus, G shows the
+// ghost: a binding would hide them. The F keys are the desktop's (F1 to F12).
+constexpr Key kKeptKeys[] = {Key::Unknown, Key::Escape,      Key::Tab,
+                             Key::Enter,   Key::AndroidBack, Key::G};
 // Start pauses and goes back; Guide is the system's.
 constexpr PadButton kKeptButtons[] = {PadButton::Start, PadButton::Guide};
 
@@ -145,7 +145,8 @@ bool bindable(Input input) {
                std::find(std::begin(kKeptButtons), std::end(kKeptButtons), input.button) ==
                    std::end(kKeptButtons);
     }
-    return code(input.key) <= code(kLastKey) &&
+    const bool fKey = input.key >= Key::F1 && input.key <= Key::F12;
+    return code(input.key) <= code(kLastKey) && !fKey &&
            std::find(std::begin(kKeptKeys), std::end(kKeptKeys), input.key) == std::end(kKeptKeys);
 }
 

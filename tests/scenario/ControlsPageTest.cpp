@@ -300,4 +300,35 @@ TEST_F(ControlsPageTest, AButtonBoundWithTheGamepadDrivesTheRun) {
     EXPECT_EQ(hud->runState(), HUD::RunState::Playing);
 }
 
+// Bound from the pause panel's options: the run drives with it once resumed.
+TEST_F(ControlsPageTest, ABindingMadeOverAPausedRunDrivesItWhenResumed) {
+    store("number", 1);
+    start(HelloWorld::scene());
+    seconds(1);
+    HUD* hud = HUD::ofRunningScene();
+    ASSERT_NE(hud, nullptr);
+    press(Key::Escape);
+    ASSERT_EQ(hud->runState(), HUD::RunState::Paused);
+    hud->optionsScreen(nullptr);
+    frames(2);
+    options = screen<OptionsScene>();
+    ASSERT_NE(options, nullptr);
+    options->showPage(OptionsScene::Page::Controls);
+    page = options->controlsPage();
+    page->startCapture(Action::Jump, 0);
+    press(Key::K);
+    ASSERT_EQ(page->slotText(Action::Jump, 0), "K");
+    press(Key::Escape);  // back to the pause panel
+    ASSERT_EQ(HUD::ofRunningScene(), hud);
+    press(Key::Escape);  // and on with the run
+    ASSERT_EQ(hud->runState(), HUD::RunState::Playing);
+    for (const auto& [key, jumps] : {std::pair{Key::K, true}, std::pair{Key::Up, false}}) {
+        backend.queueKey(key, true);
+        frames(1);
+        EXPECT_EQ(hud->pad->isButtonPressed(JoystickCar::kJump), jumps) << static_cast<int>(key);
+        backend.queueKey(key, false);
+        frames(1);
+    }
+}
+
 }  // namespace

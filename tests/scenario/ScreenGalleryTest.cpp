@@ -79,6 +79,12 @@ TEST_P(ScreenGallery, EveryScreen) {
         frames(2);
         shoot(name);
     }
+    // The options' second page.
+    start(OptionsScene::scene());
+    screen<OptionsScene>()->showPage(OptionsScene::Page::Controls);
+    frames(2);
+    shoot("options-controls");
+
     // Logged in, with its own buttons and still Home.
     start(SocialSharingDetailScene::scene());
     NotificationCenter::getInstance()->postNotification(kLoginFinishedNotification);

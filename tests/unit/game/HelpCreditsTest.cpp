@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/Sprite.h"
 #include "frontend/AboutScene.h"
@@ -50,8 +55,32 @@ TEST_F(HelpCreditsTest, PagesWrapRoundFourPictures) {
             SpriteFrameCache::getInstance()->spriteFrameByName(frame)));
         EXPECT_EQ(childrenOf<Sprite>(help), 1) << "an old page was left behind";
         // On the desktop the controls page names the keys and buttons as well.
-        EXPECT_EQ(childrenOf<Sprite>(help->pagePicture), c.page == 1 ? 1 : 0);
+        EXPECT_EQ(childrenOf<LayerColor>(help->pagePicture), c.page == 1 ? 1 : 0);
     }
+}
+
+// The keys named are those in force: a key bound, and a key another action
+// took from the table's extras.
+TEST_F(HelpCreditsTest, TheControlsPageNamesTheKeysInForce) {
+    store("bind_jump_0", static_cast<int>(Key::K));
+    store("bind_pause_1", static_cast<int>(Key::Space));
+    store("bind_spin_2", static_cast<int>(PadButton::Y) + 1);
+    start(InstructionScene::scene());
+    std::vector<std::string> texts;
+    const std::function<void(Node*)> collect = [&](Node* node) {
+        if (auto* label = dynamic_cast<LabelBMFont*>(node))
+            texts.push_back(label->getString());
+        for (Node* child : node->getChildren())
+            collect(child);
+    };
+    collect(screen<InstructionScene>()->pagePicture);
+    const auto shown = [&texts](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    for (const char* text : {"K  W", "Right  D", "Shift  Q  E", "Y  X", "RT  D-pad right"})
+        EXPECT_TRUE(shown(text)) << text;
+    EXPECT_FALSE(shown("Up  W  Space"));
+    EXPECT_TRUE(shown("Pause: Esc  P  Space  /  gamepad Start  Back"));
 }
 
 TEST_F(HelpCreditsTest, CreditsStartInColourOneWithOneBackgroundAtATime) {
