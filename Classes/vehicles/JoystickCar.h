@@ -2,7 +2,9 @@
 
 // The on-screen control pad: four buttons along the bottom of the screen that
 // only record which are held. The vehicle polls it every frame. Keys and
-// controller buttons press the same buttons as fingers at their centres.
+// controller buttons press the same buttons as fingers at their centres: the
+// bindings in force (vehicles/ControlBindings.h), read each time the pad
+// enters, so what the Controls page set over a paused run holds once it goes on.
 
 #include <array>
 #include <cstdint>

@@ -241,6 +241,17 @@ TEST_F(ControlsPageTest, TheWaitIsShownOverThePage) {
     store("bind_spin_0", static_cast<int>(Key::K));
     openControls();
     ASSERT_FALSE(HasFatalFailure());
+    // The tabs take a click.
+    const auto tabAt = [this](OptionsScene::Page p) {
+        const MenuItem* tab = options->tab(p);
+        const engine::Size size = tab->getContentSize();
+        return tab->convertToWorldSpace({size.width / 2, size.height / 2});
+    };
+    tap(tabAt(OptionsScene::Page::General));
+    EXPECT_EQ(options->page(), OptionsScene::Page::General);
+    EXPECT_FALSE(page->isVisible());
+    tap(tabAt(OptionsScene::Page::Controls));
+    ASSERT_EQ(options->page(), OptionsScene::Page::Controls);
     tap(page->slotItem(Action::Jump, 1)->convertToWorldSpace({37, 11}));
     ASSERT_TRUE(page->isCapturing());
     press(Key::Tab);
