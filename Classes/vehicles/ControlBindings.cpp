@@ -191,7 +191,15 @@ Bindings stored() {
     Bindings b = first;
     for (Action a : kActions) {
         for (int s = 0; s <= kPadSlot; ++s) {
-            const int value = settings.getIntegerForKey(keyOf(a, s), 0);
+            const std::string key = keyOf(a, s);
+            // A text where a code belongs, an empty one among them.
+            if (settings.getStringForKey(key, "a") == settings.getStringForKey(key, "b")) {
+                engine::log("settings: %s holds a text, not a %s's code; the default %s is used",
+                            key.c_str(), slotName(s), inputName(first.slot(a, s)));
+                useDefault(b, a, s);
+                continue;
+            }
+            const int value = settings.getIntegerForKey(key, 0);
             if (value == 0)
                 continue;
             if (const std::optional<Input> input = fromStored(value, s)) {
@@ -199,7 +207,7 @@ Bindings stored() {
                 continue;
             }
             engine::log("settings: %s %d is no %s that can be bound; the default %s is used",
-                        keyOf(a, s).c_str(), value, slotName(s), inputName(first.slot(a, s)));
+                        key.c_str(), value, slotName(s), inputName(first.slot(a, s)));
             useDefault(b, a, s);
         }
     }

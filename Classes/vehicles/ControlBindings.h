@@ -54,8 +54,9 @@ struct Bindings {
 const Bindings& defaults();
 
 /// The bindings stored. A slot holding a key or button that does not exist or
-/// cannot be bound, or one another action's slot holds already, reads as its
-/// default, with one log line, and is stored so; where that does not give
+/// cannot be bound, a text (an empty one among them), or an input another
+/// action's slot holds already, reads as its default, with one log line, and
+/// is stored so; where that does not give
 /// every slot its own input, the whole keyboard (or pad) reads as the
 /// defaults. So each action always has a key and a button.
 Bindings stored();

@@ -138,6 +138,8 @@ TEST_F(ControlBindingsTest, AnEmptyBindingInTheOptionsFileReadsAsTheDefault) {
     EXPECT_EQ(read.slot(Action::Jump, 0), Input::ofKey(Key::Up));
     EXPECT_EQ(read.slot(Action::Jump, 1), Input::ofKey(Key::K)) << "the file was read: 22 is K";
     EXPECT_EQ(log.count("bind_jump_0"), 1u);
+    EXPECT_EQ(controls::stored(), read);
+    EXPECT_EQ(log.count("bind_jump_0"), 1u) << "once, however often it is read";
 }
 
 TEST_F(ControlBindingsTest, BindingSwapsWithTheSlotThatHadTheInput) {
