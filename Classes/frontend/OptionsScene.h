@@ -1,9 +1,10 @@
 #pragma once
 
 // The options, pushed over the main menu or the pause panel: the General page
-// (volumes, the window, vsync, the ghost, the frame rate) in a table of rows,
-// each a caption and the control that sets it, applied at once. Home or Back
-// returns to the screen beneath; what was set is written as the screen goes.
+// (volumes, the window, vsync, the ghost, the frame rate, the world board) in
+// a table of rows, each a caption and the control that sets it, applied at
+// once. Home or Back returns to the screen beneath; what was set is written as
+// the screen goes.
 
 #include <vector>
 
@@ -25,7 +26,7 @@ class OptionsScene : public engine::Layer {
     /// The rows' captions stand from here, the controls are centred here.
     static constexpr float kCaptionX = 90, kControlX = 345;
     /// The first row's height and the distance between rows.
-    static constexpr float kFirstRowY = 250, kRowStep = 28;
+    static constexpr float kFirstRowY = 250, kRowStep = 24;
 
     /// A scene holding a new instance.
     static engine::Scene* scene();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/runtime/EngineLifecycle.h"
 #include "engine/runtime/MenuFocus.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -51,6 +53,10 @@ const Route kRoutes[] = {
      {"Gamesharing", "Leaderboards"},
      "DesktopLeaderboardScene",
      {"Home", "Home"}},
+    {"the world board",
+     {"Gamesharing", "Leaderboards", "World"},
+     "DesktopLeaderboardScene",
+     {kBack, kBack}},
     {"achievements", {"Gamesharing", "Achievements"}, "DesktopAchievementsScene", {kBack, kBack}},
     {"social sharing", {"Socialsharing"}, "SocialSharingScene", {kBack}},
     {"a social network", {"Socialsharing", "Twitter"}, "SocialSharingDetailScene", {kBack, kBack}},
@@ -58,6 +64,10 @@ const Route kRoutes[] = {
     {"replays, by Home", {"Replays"}, "ReplaysScene", {"Home"}},
     {"options", {"Options"}, "OptionsScene", {kBack}},
     {"options, by Home", {"Options"}, "OptionsScene", {"Home"}},
+    {"options, the name on the world board asked and left",
+     {"Options", "None yet"},
+     "OptionsScene",
+     {kBack, kBack}},
     {"vehicle selection", {"Play"}, "CharacterselectionScene", {kBack}},
     {"world picker", {"Play", "Play"}, "WorldPickerScene", {kBack, kBack}},
     {"world picker, by its button", {"Play", "Play"}, "WorldPickerScene", {"Left", kBack}},
@@ -139,18 +149,28 @@ class KeysOnlyTest : public FrontEndFixture, public ::testing::WithParamInterfac
             collect(child, out);
     }
     // The running screen's focus that can take the button showing frame
-    // <name>1.png (or the frame name, a picture of its own), and that button;
-    // null when there is none.
+    // <name>1.png (or the frame name, a picture of its own, or the text name
+    // of a text button), and that button; null when there is none.
     static std::pair<MenuFocus*, MenuItem*> find(const std::string& name) {
         std::vector<Node*> nodes;
         if (running())
             collect(running(), nodes);
-        SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(
-            name.ends_with(".png") ? name : name + "1.png");
+        const bool text = std::any_of(nodes.begin(), nodes.end(), [&](Node* n) {
+            auto* label = dynamic_cast<LabelBMFont*>(n);
+            return label && label->getString() == name;
+        });
+        SpriteFrame* frame = text ? nullptr
+                                  : SpriteFrameCache::getInstance()->spriteFrameByName(
+                                        name.ends_with(".png") ? name : name + "1.png");
+        const auto shows = [&](const MenuItemSprite* item) {
+            if (auto* sprite = dynamic_cast<Sprite*>(item->getNormalImage()))
+                return frame && sprite->isFrameDisplayed(frame);
+            auto* text = dynamic_cast<LabelBMFont*>(item->getNormalImage());
+            return text && text->getString() == name;
+        };
         for (Node* n : nodes) {
             auto* item = dynamic_cast<MenuItemSprite*>(n);
-            auto* normal = item ? dynamic_cast<Sprite*>(item->getNormalImage()) : nullptr;
-            if (!normal || !normal->isFrameDisplayed(frame))
+            if (!item || !item->isVisible() || !shows(item))
                 continue;
             for (Node* f : nodes) {
                 auto* focus = dynamic_cast<MenuFocus*>(f);
