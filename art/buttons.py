@@ -305,6 +305,7 @@ PILLS = [
     ("Post Message", "MESSAGE", TEAL, 112, 42, None, 14),
     ("Post Story", "STORY", PURPLE, 112, 42, None, 16),
     ("RaceYourBest", "RACE YOUR BEST", PURPLE, 178, 36, ic_flag(), 12),
+    ("RaceTheLeader", "RACE THE LEADER", BLUE, 178, 36, ic_podium(), 12),
 ]
 
 TILES = [

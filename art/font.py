@@ -8,7 +8,8 @@ SETTINGS = dict(
     shadow=2,
     fill=(255, 255, 255),
     stroke=(35, 38, 58),
-    chars="".join(chr(c) for c in range(32, 127)),
+    # ASCII, and the ellipsis of the texts that wait ("Loading…").
+    chars="".join(chr(c) for c in range(32, 127)) + "\u2026",
     face="DejaVu Sans Bold",
     page_name="MainFont.png",
 )

@@ -23,12 +23,14 @@
 #include "frontend/GameOptions.h"
 #include "frontend/LogoScene.h"
 #include "frontend/MenuScene.h"
+#include "frontend/WorldBoardView.h"
 #include "hud/HUD.h"
 #include "online/BoardClient.h"
 #include "scene/HelloWorld.h"
 #include "scene/ParallaxBackground.h"
 #include "scene/WorldSpecs.h"
 #include "services/CloudSyncService.h"
+#include "services/DesktopLeaderboardScene.h"
 #include "services/Downloadurl.h"
 #include "services/InterstitialAdsBridge.h"
 #include "services/SocialProfileService.h"
@@ -116,10 +118,15 @@ void GameApplication::useGameFolders() {
         [](const std::string& key) { return settings_keys::isOption(key); });
 }
 
+void GameApplication::wireScreens() {
+    DesktopLeaderboardScene::setWorldView([]() -> Node* { return WorldBoardView::create(); });
+}
+
 void GameApplication::setUpScreen() {
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(480, 320, ResolutionPolicy::ShowAll);
     useGameFolders();
+    wireScreens();
     // Art is made for 960 x 640 whatever the screen: always scale 2.
     director->setContentScaleFactor(2.0f);
     director->setDisplayStats(false);

@@ -37,6 +37,9 @@ class GameApplication : public engine::Application {
     /// (settings_keys::isOption); called before anything the game reads is
     /// looked up.
     static void useGameFolders();
+    /// Gives the screens that show another folder's their part of it: the
+    /// Rankings screen the world board's view.
+    static void wireScreens();
     /// Takes the data folder for this game (DataFolderLock) before anything of
     /// the progress is read; start-up takes it again (the same lock) and tells
     /// the player when another game holds it. False then: nothing is saved.

@@ -13,6 +13,7 @@
 #include "frontend/FrameButton.h"
 #include "frontend/FrontEndInput.h"
 #include "frontend/GameOptions.h"
+#include "frontend/OnlineBoardRow.h"
 #include "replay/GhostRun.h"
 
 using namespace engine;
@@ -87,6 +88,10 @@ bool OptionsScene::init() {
         toggle->setSelectedIndex(row.get() ? 0 : 1);
         addRow(row.caption, toggle);
     }
+    auto* board = OnlineBoardRow::create();
+    addChild(board);
+    addRow(OnlineBoardRow::kSwitchCaption, board->onlineSwitch());
+    addRow(OnlineBoardRow::kNameCaption, board->nameButton());
     syncWindowRows();
 
     auto* home = frameButton("Home", kHomePosition, [this](Ref* sender) { backCallback(sender); });

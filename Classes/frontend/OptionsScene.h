@@ -2,10 +2,10 @@
 
 // The options, pushed over the main menu or the pause panel, on two pages
 // picked by the tabs at the top: General (volumes, the window, vsync,
-// the ghost, the frame rate) in a table of rows, each a caption and the
-// control that sets it, applied at once; and Controls (ControlsPage), the
-// keys and buttons of a run. Home or Back returns to the screen beneath; what
-// was set is written as the screen goes.
+// the ghost, the frame rate, the world board) in a table of rows, each a
+// caption and the control that sets it, applied at once; and Controls
+// (ControlsPage), the keys and buttons of a run. Home or Back returns to the
+// screen beneath; what was set is written as the screen goes.
 
 #include <array>
 #include <vector>
@@ -31,7 +31,7 @@ class OptionsScene : public engine::Layer {
     /// The rows' captions stand from here, the controls are centred here.
     static constexpr float kCaptionX = 90, kControlX = 345;
     /// The first row's height and the distance between rows.
-    static constexpr float kFirstRowY = 250, kRowStep = 28;
+    static constexpr float kFirstRowY = 250, kRowStep = 24;
 
     /// A scene holding a new instance.
     static engine::Scene* scene();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Utf8.h"
 #include "vehicles/UpgradeSpecs.h"
 
 namespace online {
@@ -59,7 +60,7 @@ bool isControl(char32_t cp) {
 std::optional<std::size_t> shownLength(std::string_view text) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++characters) {
-        const auto [cp, length] = codePointAt(text, i);
+        const auto [cp, length] = engine::codePointAt(text, i);
         if (length == 0 || isControl(cp))
             return std::nullopt;
         i += length;
@@ -156,54 +157,12 @@ std::string statusText(long status) {
     return "the board answered HTTP " + std::to_string(status);
 }
 
-// What a name may not hold: controls (C0, DEL, C1), and the characters that
-// show nothing or reorder the text around them, with which one name can pass
-// for another.
-bool unshown(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xAD || cp == 0x34F || cp == 0x61C ||
-           cp == 0x115F || cp == 0x1160 || cp == 0x180E || (cp >= 0x2000 && cp <= 0x200F) ||
-           (cp >= 0x2028 && cp <= 0x202F) || (cp >= 0x205F && cp <= 0x206F) || cp == 0x3164 ||
-           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0 ||
-           (cp >= 0xFFF0 && cp <= 0xFFFD) || (cp >= 0xFDD0 && cp <= 0xFDEF) ||
-           (cp >= 0xE000 && cp <= 0xF8FF) || (cp >= 0xE0000 && cp <= 0xE0FFF) || cp >= 0xF0000 ||
-           (cp & 0xFFFE) == 0xFFFE;
-}
-
 // The spaces trimmed from both ends of a name.
 bool trimmedSpace(char32_t cp) {
     return cp == 0x20 || cp == 0xA0 || cp == 0x3000;
 }
 
 }  // namespace
-
-std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if (lead < 0x80)
-        return {lead, 1};
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, least = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (i + length > text.size())
-        return {0, 0};
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80)
-            return {0, 0};
-        cp = (cp << 6) | (byte(k) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return {0, 0};
-    return {cp, length};
-}
 
 std::optional<std::string> boardBase(std::string_view url, std::string& error) {
     std::string lower = folded(url.substr(0, std::min<std::size_t>(url.size(), 8)));
@@ -258,10 +217,10 @@ std::optional<std::string> boardPlayerName(std::string_view name, std::string* e
     std::size_t characters = 0;
     bool begun = false;
     for (std::size_t i = 0; i < name.size();) {
-        const auto [cp, length] = codePointAt(name, i);
+        const auto [cp, length] = engine::codePointAt(name, i);
         if (length == 0)
             return fail("the name is not UTF-8");
-        if (unshown(cp))
+        if (!engine::isShownCharacter(cp))
             return fail("the name holds a control or invisible character");
         if (!trimmedSpace(cp)) {
             if (!begun)
@@ -273,7 +232,7 @@ std::optional<std::string> boardPlayerName(std::string_view name, std::string* e
     if (!begun)
         return fail("the name is empty");
     const std::string_view trimmed = name.substr(first, end - first);
-    for (std::size_t i = 0; i < trimmed.size(); i += codePointAt(trimmed, i).second)
+    for (std::size_t i = 0; i < trimmed.size(); i += engine::codePointAt(trimmed, i).second)
         ++characters;
     if (characters > kMaxNameLength)
         return fail("the name is longer than " + std::to_string(kMaxNameLength) + " characters");

@@ -26,11 +26,6 @@ std::string boardPath(int vehicle, int world, int limit);
 std::optional<std::string> recordingPath(std::string_view id);
 inline constexpr const char* kRunsPath = "/api/v1/runs";
 
-/// The code point at text[i] and its length in bytes; length 0 when the
-/// bytes there are not well-formed UTF-8 (overlong forms and surrogates
-/// included). The board and the game read names by it alike.
-std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t i);
-
 /// Whether key is 32 lowercase hex digits.
 bool isBoardKey(std::string_view key);
 

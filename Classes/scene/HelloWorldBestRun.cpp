@@ -12,6 +12,7 @@
 #include "engine/services/AudioEngine.h"
 #include "replay/BestRuns.h"
 #include "replay/GhostRun.h"
+#include "replay/RaceYourBest.h"
 #include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
 #include "vehicles/JoystickCar.h"
@@ -138,18 +139,28 @@ std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& rec
 
 void HelloWorld::attachBestRun() {
     const auto best = BestRuns::load(vehicleNumber, worldNumber, levelFileDigest);
-    if (!best)
-        return;
-    bestDistance = best->figures.distance;
-    bestTotal = best->figures.total;
-    bestFlag = addBestRunFlag(this, best->figures.distance);
+    // The run the player chose to race, asked for this run only.
+    const auto rival = takeRival();
+    if (best) {
+        bestDistance = best->figures.distance;
+        bestTotal = best->figures.total;
+        bestFlag = addBestRunFlag(this, best->figures.distance);
+    }
     // A watched run shows what was recorded and nothing else.
-    if (watched || best->seed != runSeed)
+    if (watched)
+        return;
+    const bool racesRival = rival && rival->vehicle == vehicleNumber &&
+                            rival->world == worldNumber && rival->seed == runSeed &&
+                            rival->levelDigest == levelFileDigest;
+    const auto& raced = racesRival ? rival : best;
+    if (!raced || raced->seed != runSeed)
         return;
     std::string why;
-    const auto track = driveGhost(*best, why);
+    const auto track = driveGhost(*raced, why);
     if (!track) {
-        noteNoGhost(BestRuns::pathFor(vehicleNumber, worldNumber, levelFileDigest) + ": " + why);
+        noteNoGhost((racesRival ? std::string("the run raced")
+                                : BestRuns::pathFor(vehicleNumber, worldNumber, levelFileDigest)) +
+                    ": " + why);
         return;
     }
     ghost = GhostView::create(sceneBatch, track);

@@ -3,13 +3,39 @@
 #include <string>
 
 #include "engine/scene/SceneWithLayer.h"
+#include "frontend/FrameButton.h"
 
 using namespace engine;
 
 namespace {
 constexpr Color3B kText{255, 255, 255};
 constexpr Color3B kBest{255, 226, 90};
+constexpr Vec2 kLocalTabAt{180, 256};
+constexpr Vec2 kWorldTabAt{300, 256};
+constexpr float kTabScale = 0.55f;
+// The tab shown in the best entry's colour, the other dimmed.
+constexpr Color3B kOtherTab{170, 215, 205};
+// Under the tabs when there are tabs.
+constexpr float kRowsBelowTabs = 10;
+
+// A text button's text in colour.
+void tint(MenuItem* tab, Color3B colour) {
+    auto* item = static_cast<MenuItemSprite*>(tab);
+    for (Node* image : {item->getNormalImage(), item->getSelectedImage()}) {
+        if (image)
+            image->setColor(colour);
+    }
+}
+
+DesktopLeaderboardScene::WorldViewMaker& worldViewMaker() {
+    static DesktopLeaderboardScene::WorldViewMaker make = nullptr;
+    return make;
+}
 }  // namespace
+
+void DesktopLeaderboardScene::setWorldView(WorldViewMaker make) {
+    worldViewMaker() = make;
+}
 
 Scene* DesktopLeaderboardScene::scene(const std::vector<ScoreEntry>& scores) {
     return sceneWithLayer<DesktopLeaderboardScene>(scores);
@@ -18,15 +44,58 @@ Scene* DesktopLeaderboardScene::scene(const std::vector<ScoreEntry>& scores) {
 bool DesktopLeaderboardScene::init(const std::vector<ScoreEntry>& scores) {
     if (!initWithTitle("Leaderboard"))
         return false;
+    local_ = Node::create();
+    addChild(local_, 1);
+    const float top = kFirstRowY - (worldViewMaker() ? kRowsBelowTabs : 0);
     if (scores.empty())
-        addRow("No scores yet: finish a run!", 120, kFirstRowY, kText);
-    float y = kFirstRowY;
+        addRow("No scores yet: finish a run!", 120, top, kText, local_);
+    float y = top;
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const Color3B colour = i == 0 ? kBest : kText;
-        addRow(std::to_string(i + 1) + ".", 110, y, colour);
-        addRow(std::to_string(scores[i].score), 160, y, colour);
-        addRow(scores[i].date, 280, y, colour);
+        addRow(std::to_string(i + 1) + ".", 110, y, colour, local_);
+        addRow(std::to_string(scores[i].score), 160, y, colour, local_);
+        addRow(scores[i].date, 280, y, colour, local_);
         y -= kRowStep;
     }
+    if (worldViewMaker())
+        addTabs();
     return true;
+}
+
+void DesktopLeaderboardScene::addTabs() {
+    localTab_ =
+        textButton("Local", kLocalTabAt, kTabScale, kText, [this](Ref*) { showWorld(false); });
+    worldTab_ =
+        textButton("World", kWorldTabAt, kTabScale, kText, [this](Ref*) { showWorld(true); });
+    Menu* tabs = Menu::create(localTab_, worldTab_);
+    tabs->setPosition(0, 0);
+    addChild(tabs, 1);
+    focus()->addMenu(tabs);
+    showWorld(false);
+}
+
+void DesktopLeaderboardScene::showWorld(bool world) {
+    if (world && !worldView_ && worldViewMaker()) {
+        worldView_ = worldViewMaker()();
+        addChild(worldView_, 1);
+        // Its buttons (Race the leader) take the focus like the screen's own.
+        for (Node* child : worldView_->getChildren()) {
+            if (auto* menu = dynamic_cast<Menu*>(child))
+                focus()->addMenu(menu);
+        }
+    }
+    const bool showWorld = world && worldView_;
+    local_->setVisible(!showWorld);
+    if (worldView_) {
+        worldView_->setVisible(showWorld);
+        // A hidden view's buttons take neither a touch nor the focus.
+        for (Node* child : worldView_->getChildren()) {
+            if (auto* menu = dynamic_cast<Menu*>(child))
+                menu->setVisible(showWorld);
+        }
+    }
+    if (localTab_) {
+        tint(localTab_, showWorld ? kOtherTab : kBest);
+        tint(worldTab_, showWorld ? kBest : kOtherTab);
+    }
 }

@@ -27,17 +27,18 @@ bool DesktopScreen::initWithTitle(const std::string& title) {
     Menu* menu = Menu::create(homeItem);
     menu->setPosition(0, 0);
     addChild(menu, 1);
-    addFrontEndInput(this, {menu}, homeItem, [this] { home(); });
+    focus_ = addFrontEndInput(this, {menu}, homeItem, [this] { home(); });
     return true;
 }
 
-void DesktopScreen::addRow(const std::string& text, float x, float y, Color3B colour) {
+void DesktopScreen::addRow(const std::string& text, float x, float y, Color3B colour,
+                           Node* parent) {
     LabelBMFont* row = LabelBMFont::create(text, "MainFont.fnt");
     row->setAnchorPoint({0, 0.5f});
     row->setScale(kRowScale);
     row->setColor(colour);
     row->setPosition(x, y);
-    addChild(row, 1);
+    (parent ? parent : this)->addChild(row, 1);
 }
 
 void DesktopScreen::home() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/runtime/MenuFocus.h"
 #include "engine/scene/Layer.h"
 
 class DesktopScreen : public engine::Layer {
@@ -22,6 +23,13 @@ class DesktopScreen : public engine::Layer {
   protected:
     /// Background, the title at the top and the Home button.
     bool initWithTitle(const std::string& title);
-    /// One line of text whose left end is at (x, y).
-    void addRow(const std::string& text, float x, float y, engine::Color3B colour);
+    /// One line of text whose left end is at (x, y), in parent (the screen
+    /// when null).
+    void addRow(const std::string& text, float x, float y, engine::Color3B colour,
+                engine::Node* parent = nullptr);
+    /// The keys' focus over the screen's menus; more menus may join it.
+    engine::MenuFocus* focus() const { return focus_; }
+
+  private:
+    engine::MenuFocus* focus_ = nullptr;
 };

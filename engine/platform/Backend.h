@@ -126,6 +126,9 @@ class Backend : public TextureDevice {
     /// Whether the present waits for the display from now on. False where the
     /// platform cannot switch it.
     virtual bool setVsync(bool /*on*/) { return false; }
+    /// Typed text comes as TextInput events while on (an input method may
+    /// show its window); off from the start, so keys stay keys in a run.
+    virtual void setTextInput(bool /*on*/) {}
     /// The window's place now, to open the next one where this one was.
     virtual WindowPlace windowPlace() const = 0;
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/base/Geometry.h"
 
@@ -117,13 +119,20 @@ struct InputEvent {
         Minimized,
         Restored,
         RenderDeviceReset,
+        /// Characters typed while text input is on (Backend::setTextInput);
+        /// the keys that typed them still come as KeyDown and KeyUp.
+        TextInput,
     };
+    /// Room for the text of one TextInput event, its closing NUL included.
+    static constexpr std::size_t kTextBytes = 32;
     Type type = Type::Quit;
     int id = 0;     // touch id (mouse is touch 0) or controller instance
     Vec2 location;  // design points, origin bottom left (touches)
     Key key = Key::Unknown;
     PadButton button = PadButton::A;
     bool repeat = false;  // key auto-repeat
+    /// TextInput: UTF-8, NUL-terminated.
+    std::array<char, kTextBytes> text{};
 
     /// A touch of the given kind at a design point.
     static InputEvent touch(Type type, int id, Vec2 at) {
@@ -141,6 +150,19 @@ struct InputEvent {
         event.repeat = repeat;
         return event;
     }
+    /// Typed text: as much of utf8 as fits in whole code points.
+    static InputEvent textInput(std::string_view utf8) {
+        InputEvent event;
+        event.type = Type::TextInput;
+        std::size_t length = utf8.size() < kTextBytes ? utf8.size() : kTextBytes - 1;
+        // A code point cut in two is left out whole.
+        while (length > 0 && length < utf8.size() &&
+               (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80)
+            --length;
+        utf8.copy(event.text.data(), length);
+        return event;
+    }
+    std::string_view typed() const { return text.data(); }
     /// A controller button going down or up.
     static InputEvent padPress(PadButton button, bool down) {
         InputEvent event;

@@ -90,6 +90,17 @@ void Director::pushScene(Scene* scene) {
     nextScene_ = scene;
 }
 
+void Director::replaceStack(Scene* scene) {
+    if (!scene)
+        return;
+    while (sceneStack_.size() > 1) {
+        // Beneath the running one, each has had its exit already.
+        sceneStack_.front()->cleanup();
+        sceneStack_.erase(sceneStack_.begin());
+    }
+    replaceScene(scene);
+}
+
 void Director::popScene() {
     if (sceneStack_.empty())
         return;
@@ -162,6 +173,7 @@ void Director::dispatchInput() {
             case T::KeyUp:
             case T::PadDown:
             case T::PadUp:
+            case T::TextInput:
                 keyDispatcher_->dispatch(ev);
                 break;
             case T::Quit:

@@ -49,6 +49,10 @@ class Director final : public SceneStack {
     /// The switch happens at the end of the current frame's update.
     void replaceScene(Scene* scene) override;
     void pushScene(Scene* scene);
+    /// Replaces the running scene and drops the scenes beneath it, cleaned up
+    /// now: scene is then the stack's only one (a run started from a screen
+    /// pushed over others).
+    void replaceStack(Scene* scene);
     void popScene();
     /// Ends the program after this frame.
     void end();

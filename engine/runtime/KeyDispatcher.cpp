@@ -64,6 +64,9 @@ bool KeyDispatcher::dispatch(const InputEvent& ev) {
             case InputEvent::Type::PadUp:
                 consumed = e.handler->padReleased(ev.button);
                 break;
+            case InputEvent::Type::TextInput:
+                consumed = e.handler->textEntered(ev.typed());
+                break;
             default:
                 break;
         }

@@ -4,6 +4,7 @@
 // first). A handler that returns true consumes the event; later handlers do
 // not see it.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/InputEvent.h"
@@ -19,6 +20,8 @@ class KeyHandler {
     virtual bool keyReleased(Key) { return false; }
     virtual bool padPressed(PadButton) { return false; }
     virtual bool padReleased(PadButton) { return false; }
+    /// Text typed while text input is on: whole UTF-8 code points.
+    virtual bool textEntered(std::string_view /*utf8*/) { return false; }
 };
 
 class KeyDispatcher {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -52,6 +53,10 @@ const Route kRoutes[] = {
      {"Gamesharing", "Leaderboards"},
      "DesktopLeaderboardScene",
      {"Home", "Home"}},
+    {"the world board",
+     {"Gamesharing", "Leaderboards", "World"},
+     "DesktopLeaderboardScene",
+     {kBack, kBack}},
     {"achievements", {"Gamesharing", "Achievements"}, "DesktopAchievementsScene", {kBack, kBack}},
     {"social sharing", {"Socialsharing"}, "SocialSharingScene", {kBack}},
     {"a social network", {"Socialsharing", "Twitter"}, "SocialSharingDetailScene", {kBack, kBack}},
@@ -61,6 +66,10 @@ const Route kRoutes[] = {
     {"options, by Home", {"Options"}, "OptionsScene", {"Home"}},
     {"options, the controls page", {"Options", "Controls"}, "OptionsScene", {kBack}},
     {"options, both pages, by Home", {"Options", "Controls", "General"}, "OptionsScene", {"Home"}},
+    {"options, the name on the world board asked and left",
+     {"Options", "None yet"},
+     "OptionsScene",
+     {kBack, kBack}},
     {"vehicle selection", {"Play"}, "CharacterselectionScene", {kBack}},
     {"world picker", {"Play", "Play"}, "WorldPickerScene", {kBack, kBack}},
     {"world picker, by its button", {"Play", "Play"}, "WorldPickerScene", {"Left", kBack}},

@@ -61,6 +61,7 @@ class HeadlessGameFixture : public EngineTest {
     static void useGameAssets() {
         engine::FileUtils::getInstance().setAssetRoots({VELKARO_SOURCE_DIR "/assets"});
         GameApplication::useGameFolders();
+        GameApplication::wireScreens();
     }
     static void loadAtlases() {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(

@@ -117,6 +117,9 @@ class HeadlessBackend : public SdlDrawingBackend {
         return true;
     }
     bool vsyncAsked() const { return config_.vsync; }
+    /// Only recorded: the scripted input types what a test queues.
+    void setTextInput(bool on) override { textInput_ = on; }
+    bool textInputOn() const { return textInput_; }
     /// The place it was configured with: there is no window to move.
     WindowPlace windowPlace() const override {
         return {config_.windowX, config_.windowY, config_.windowWidth, config_.windowHeight,
@@ -167,6 +170,7 @@ class HeadlessBackend : public SdlDrawingBackend {
     SDL_Renderer* software_ = nullptr;
     std::vector<ShownMessageBox> messageBoxes_;
     std::vector<std::string> openedUrls_;
+    bool textInput_ = false;
 };
 
 }  // namespace engine

@@ -85,6 +85,8 @@ bool SdlBackend::init(const BackendConfig& config) {
         return false;
     }
     SDL_ShowWindow(window_);
+    // SDL starts with text input on; a text field turns it on while it is shown.
+    SDL_StopTextInput();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         input_.openControllers();
     } else {
@@ -441,6 +443,13 @@ void SdlBackend::showMessageBox(const std::string& title, const std::string& mes
 
 bool SdlBackend::openUrl(const std::string& url) {
     return urls_.open(url);
+}
+
+void SdlBackend::setTextInput(bool on) {
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 }  // namespace engine

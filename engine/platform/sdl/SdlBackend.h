@@ -78,6 +78,7 @@ class SdlBackend : public SdlDrawingBackend {
     /// Switches the renderer's present; a software renderer never waits.
     bool setVsync(bool on) override;
     WindowPlace windowPlace() const override;
+    void setTextInput(bool on) override;
 
     AudioDevice& audio() override { return audio_; }
     void showMessageBox(const std::string& title, const std::string& message) override;

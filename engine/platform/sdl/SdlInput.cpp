@@ -173,6 +173,9 @@ void SdlInput::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
         case SDL_KEYUP:
             translateKey(event.key, out);
             return;
+        case SDL_TEXTINPUT:
+            out.push_back(InputEvent::textInput(event.text.text));
+            return;
         case SDL_WINDOWEVENT:
             translateWindow(event.window, out);
             return;

@@ -2,7 +2,7 @@
 
 // Turns SDL events into engine input events: the left mouse button as touch 0,
 // fingers as touches 1 and up, keys by scancode, game-controller buttons and
-// triggers, and the window events the engine cares about. Locations go through
+// triggers, typed text, and the window events the engine cares about. Locations go through
 // the show-all mapping into design points.
 
 #include <SDL_events.h>

@@ -58,6 +58,23 @@ TEST_F(DirectorTest, PushPopAndReplaceCallTheLifecycleInOrder) {
     director()->reset();  // the scenes write to the journal until they go
 }
 
+TEST_F(DirectorTest, ReplacingTheStackCleansUpTheScenesBeneathAndLeavesOne) {
+    std::vector<std::string> j;
+    director()->runWithScene(Journaled::create(&j, "menu"));
+    frames(1);
+    director()->pushScene(Journaled::create(&j, "boards"));
+    frames(1);
+    j.clear();
+    director()->replaceStack(Journaled::create(&j, "run"));
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"menu.cleanup", "boards.exit", "boards.cleanup",
+                                           "run.enter", "run.entered"}));
+    EXPECT_EQ(director()->sceneStackSize(), 1u);
+    director()->popScene();
+    EXPECT_TRUE(director()->hasEnded());
+    director()->reset();
+}
+
 TEST_F(DirectorTest, ManyPushPopPairsLeaveExactlyOneSceneBelow) {
     auto* menu = Scene::create();
     director()->runWithScene(menu);

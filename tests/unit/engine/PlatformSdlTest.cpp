@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -197,6 +198,16 @@ TEST_F(SdlInputTest, KeysWindowAndDeviceEvents) {
     EXPECT_TRUE(out[1].repeat);
 }
 
+TEST_F(SdlInputTest, TypedTextArrivesAsItWasTyped) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "J\xC3\xA9");
+    const auto out = feed({text});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, Type::TextInput);
+    EXPECT_EQ(out[0].typed(), "J\xC3\xA9");
+}
+
 /// A live backend on the dummy video driver (no GL driver, so nothing leaks
 /// from one under the sanitizers); skipped where SDL cannot start it.
 class SdlBackendTest : public ::testing::Test {
@@ -297,6 +308,14 @@ TEST_F(SdlBackendTest, APictureFromAFileIsFreedOnceUploadedAndReadAgainAfterARes
         << "read again from its file";
     EXPECT_EQ(pixelAt(backend.lastFrame(), 700, 150), (std::array<int, 3>{0, 255, 0}));
     EXPECT_LT(backend.keptPixelBytes(), 2 * picture.rgba.size()) << "the file's copy freed again";
+}
+
+TEST_F(SdlBackendTest, TextInputIsOffUntilAFieldAsksForIt) {
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    backend.setTextInput(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    backend.setTextInput(false);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(SdlBackendTest, PushedMouseEventsArriveAsTouches) {
