@@ -74,7 +74,9 @@ bool OnlineBoardRow::init() {
 void OnlineBoardRow::showStored() {
     switch_->setSelectedIndex(storedOn() ? On : Off);
     const std::string name = storedName();
-    setButtonText(name_, name.empty() ? kNoName : name);
+    // The board gave this name to another player: the runs wait for another.
+    const std::string taken = online::queueState().nameTaken ? " (taken)" : "";
+    setButtonText(name_, name.empty() ? kNoName : name + taken);
 }
 
 void OnlineBoardRow::toggle() {
