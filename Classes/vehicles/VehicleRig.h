@@ -79,7 +79,7 @@ class VehicleRig : public Heromain {
     const UpgradeEffect& getUpgrade() const { return upgrade; }
     /// rad/s of drive-motor speed per unit of pad velocity, upgraded.
     double driveSpeedFactor() const { return driveSpeed; }
-    /// N·m, upgraded, times the world's pull on it.
+    /// N·m, upgraded, times the world's torque factor.
     float maxDriveTorque() const { return driveTorque; }
     /// Degrees the chassis has turned counter-clockwise past the last counted
     /// spin: the next one counts at 360. Negative after turns the other way,
