@@ -36,14 +36,15 @@ inline const std::vector<SimulationPin> kSimulationPins = {
       "240 0 240 playing", "191 0 191 ending", "265 1 365 game_over"},
      {},
      {}},
-    // The city as it was; the moon's torque, and engines, suspensions and
-    // tyres that burn less fuel.
+    // The city as it was. The moon's quarter torque and its countdown that
+    // waits for a flight to land; engines, suspensions and tyres that burn
+    // less fuel and handle more mildly.
     {2,
-     {"9fcfb76bf772964b", "?", "?", "?"},
+     {"9fcfb76bf772964b", "f6834534a13c6050", "4bc5833ee7028fb8", "9f126fe4a2552744"},
      {"242 1 342 game_over", "241 0 241 playing", "255 4 655 playing", "188 0 188 game_over",
       "240 0 240 playing", "191 0 191 ending", "265 1 365 game_over"},
-     {"?", "?", "?", "?"},
-     {"?", "?", "?", "?"}},
+     {"242 1 342 game_over", "116 1 216 game_over", "187 2 387 game_over", "205 13 1505 playing"},
+     {"406 3 706 playing", "369 6 969 playing", "97 2 297 game_over", "186 7 886 playing"}},
 };
 
 /// The row of simulation, or null.
