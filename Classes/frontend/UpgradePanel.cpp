@@ -66,10 +66,14 @@ void setWrapped(LabelBMFont& label, const std::string& words, float room) {
         const std::size_t comma = words.find(", ", from);
         const std::size_t to = comma == std::string::npos ? words.size() : comma + 1;
         const std::string part = words.substr(from, to - from);
-        const std::string longer = line.empty() ? part : line + " " + part;
+        std::string longer = line;
+        if (!longer.empty())
+            longer += ' ';
+        longer += part;
         label.setString(longer);
         if (!line.empty() && label.getContentSize().width * label.getScale() > room) {
-            text += line + "\n";
+            text += line;
+            text += '\n';
             ++lines;
             line = part;
         } else {
