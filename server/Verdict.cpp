@@ -40,7 +40,7 @@ Verdict verifyRecording(HeadlessReplayer& replayer, std::string_view bytes,
     if (recording->gameVersion != gameVersion())
         return refused("the recording is of game version " + recording->gameVersion +
                        "; this board takes " + gameVersion());
-    if (recording->simulation != RunRecording::kSimulation)
+    if (!drivesAsRecorded(*recording))
         return refused("the recording is of simulation " + std::to_string(recording->simulation) +
                        "; this board drives simulation " +
                        std::to_string(RunRecording::kSimulation));

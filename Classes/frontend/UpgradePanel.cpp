@@ -32,6 +32,8 @@ constexpr float kNameX = 66, kNameDy = 11;
 constexpr float kFirstSegmentX = 77, kSegmentStep = 24, kSegmentDy = -9;
 constexpr float kWordsX = 196, kEffectDy = 9, kPriceDy = -10;
 constexpr float kBuyX = 424, kBuyScale = 0.6f;
+// Points kept clear between the words and the Buy button.
+constexpr float kWordsMargin = 6;
 constexpr float kNameScale = 0.5f, kWordsScale = 0.4f, kTitleScale = 0.7f;
 constexpr Vec2 kNoticeAt{240, 62};
 constexpr float kNoticeScale = 0.45f;
@@ -50,6 +52,37 @@ LabelBMFont* leftLabel(const std::string& text, Vec2 at, float scale) {
     label->setAnchorPoint({0, 0.5f});
     label->setScale(scale);
     return label;
+}
+
+// words on as few lines as keep each within room points, broken after the
+// commas; the lines above the first grow upwards, so the last line stays where
+// one line would.
+void setWrapped(LabelBMFont& label, const std::string& words, float room) {
+    std::string text;
+    std::string line;
+    std::size_t from = 0;
+    int lines = 1;
+    while (from <= words.size()) {
+        const std::size_t comma = words.find(", ", from);
+        const std::size_t to = comma == std::string::npos ? words.size() : comma + 1;
+        const std::string part = words.substr(from, to - from);
+        std::string longer = line;
+        if (!longer.empty())
+            longer += ' ';
+        longer += part;
+        label.setString(longer);
+        if (!line.empty() && label.getContentSize().width * label.getScale() > room) {
+            text += line;
+            text += '\n';
+            ++lines;
+            line = part;
+        } else {
+            line = longer;
+        }
+        from = to + 1;
+    }
+    label.setString(text + line);
+    label.setAnchorPoint({0, 0.5f / static_cast<float>(lines)});
 }
 
 // What one level costs, by the level it is bought from (0 up).
@@ -137,7 +170,9 @@ void UpgradePanel::showRow(std::size_t kind) {
     const bool top = level >= kMaxUpgradeLevel;
     // At the top the words say what the upgrade does; below, what the next
     // level will do.
-    row.effect->setString(effectWords(levelEffect(kind, top ? level : level + 1)));
+    const float room =
+        kBuyX - row.buy->getContentSize().width * kBuyScale / 2 - kWordsMargin - kWordsX;
+    setWrapped(*row.effect, effectWords(levelEffect(kind, top ? level : level + 1)), room);
     row.price->setString(top ? "Top level"
                              : "Level " + std::to_string(level + 1) + " for " +
                                    std::to_string(priceFrom(kind, level)) + " Tokens");

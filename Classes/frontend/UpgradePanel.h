@@ -51,6 +51,8 @@ class UpgradePanel : public engine::Node {
     const UpgradeLevels& levels() const { return levels_; }
     int tokens() const { return tokens_; }
     engine::MenuItem* buyItem(std::size_t kind) const { return rows_[kind].buy; }
+    /// What the next level of kind does, or the top level did, in words.
+    engine::LabelBMFont* effectLabel(std::size_t kind) const { return rows_[kind].effect; }
     engine::MenuItem* backItem() const { return back_; }
     /// What the panel last said about a purchase ("" before any).
     const std::string& notice() const;

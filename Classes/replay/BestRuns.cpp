@@ -135,7 +135,7 @@ std::optional<BestRuns::Best> BestRuns::best(int vehicle, int world) {
     b.distance = recording->figures.distance;
     b.spins = recording->figures.spins;
     b.seed = recording->seed;
-    b.ghostable = recording->simulation == RunRecording::kSimulation;
+    b.ghostable = drivesAsRecorded(*recording);
     return b;
 }
 

@@ -354,6 +354,13 @@ std::optional<std::string> playableHere(const RunRecording& r, const std::string
     return std::nullopt;
 }
 
+bool drivesAsRecorded(const RunRecording& r) {
+    if (r.simulation == RunRecording::kSimulation)
+        return true;
+    return r.world == 1 && r.upgrades == UpgradeLevels{} &&
+           r.simulation >= RunRecording::kCitySince && r.simulation < RunRecording::kSimulation;
+}
+
 const char* gameVersion() {
     return VELKARO_VERSION;
 }

@@ -42,7 +42,10 @@ struct RunRecording {
     /// Raised whenever a change to the game makes the same inputs drive a
     /// different run; a recording of another simulation keeps its figures
     /// but its ghost is not shown.
-    static constexpr std::uint32_t kSimulation = 1;
+    static constexpr std::uint32_t kSimulation = 2;
+    /// The oldest simulation whose city runs without upgrades drive as this
+    /// one's do: raised with kSimulation by a change that moves them.
+    static constexpr std::uint32_t kCitySince = 1;
     /// Largest file read: over an hour of steps with a change every step.
     static constexpr std::size_t kMaxBytes = 1u << 20;
     /// An hour of steps.
@@ -91,6 +94,11 @@ bool readRecordingFile(const std::string& path, RunRecording& out, std::string& 
 /// when it can: a newer game, or another level file (naming the one it expects).
 std::optional<std::string> playableHere(const RunRecording& recording,
                                         const std::string& levelFile);
+
+/// Whether this game drives the recording's inputs to the run it recorded:
+/// one of this simulation, or a city run without upgrades of a simulation
+/// that drove the city as this one does.
+bool drivesAsRecorded(const RunRecording& recording);
 
 /// The version of this game, "0.1.0".
 const char* gameVersion();

@@ -88,7 +88,7 @@ engine::RefPtr<engine::SpriteFrame> frameOf(const engine::Sprite* sprite) {
 
 std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& recording,
                                                          std::string& why) {
-    if (recording.simulation != RunRecording::kSimulation) {
+    if (!drivesAsRecorded(recording)) {
         why = "it was driven by a version whose physics differ";
         return nullptr;
     }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <box2d/box2d.h>
 
 #include "app/SettingsKeys.h"
@@ -5,6 +7,7 @@
 #include "hud/HUD.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "vehicles/VehicleRig.h"
 
 void HelloWorld::truckconditions() {
     if (hero)
@@ -13,7 +16,12 @@ void HelloWorld::truckconditions() {
 
     if (!hero || !hero->body)
         return;
-    switch (run.latchSpeed(hero->body->GetLinearVelocity().x)) {
+    float forward = hero->body->GetLinearVelocity().x;
+    // Where flights outlast the countdown, a slow one is no stop.
+    const auto* rig = dynamic_cast<const VehicleRig*>(hero);
+    if (!playedWorld().countdownInFlight && rig && rig->touchesNothing())
+        forward = std::max(forward, RunStatus::kSlowSpeed);
+    switch (run.latchSpeed(forward)) {
         case CountdownChange::Start:
             if (hud)
                 hud->ScheduleMethod();

@@ -133,6 +133,7 @@ void HelloWorld::fitUpgrades(const UpgradeLevels& levels) {
     // are the meters'.
     const UpgradeEffect effect = combinedEffect(levels);
     run.drainPerPixel.tyre = static_cast<float>(run.drainPerPixel.tyre * effect.tyreWear);
+    run.drainPerPixel.fuel = static_cast<float>(run.drainPerPixel.fuel * effect.fuelPerMetre);
     run.fuelTank = static_cast<float>(effect.tankCapacity);
 }
 

@@ -28,6 +28,7 @@ const WorldSpec kWorldRows[] = {
         .music = sounds::kRunMusic,
         .gravity = kGravity,
         .groundFriction = 1.0f,
+        .driveTorque = 1.0f,
         .terrain =
             {
                 .extraEvery = 2,
@@ -40,6 +41,7 @@ const WorldSpec kWorldRows[] = {
         .drain = kCityDrain,
         .spins = SpinRule::Accumulated,
         .camera = CameraRule::Level,
+        .countdownInFlight = true,
         .price = 0,
     },
     {
@@ -55,6 +57,7 @@ const WorldSpec kWorldRows[] = {
         .music = "Music-Run-Desert.ogg",
         .gravity = kGravity,
         .groundFriction = 0.8f,
+        .driveTorque = 1.0f,
         .terrain =
             {
                 .extraEvery = 2,
@@ -67,6 +70,7 @@ const WorldSpec kWorldRows[] = {
         .drain = {.fuel = 0.011f, .water = 0.009f, .tyre = 0.0012f},
         .spins = SpinRule::EachFlight,
         .camera = CameraRule::FollowUp,
+        .countdownInFlight = true,
         .price = 2500,
     },
     {
@@ -81,6 +85,7 @@ const WorldSpec kWorldRows[] = {
         .music = "Music-Run-Snow.ogg",
         .gravity = kGravity,
         .groundFriction = 0.65f,
+        .driveTorque = 1.0f,
         .terrain =
             {
                 .extraEvery = 2,
@@ -93,6 +98,7 @@ const WorldSpec kWorldRows[] = {
         .drain = {.fuel = 0.012f, .water = 0.003f, .tyre = 0.0004f},
         .spins = SpinRule::EachFlight,
         .camera = CameraRule::FollowUp,
+        .countdownInFlight = true,
         .price = 4000,
     },
     {
@@ -107,6 +113,7 @@ const WorldSpec kWorldRows[] = {
         .music = "Music-Run-Moon.ogg",
         .gravity = kGravity / 6,
         .groundFriction = 0.9f,
+        .driveTorque = 0.25f,
         .terrain =
             {
                 .extraEvery = 2,
@@ -119,6 +126,7 @@ const WorldSpec kWorldRows[] = {
         .drain = {.fuel = 0.007f, .water = 0, .tyre = 0.001f},
         .spins = SpinRule::EachFlight,
         .camera = CameraRule::FollowUp,
+        .countdownInFlight = false,
         .price = 6000,
     },
 };

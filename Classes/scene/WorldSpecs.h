@@ -68,11 +68,18 @@ struct WorldSpec {
     /// Friction coefficient of the ground pieces (Box2D mixes it with the
     /// tyre's as the square root of the product).
     float groundFriction;
+    /// × the drive motor's torque. Weaker pull presses the tyres down less
+    /// hard: torque beyond what they can pass to the ground only lifts the
+    /// vehicle's nose, and turns it over.
+    float driveTorque;
     TerrainMix terrain;
     /// Meter units per pixel of new ground.
     MeterDrain drain;
     SpinRule spins;
     CameraRule camera;
+    /// Whether the slow countdown runs while the vehicle touches nothing. Where
+    /// a flight can outlast the countdown, a slow one is no stop.
+    bool countdownInFlight;
     /// Tokens to unlock it; a purchase needs more than this. 0: always open.
     int price;
 };

@@ -70,6 +70,11 @@ constexpr int kMaxRaised = 64;
 constexpr int kJumpPresses = 2;
 // A press has pushed when the rig rises faster by this share of its push.
 constexpr float kPushTaken = 0.5f;
+// Going back faster than this (m/s) for this many steps with Forward held, the
+// vehicle is being pushed back; it then lets go for this many steps.
+constexpr float kPushedBackSpeed = 0.5f;
+constexpr int kPushedBackSteps = 30;
+constexpr int kCoastSteps = 60;
 
 // The nearest solid fixture along a ray is not one of the vehicle's parts.
 class FirstSolid : public b2RayCastCallback {
@@ -445,12 +450,30 @@ void Autopilot::update(float) {
     auto* vehicle = dynamic_cast<VehicleRig*>(game->vehicle());
     if (!vehicle || !vehicle->body || game->runStatus().phase != Heromain::kRunningPhase)
         return;
-    press(kForwardFinger, JoystickCar::kForward);
+    decideThrottle(*vehicle);
     decideJump(*vehicle);
     if (isStuck(*vehicle))
         flip();
     else
         decideSpin(*vehicle);
+}
+
+void Autopilot::decideThrottle(const VehicleRig& vehicle) {
+    // Pushed back with Forward held and the wheels down (a ball rolling under
+    // the body carries it back): let go, roll clear and come at it again.
+    if (coasting > 0) {
+        --coasting;
+        lift(kForwardFinger, JoystickCar::kForward);
+        return;
+    }
+    press(kForwardFinger, JoystickCar::kForward);
+    const bool pushedBack = vehicle.grounded && !game->runStatus().fuelEmpty &&
+                            vehicle.chassisBody->GetLinearVelocity().x < -kPushedBackSpeed;
+    backing = pushedBack ? backing + 1 : 0;
+    if (backing >= kPushedBackSteps) {
+        backing = 0;
+        coasting = kCoastSteps;
+    }
 }
 
 void Autopilot::decideJump(const VehicleRig& vehicle) {
@@ -500,8 +523,7 @@ void Autopilot::decideSpin(const VehicleRig& vehicle) {
         return;
     }
     // Only in free flight: a touching vehicle is landing already.
-    if (vehicle.grounded || vehicle.contactCount > 0 || vehicle.wheelNode1->contactCount > 0 ||
-        vehicle.wheelNode2->contactCount > 0)
+    if (vehicle.grounded || !vehicle.touchesNothing())
         return;
     const RigMotion motion = rigMotion(vehicle);
     if (motion.inertia <= 0)

@@ -39,6 +39,7 @@ class Autopilot : public engine::Node {
     void lift(Finger finger, unsigned button);
     /// Nothing overhead ahead for a jump to hit.
     bool hasHeadroom(const VehicleRig& vehicle) const;
+    void decideThrottle(const VehicleRig& vehicle);
     void decideJump(const VehicleRig& vehicle);
     void decideSpin(const VehicleRig& vehicle);
     /// Presses Spin in one frame and lifts it in the next.
@@ -49,4 +50,7 @@ class Autopilot : public engine::Node {
     bool secondJump = false;
     // The rig's vertical speed when the first press of a jump went down.
     float riseBeforeJump = 0;
+    // Steps pushed back so far, and steps left with Forward let go.
+    int backing = 0;
+    int coasting = 0;
 };

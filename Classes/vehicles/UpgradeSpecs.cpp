@@ -26,6 +26,7 @@ constexpr EffectWord kEffectWords[] = {
     {&UpgradeEffect::springReturn, "damping"},
     {&UpgradeEffect::grip, "grip"},
     {&UpgradeEffect::tyreWear, "tyre wear"},
+    {&UpgradeEffect::fuelPerMetre, "fuel per metre"},
     {&UpgradeEffect::tankCapacity, "fuel"},
 };
 

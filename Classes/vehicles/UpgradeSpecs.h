@@ -31,6 +31,9 @@ struct UpgradeEffect {
     double grip = 1;
     /// × the tyre wear per metre of new ground.
     double tyreWear = 1;
+    /// × the fuel burnt per metre of new ground: the same tank, and every
+    /// can, goes further.
+    double fuelPerMetre = 1;
     /// × the fuel the tank holds: the same ground, and a can, is a smaller
     /// share of the gauge.
     double tankCapacity = 1;
@@ -63,11 +66,16 @@ inline constexpr UpgradeSpec kUpgradeSpecs[] = {
         .name = "Engine",
         .badge = "Upgrade-Engine.png",
         .levels = {{
-            {.price = 300, .effect = {.driveSpeed = 1.05, .driveTorque = 1.10}},
-            {.price = 600, .effect = {.driveSpeed = 1.10, .driveTorque = 1.20}},
-            {.price = 1000, .effect = {.driveSpeed = 1.15, .driveTorque = 1.30}},
-            {.price = 1500, .effect = {.driveSpeed = 1.20, .driveTorque = 1.40}},
-            {.price = 2200, .effect = {.driveSpeed = 1.25, .driveTorque = 1.50}},
+            {.price = 300,
+             .effect = {.driveSpeed = 1.02, .driveTorque = 1.06, .fuelPerMetre = 0.88}},
+            {.price = 600,
+             .effect = {.driveSpeed = 1.04, .driveTorque = 1.12, .fuelPerMetre = 0.76}},
+            {.price = 1000,
+             .effect = {.driveSpeed = 1.06, .driveTorque = 1.18, .fuelPerMetre = 0.64}},
+            {.price = 1500,
+             .effect = {.driveSpeed = 1.08, .driveTorque = 1.24, .fuelPerMetre = 0.52}},
+            {.price = 2200,
+             .effect = {.driveSpeed = 1.10, .driveTorque = 1.30, .fuelPerMetre = 0.40}},
         }},
     },
     {
@@ -75,11 +83,16 @@ inline constexpr UpgradeSpec kUpgradeSpecs[] = {
         .name = "Suspension",
         .badge = "Upgrade-Suspension.png",
         .levels = {{
-            {.price = 200, .effect = {.springForce = 1.15, .springReturn = 1.10}},
-            {.price = 400, .effect = {.springForce = 1.30, .springReturn = 1.20}},
-            {.price = 700, .effect = {.springForce = 1.45, .springReturn = 1.30}},
-            {.price = 1100, .effect = {.springForce = 1.60, .springReturn = 1.40}},
-            {.price = 1600, .effect = {.springForce = 1.75, .springReturn = 1.50}},
+            {.price = 200,
+             .effect = {.springForce = 1.08, .springReturn = 1.06, .fuelPerMetre = 0.90}},
+            {.price = 400,
+             .effect = {.springForce = 1.16, .springReturn = 1.12, .fuelPerMetre = 0.80}},
+            {.price = 700,
+             .effect = {.springForce = 1.24, .springReturn = 1.18, .fuelPerMetre = 0.70}},
+            {.price = 1100,
+             .effect = {.springForce = 1.32, .springReturn = 1.24, .fuelPerMetre = 0.60}},
+            {.price = 1600,
+             .effect = {.springForce = 1.40, .springReturn = 1.30, .fuelPerMetre = 0.50}},
         }},
     },
     {
@@ -87,11 +100,11 @@ inline constexpr UpgradeSpec kUpgradeSpecs[] = {
         .name = "Tyres",
         .badge = "Upgrade-Tyres.png",
         .levels = {{
-            {.price = 200, .effect = {.grip = 1.05, .tyreWear = 0.85}},
-            {.price = 400, .effect = {.grip = 1.10, .tyreWear = 0.70}},
-            {.price = 700, .effect = {.grip = 1.15, .tyreWear = 0.55}},
-            {.price = 1100, .effect = {.grip = 1.20, .tyreWear = 0.40}},
-            {.price = 1600, .effect = {.grip = 1.25, .tyreWear = 0.25}},
+            {.price = 200, .effect = {.grip = 1.03, .tyreWear = 0.85, .fuelPerMetre = 0.90}},
+            {.price = 400, .effect = {.grip = 1.06, .tyreWear = 0.70, .fuelPerMetre = 0.80}},
+            {.price = 700, .effect = {.grip = 1.09, .tyreWear = 0.55, .fuelPerMetre = 0.70}},
+            {.price = 1100, .effect = {.grip = 1.12, .tyreWear = 0.40, .fuelPerMetre = 0.60}},
+            {.price = 1600, .effect = {.grip = 1.15, .tyreWear = 0.25, .fuelPerMetre = 0.50}},
         }},
     },
     {

@@ -57,7 +57,8 @@ bool VehicleRig::initWithBody(b2Body* body, HelloWorld* game) {
     spinRule = vehicleRun()->playedWorld().spins;
     upgrade = combinedEffect(vehicleRun()->drivenUpgrades());
     driveSpeed = spec.driveSpeedFactor * upgrade.driveSpeed;
-    driveTorque = static_cast<float>(kMaxDriveTorque * upgrade.driveTorque);
+    driveTorque = static_cast<float>(kMaxDriveTorque * upgrade.driveTorque) *
+                  vehicleRun()->playedWorld().driveTorque;
     chassisBody = body;
     destroyAllFixturesFromBody(body);
     buildChassis();
@@ -341,6 +342,10 @@ void VehicleRig::countFlightSpins() {
     maxSpinTurns += spinTurns - flightTurns;
     flightTurns = spinTurns;
     vehicleRun()->displayspin(maxSpinTurns);
+}
+
+bool VehicleRig::touchesNothing() const {
+    return contactCount == 0 && wheelNode1->contactCount == 0 && wheelNode2->contactCount == 0;
 }
 
 float VehicleRig::gripOf(float friction) const {

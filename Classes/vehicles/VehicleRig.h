@@ -79,7 +79,7 @@ class VehicleRig : public Heromain {
     const UpgradeEffect& getUpgrade() const { return upgrade; }
     /// rad/s of drive-motor speed per unit of pad velocity, upgraded.
     double driveSpeedFactor() const { return driveSpeed; }
-    /// N·m, upgraded.
+    /// N·m, upgraded, times the world's torque factor.
     float maxDriveTorque() const { return driveTorque; }
     /// Degrees the chassis has turned counter-clockwise past the last counted
     /// spin: the next one counts at 360. Negative after turns the other way,
@@ -87,6 +87,9 @@ class VehicleRig : public Heromain {
     /// turns either way, the turn since the flight's last counted one (0 on
     /// the ground).
     int32_t spinProgress() const;
+
+    /// Neither the body nor a wheel touches anything: in the air.
+    bool touchesNothing() const;
 
     bool grounded = true;
     bool smokeArmed = true;

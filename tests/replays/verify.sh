@@ -23,8 +23,9 @@ ls "$work/replays" | grep -q tmp && fail "a temporary file was left behind"
     fail "a fresh recording does not verify: $(tail -n 1 "$work/log")"
 grep -q "verified: vehicle 2" "$work/log" || fail "no verdict line: $(tail -n 1 "$work/log")"
 
-# A run in another world is filed as that world's best and verifies in it.
-"$velkaro" --headless --play 2 --world 4 --autopilot --seconds 120 --seed 1 --data-dir "$work" \
+# A run in another world (one that ends within the two minutes) is filed as
+# that world's best and verifies in it.
+"$velkaro" --headless --play 2 --world 4 --autopilot --seconds 120 --seed 3 --data-dir "$work" \
     >/dev/null 2>&1
 [[ -f "$work/replays/best-2-4.vrun" ]] || fail "no best run of world 4 was written"
 "$velkaro" --replay "$work/replays/best-2-4.vrun" --verify --data-dir "$work" 2>"$work/log" ||

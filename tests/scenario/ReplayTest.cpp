@@ -490,6 +490,37 @@ TEST_F(ReplayScenario, ABestRunOfOtherPhysicsHasAFlagButNoGhost) {
     EXPECT_NE(why.find("the physics have changed"), std::string::npos) << why;
 }
 
+// The city without upgrades drives as it did in the simulations since
+// kCitySince: a best run recorded there by such a game still races as a ghost;
+// one with upgrades, or in another world, does not.
+TEST_F(ReplayScenario, AnOlderBestRunInTheUnchangedCityKeepsItsGhost) {
+    if (RunRecording::kCitySince == RunRecording::kSimulation)
+        GTEST_SKIP() << "no older simulation drives the city as this one";
+    struct Case {
+        int world;
+        UpgradeLevels upgrades;
+        bool ghost;
+    };
+    const Case cases[] = {{1, {}, true}, {1, {1, 0, 0, 0}, false}, {worldCount(), {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.world);
+        driveRecorded(1, 7, c.world);
+        auto older = std::make_shared<RunRecording>(*BestRuns::load(1, c.world));
+        older->simulation = RunRecording::kCitySince;
+        older->upgrades = c.upgrades;
+        ASSERT_TRUE(
+            engine::writeFileAtomically(BestRuns::pathFor(1, c.world), encodeRecording(*older)));
+        EXPECT_EQ(BestRuns::best(1, c.world)->ghostable, c.ghost);
+        ASSERT_TRUE(prepareRaceYourBest(1, c.world));
+        start(HelloWorld::scene());
+        frames(1);
+        HelloWorld* race = HelloWorld::ofRunningScene();
+        ASSERT_NE(race, nullptr);
+        EXPECT_EQ(race->ghost != nullptr, c.ghost);
+        EXPECT_EQ(race->bestDistance, older->figures.distance) << "the best is kept either way";
+    }
+}
+
 // "Race your best" is a button as the others are, on the result and on the
 // vehicle selection: the focus walk reaches it, its frame clear of every other
 // item, and Enter races the best run.

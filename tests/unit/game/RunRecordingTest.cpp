@@ -94,6 +94,37 @@ TEST(RunRecording, AFileOfTheFormatBeforeReadsAsTheCityWithoutUpgrades) {
 
 // A minute of steps with a button change every tenth of a second, far more
 // than a player presses, stays under 8 KiB.
+// A recording of another simulation drives as recorded only where that
+// simulation drove as this one does: the city without upgrades since it last
+// moved.
+TEST(RunRecording, AnOlderSimulationDrivesAsRecordedOnlyInTheUnchangedCity) {
+    struct Case {
+        std::uint32_t simulation;
+        int world;
+        UpgradeLevels upgrades;
+        bool drives;
+    };
+    const std::uint32_t now = RunRecording::kSimulation;
+    const std::uint32_t before = now - 1;
+    const Case cases[] = {
+        {now, 1, {}, true},
+        {now, worldCount(), {5, 5, 5, 5}, true},
+        {before, 1, {}, before >= RunRecording::kCitySince},
+        {before, 1, {0, 0, 1, 0}, false},
+        {before, worldCount(), {}, false},
+        {RunRecording::kCitySince - 1, 1, {}, false},
+        {now + 1, 1, {}, false},
+    };
+    for (const Case& c : cases) {
+        RunRecording r = sample();
+        r.simulation = c.simulation;
+        r.world = c.world;
+        r.upgrades = c.upgrades;
+        EXPECT_EQ(drivesAsRecorded(r), c.drives)
+            << "simulation " << c.simulation << ", world " << c.world;
+    }
+}
+
 TEST(RunRecording, AMinuteOfBusyDrivingIsSmall) {
     RunRecording r = sample();
     for (int i = 0; i < 60 * 60; ++i)

@@ -1,6 +1,7 @@
-// The ground a seed lays is pinned per simulation number: a change to the
-// terrain, the ramps or the pickups that moves it fails here until the
-// recording's simulation number is raised (support/SimulationPins.h).
+// The ground a seed lays in each world is pinned per simulation number: a
+// change to the terrain, the ramps, the pickups or a world's row that moves it
+// fails here until the recording's simulation number is raised
+// (support/SimulationPins.h).
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,11 @@
 #include <string>
 
 #include "StandInVehicle.h"
+#include "app/SettingsKeys.h"
+#include "engine/resources/Settings.h"
 #include "level/LevelFile.h"
 #include "replay/RunRecording.h"
+#include "scene/WorldSpecs.h"
 #include "support/SimulationPins.h"
 
 namespace {
@@ -56,25 +60,54 @@ class SeededGroundPin : public StandInVehicleTest {
     }
 };
 
-TEST_F(SeededGroundPin, TheGroundOfEachSeedIsPinnedToItsSimulationNumber) {
-    std::string ground;
-    for (const std::uint32_t seed : {1u, 7u, 2024u}) {
-        layer = makeLayer();
-        vehicle = makeBody(layer->getWorld(), b2_dynamicBody, {kStartX / kPixelsPerMetre, kRideY});
-        vehicleNode = BodyNode::actionWithBody(vehicle, layer.get());
-        layer->adoptVehicle(vehicleNode);
-        layer->random.reseed(seed);
-        std::set<std::string> seen;
-        layGround(seen, 60);
-        ground += "seed " + std::to_string(seed) + "\n";
-        for (const std::string& line : seen)
-            ground += line + "\n";
-    }
-    const std::string digest = levelDigestOf(ground);
+TEST_F(SeededGroundPin, TheGroundOfEachSeedInEachWorldIsPinnedToItsSimulationNumber) {
     const SimulationPin* pin = simulationPin(RunRecording::kSimulation);
     ASSERT_NE(pin, nullptr) << "no row for simulation " << RunRecording::kSimulation
-                            << " in tests/support/SimulationPins.h: its ground is " << digest;
-    EXPECT_EQ(digest, pin->ground) << simulationPinAdvice("the seeded ground", digest);
+                            << " in tests/support/SimulationPins.h";
+    for (int w = 1; w <= worldCount(); ++w) {
+        SCOPED_TRACE(worldSpec(w).name);
+        engine::Settings::getInstance().setIntegerForKey(settings_keys::kLastWorld, w);
+        std::string ground;
+        for (const std::uint32_t seed : {1u, 7u, 2024u}) {
+            layer = makeLayer();
+            ASSERT_EQ(layer->worldNumber, w);
+            vehicle =
+                makeBody(layer->getWorld(), b2_dynamicBody, {kStartX / kPixelsPerMetre, kRideY});
+            vehicleNode = BodyNode::actionWithBody(vehicle, layer.get());
+            layer->adoptVehicle(vehicleNode);
+            layer->random.reseed(seed);
+            std::set<std::string> seen;
+            layGround(seen, 60);
+            ground += "seed " + std::to_string(seed) + "\n";
+            for (const std::string& line : seen)
+                ground += line + "\n";
+        }
+        const std::string digest = levelDigestOf(ground);
+        const auto at = static_cast<std::size_t>(w - 1);
+        ASSERT_LT(at, pin->ground.size()) << "no ground pinned: add \"" << digest << "\"";
+        EXPECT_EQ(digest, pin->ground[at]) << simulationPinAdvice("the seeded ground", digest);
+    }
+}
+
+// Recordings of the city without upgrades keep their ghosts across the
+// simulations since kCitySince: those simulations must pin the same city.
+TEST(SimulationPins, EverySimulationSinceTheCityLastMovedPinsTheSameCity) {
+    const SimulationPin* now = simulationPin(RunRecording::kSimulation);
+    ASSERT_NE(now, nullptr);
+    ASSERT_FALSE(now->ground.empty());
+    for (std::uint32_t s = RunRecording::kCitySince; s < RunRecording::kSimulation; ++s) {
+        SCOPED_TRACE(s);
+        const SimulationPin* pin = simulationPin(s);
+        ASSERT_NE(pin, nullptr);
+        ASSERT_FALSE(pin->ground.empty());
+        EXPECT_EQ(pin->ground[0], now->ground[0])
+            << "the city's ground moved: raise RunRecording::kCitySince to the new simulation";
+        // A vehicle added since has figures in the newer rows only.
+        for (std::size_t v = 0; v < pin->figures.size() && v < now->figures.size(); ++v)
+            EXPECT_EQ(pin->figures[v], now->figures[v])
+                << "vehicle " << v + 1 << "'s seeded city run moved: raise "
+                << "RunRecording::kCitySince to the new simulation";
+    }
 }
 
 }  // namespace

@@ -68,6 +68,30 @@ TEST_F(UpgradePanelTest, ALevelCostsItsPriceAndReachesTheFileWithTheBalanceInOne
     EXPECT_EQ(stored(keyOf(2, kind)), 0);
 }
 
+// However long a level's words, they stay left of their row's Buy and
+// between the rows above and below, on as many lines as they need.
+TEST_F(UpgradePanelTest, TheWordsOfEveryLevelStayClearOfBuyAndOfTheOtherRows) {
+    for (int level = 0; level <= kMaxUpgradeLevel; ++level) {
+        SCOPED_TRACE(level);
+        for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind)
+            store(keyOf(1, kind), level);
+        start(CharacterselectionScene::scene());
+        tap(kUpgrade);
+        ASSERT_NE(panel(), nullptr);
+        for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
+            SCOPED_TRACE(kUpgradeSpecs[kind].key);
+            const Rect words = panel()->effectLabel(kind)->boundingBox();
+            EXPECT_FALSE(panel()->effectLabel(kind)->getString().empty());
+            EXPECT_LT(words.maxX(), panel()->buyItem(kind)->boundingBox().minX());
+            const float row = buyAt(kind).y;
+            // The price of the row above stands 40 points up, its letters
+            // reaching 5 below.
+            EXPECT_LT(words.maxY(), row + 34) << "clear of the row above";
+            EXPECT_GT(words.minY(), row - 3) << "clear of the price beneath";
+        }
+    }
+}
+
 // As for a vehicle, a purchase needs more tokens than the price.
 TEST_F(UpgradePanelTest, TooFewTokensChangeNothingAndSaySo) {
     const int balance = price(0, 0);

@@ -22,10 +22,15 @@ namespace {
 
 using Factor = double UpgradeEffect::*;
 constexpr Factor kFactors[] = {
-    &UpgradeEffect::driveSpeed,   &UpgradeEffect::driveTorque, &UpgradeEffect::springForce,
-    &UpgradeEffect::springReturn, &UpgradeEffect::grip,        &UpgradeEffect::tyreWear,
-    &UpgradeEffect::tankCapacity,
+    &UpgradeEffect::driveSpeed,   &UpgradeEffect::driveTorque,  &UpgradeEffect::springForce,
+    &UpgradeEffect::springReturn, &UpgradeEffect::grip,         &UpgradeEffect::tyreWear,
+    &UpgradeEffect::fuelPerMetre, &UpgradeEffect::tankCapacity,
 };
+
+// The factors that are better lower.
+bool lowerIsBetter(Factor f) {
+    return f == &UpgradeEffect::tyreWear || f == &UpgradeEffect::fuelPerMetre;
+}
 
 // The factors a level changes, by their place in kFactors.
 std::set<std::size_t> changed(const UpgradeEffect& e) {
@@ -44,16 +49,15 @@ UpgradeLevels only(std::size_t kind, int level) {
 }
 
 // A kind's levels cost more and do more as they rise, always in the same
-// factors; no two kinds share a factor, so a vehicle's effect is each kind's.
+// factors; no two kinds change the same factors, so each does what no other does.
 TEST(UpgradeTableTest, EachLevelCostsAndDoesMoreThanTheOneBelow) {
-    std::set<std::size_t> taken;
+    std::set<std::set<std::size_t>> taken;
     for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
         const UpgradeSpec& spec = kUpgradeSpecs[kind];
         SCOPED_TRACE(spec.key);
         const std::set<std::size_t> factors = changed(spec.levels[0].effect);
         ASSERT_FALSE(factors.empty());
-        for (std::size_t i : factors)
-            EXPECT_TRUE(taken.insert(i).second) << "a factor of two kinds";
+        EXPECT_TRUE(taken.insert(factors).second) << "the factors of another kind";
         int price = 0;
         UpgradeEffect below;
         for (int level = 1; level <= kMaxUpgradeLevel; ++level) {
@@ -64,12 +68,12 @@ TEST(UpgradeTableTest, EachLevelCostsAndDoesMoreThanTheOneBelow) {
             EXPECT_EQ(changed(row.effect), factors);
             for (std::size_t i : factors) {
                 const Factor f = kFactors[i];
-                // Tyre wear is better lower; everything else higher.
-                const bool better = f == &UpgradeEffect::tyreWear ? row.effect.*f < below.*f
-                                                                  : row.effect.*f > below.*f;
+                const bool better =
+                    lowerIsBetter(f) ? row.effect.*f < below.*f : row.effect.*f > below.*f;
                 EXPECT_TRUE(better);
             }
             EXPECT_GT(row.effect.tyreWear, 0);
+            EXPECT_GT(row.effect.fuelPerMetre, 0);
             below = row.effect;
         }
     }
@@ -84,15 +88,18 @@ TEST(UpgradeTableTest, LevelZeroAndLevelsOutOfTheTableChangeNothing) {
     EXPECT_TRUE(changed(combinedEffect(UpgradeLevels{})).empty());
 }
 
-TEST(UpgradeTableTest, AVehiclesEffectIsEachOfItsUpgrades) {
+// Kinds that change the same factor (the fuel an engine, a suspension and
+// tyres burn) multiply it; the rest is each kind's own.
+TEST(UpgradeTableTest, AVehiclesEffectIsTheProductOfItsUpgrades) {
     UpgradeLevels levels{};
     for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind)
         levels[kind] = static_cast<std::uint8_t>(kind % kMaxUpgradeLevel + 1);
     const UpgradeEffect all = combinedEffect(levels);
-    for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind) {
-        const UpgradeEffect& own = levelEffect(kind, levels[kind]);
-        for (std::size_t i : changed(own))
-            EXPECT_DOUBLE_EQ(all.*kFactors[i], own.*kFactors[i]) << kind;
+    for (const Factor f : kFactors) {
+        double product = 1;
+        for (std::size_t kind = 0; kind < kUpgradeKinds; ++kind)
+            product *= levelEffect(kind, levels[kind]).*f;
+        EXPECT_DOUBLE_EQ(all.*f, product);
     }
 }
 
@@ -108,6 +115,7 @@ TEST(UpgradeTableTest, TheEffectInWordsIsEachChangeInPerCent) {
         {{.grip = 1.2, .tyreWear = 0.75}, "+20 % grip, -25 % tyre wear"},
         {{.springForce = 1.15, .springReturn = 1.1}, "+15 % stiffness, +10 % damping"},
         {{.tankCapacity = 2}, "+100 % fuel"},
+        {{.driveTorque = 1.1, .fuelPerMetre = 0.88}, "+10 % torque, -12 % fuel per metre"},
         // Less than half a per cent is no change to speak of.
         {{.tankCapacity = 1.004}, ""},
     };
@@ -212,7 +220,7 @@ TEST_P(UpgradeRigTest, EachLevelChangesWhatItsRowSaysAndNothingElse) {
             expect(up.springForce, stock.springForce, e.springForce, 2 / stock.springForce);
             expect(up.springSpeed, stock.springSpeed, e.springReturn, 1e-4);
             expect(up.friction, stock.friction, e.grip, 1e-6);
-            expect(up.fuelPerPiece, stock.fuelPerPiece, 1 / e.tankCapacity, 1e-5);
+            expect(up.fuelPerPiece, stock.fuelPerPiece, e.fuelPerMetre / e.tankCapacity, 1e-5);
             expect(up.wearPerPiece, stock.wearPerPiece, e.tyreWear, 1e-5);
             expect(up.fuelPerCan, stock.fuelPerCan, 1 / e.tankCapacity, 1e-5);
         }
@@ -288,10 +296,10 @@ TEST_F(StoredUpgradesTest, ResetClearsEveryVehiclesUpgrades) {
         EXPECT_EQ(storedUpgrades(vehicle), UpgradeLevels{}) << vehicle;
 }
 
-// No upgrade makes a vehicle unstable: in every world where it keeps its
-// wheels down as it comes, at full throttle from a standstill on flat ground of
-// the world's grip and under its gravity, it does so with every upgrade at the
-// top level too, never turning past upright by a quarter turn.
+// No upgrade makes a vehicle unstable: in every world, at full throttle from a
+// standstill on flat ground of the world's grip and under its gravity, it
+// keeps its wheels down as it comes and with every upgrade at the top level,
+// never turning past upright by a quarter turn.
 class TopUpgradesStabilityTest : public GameSceneTest, public ::testing::WithParamInterface<int> {
   protected:
     struct Drive {
@@ -344,17 +352,13 @@ TEST_P(TopUpgradesStabilityTest, FullThrottleOnFlatGroundNeverFlipsAnUpgradedVeh
     top.fill(kMaxUpgradeLevel);
     for (int w = 1; w <= worldCount(); ++w) {
         SCOPED_TRACE(worldSpec(w).name);
-        const Drive stock = fullThrottle(w, UpgradeLevels{});
-        const Drive upgraded = fullThrottle(w, top);
-        // A vehicle that turns over as it comes is its world's or its row's
-        // to mend, not its upgrades'.
-        if (stock.steepest < b2_pi / 2) {
-            EXPECT_LT(upgraded.steepest, b2_pi / 2);
-            EXPECT_GT(upgraded.travelled, 20) << "it drove off";
+        for (const UpgradeLevels& levels : {UpgradeLevels{}, top}) {
+            SCOPED_TRACE(levels[0]);
+            const Drive d = fullThrottle(w, levels);
+            EXPECT_LT(d.steepest, b2_pi / 2);
+            EXPECT_GT(d.travelled, 20) << "it drove off";
         }
     }
-    // The city is the game's own ground: every vehicle keeps its wheels down.
-    EXPECT_LT(fullThrottle(1, top).steepest, b2_pi / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, TopUpgradesStabilityTest,

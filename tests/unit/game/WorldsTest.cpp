@@ -30,6 +30,7 @@ TEST(WorldTable, EveryRowLaysSomethingAndCostsMoreThanAVehicle) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(names.insert(row.name).second) << "names tell the worlds apart";
         EXPECT_GT(row.gravity, 0);
+        EXPECT_GT(row.driveTorque, 0);
         EXPECT_GE(row.terrain.extraEvery, 1);
         int weights = 0;
         for (const int weight : row.terrain.extraWeights) {
@@ -70,6 +71,31 @@ TEST_P(WorldRunTest, TheWorldPullsAsItsRowSays) {
     EXPECT_EQ(layer->worldNumber, GetParam());
     EXPECT_FLOAT_EQ(layer->getWorld()->GetGravity().y, -row().gravity);
     EXPECT_FLOAT_EQ(layer->getWorld()->GetGravity().x, 0);
+}
+
+TEST_P(WorldRunTest, TheVehiclesDriveMotorPullsAsItsRowSays) {
+    const auto* vehicle = dynamic_cast<const VehicleRig*>(layer->hero);
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_FLOAT_EQ(vehicle->maxDriveTorque(), VehicleRig::kMaxDriveTorque * row().driveTorque);
+}
+
+// A slow vehicle starts the countdown on the ground in every world, and in
+// the air where the row says so.
+TEST_P(WorldRunTest, TheSlowCountdownRunsInFlightAsItsRowSays) {
+    auto* vehicle = dynamic_cast<VehicleRig*>(layer->hero);
+    ASSERT_NE(vehicle, nullptr);
+    // High above everything, drifting slowly forward.
+    for (b2Body* part : {vehicle->chassisBody, vehicle->axleBody1, vehicle->axleBody2,
+                         vehicle->wheelBody1, vehicle->wheelBody2}) {
+        part->SetTransform(part->GetPosition() + b2Vec2(0, 50), part->GetAngle());
+        part->SetLinearVelocity({0.5f, 3.0f});
+    }
+    layer->update(1.0f / 60);
+    ASSERT_TRUE(vehicle->touchesNothing());
+    EXPECT_EQ(layer->runStatus().countdownArmed, row().countdownInFlight);
+    vehicle->contactCount = 1;
+    layer->update(1.0f / 60);
+    EXPECT_TRUE(layer->runStatus().countdownArmed);
 }
 
 TEST_P(WorldRunTest, TheGroundGripsAndLooksAsItsRowSays) {
