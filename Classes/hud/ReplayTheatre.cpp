@@ -11,6 +11,7 @@
 #include "frontend/FrameButton.h"
 #include "hud/HUD.h"
 #include "hud/HUDLayout.h"
+#include "hud/KeptRuns.h"
 #include "replay/RunTape.h"
 
 using engine::Vec2;
@@ -209,42 +210,70 @@ void ReplayTheatre::seekTo(std::uint32_t target) {
     const bool over =
         hud_->runState() == HUD::RunState::GameOver || hud_->runState() == HUD::RunState::Ending;
     if (!replacing_ && target >= at) {
-        if (!over)
+        if (!over && !takeKept(at, target))
             director()->stepAhead(target - at);
-    } else {
+    } else if (!takeKept(0, target)) {
         startAfresh(target);
     }
     refreshPanel();
 }
 
 void ReplayTheatre::startAfresh(std::uint32_t target) {
-    engine::Scene* fresh = game_->nextRunScene();
-    const HUD* hud = fresh->getChildOfType<HUD>();
+    handOver(game_->nextRunScene(), 0, target);
+}
+
+bool ReplayTheatre::takeKept(std::uint32_t from, std::uint32_t target) {
+    if (!kept_)
+        return false;
+    const KeptRuns::Kept kept = kept_->take(from, target);
+    if (!kept.scene)
+        return false;
+    handOver(kept.scene.get(), kept.at, target);
+    pending_ = kept.scene;
+    return true;
+}
+
+void ReplayTheatre::handOver(engine::Scene* scene, std::uint32_t at, std::uint32_t target) {
+    const HUD* hud = scene->getChildOfType<HUD>();
     ReplayTheatre* theatre = hud ? hud->getChildOfType<ReplayTheatre>() : nullptr;
     if (!theatre)
         return;
-    theatre->carryOver(target, speedIndex_, held_);
+    // A kept run this replaces was entered when it was built, and leaves.
+    if (pending_) {
+        pending_->onExitTransitionDidStart();
+        pending_->onExit();
+        pending_->cleanup();
+        pending_.reset();
+    }
+    theatre->startAt_ = target - at;
+    theatre->speedIndex_ = speedIndex_;
+    theatre->held_ = held_;
     theatre->lastInput_ = lastInput_;
+    theatre->kept_ = kept_;
+    theatre->refreshPanel();
     replacing_ = true;
     replacingAt_ = target;
-    // The result may have paused the director; the fresh run plays.
+    // The result may have paused the director; the run handed over plays.
     director()->resume();
-    director()->replaceScene(fresh);
+    director()->replaceScene(scene);
 }
 
-void ReplayTheatre::carryOver(std::uint32_t target, std::size_t speedIndex, bool held) {
-    startAt_ = target;
-    speedIndex_ = speedIndex;
-    held_ = held;
-    refreshPanel();
+bool ReplayTheatre::isShown() const {
+    const engine::Node* top = this;
+    while (top->getParent())
+        top = top->getParent();
+    return top == director()->getRunningScene();
 }
 
 void ReplayTheatre::applySpeed() const {
     director()->setTimeScale(held_ ? 0 : speed());
 }
 
-void ReplayTheatre::onEnter() {
-    Layer::onEnter();
+void ReplayTheatre::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    // A kept run, entered while it is built, sets nothing of the director's.
+    if (!isShown())
+        return;
     applySpeed();
     // The scene change is done: these steps run before its first frame is drawn.
     if (startAt_ > 0)
@@ -254,7 +283,8 @@ void ReplayTheatre::onEnter() {
 
 void ReplayTheatre::onExit() {
     // Whatever comes next plays at its own pace.
-    director()->setTimeScale(1);
+    if (isShown())
+        director()->setTimeScale(1);
     Layer::onExit();
 }
 
@@ -282,6 +312,10 @@ void ReplayTheatre::refreshPanel() {
 
 void ReplayTheatre::visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
                           float parentOpacity) {
+    // The frames the player watches in build the runs kept for seeks.
+    if (!kept_)
+        kept_ = std::make_shared<KeptRuns>(length());
+    kept_->build(*game_);
     const bool shown = isPanelShown() || dragging_;
     panel_->setVisible(shown);
     if (shown)

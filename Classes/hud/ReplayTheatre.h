@@ -3,20 +3,25 @@
 // The controls of a watched run: pause, a step at a time, five speeds, seeks
 // of 5 s and to any point of a progress bar, and a restart, with a small
 // panel of the time and the speed that hides after 2 s without input. A seek
-// never reads back a state: forward it runs the steps in between at once,
-// back it builds the run afresh and runs it to the point, with nothing drawn
-// or heard in between, so a seek never changes what the run ends with.
+// never reads back a state: it runs the steps in between at once, from where
+// the run stands, or from the nearest run kept standing before the point
+// (KeptRuns, built while the player watches), or from a run built afresh,
+// with nothing drawn or heard in between, so a seek never changes what the
+// run ends with.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
 
 class HUD;
+class KeptRuns;
 class HUDRun;
 class RunTape;
 
@@ -64,7 +69,10 @@ class ReplayTheatre : public engine::Layer {
     void seekTo(std::uint32_t target);
     void restart() { seekTo(0); }
 
-    void onEnter() override;
+    /// Runs kept for seeks; null until the first frame that shows this run.
+    const KeptRuns* keptRuns() const { return kept_.get(); }
+
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
     void visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
                float parentOpacity) override;
@@ -83,7 +91,13 @@ class ReplayTheatre : public engine::Layer {
   private:
     /// A fresh run of the same recording, started at target with these controls.
     void startAfresh(std::uint32_t target);
-    void carryOver(std::uint32_t target, std::size_t speedIndex, bool held);
+    /// The kept run standing furthest on after from and before target, taken
+    /// over at target; false when there is none.
+    bool takeKept(std::uint32_t from, std::uint32_t target);
+    /// Shows scene, whose run stands at at, from target with these controls.
+    void handOver(engine::Scene* scene, std::uint32_t at, std::uint32_t target);
+    /// Whether this is the run the director shows (a kept run is not).
+    bool isShown() const;
     void applySpeed() const;
     /// Input came: the panel shows for kPanelSeconds more.
     void noteInput();
@@ -103,11 +117,16 @@ class ReplayTheatre : public engine::Layer {
     RunTape* tape_ = nullptr;
     std::size_t speedIndex_ = kNormalSpeed;
     bool held_ = false;
-    /// Steps a fresh run runs at once when it is entered.
+    /// Steps a run handed over runs at once when it is shown.
     std::uint32_t startAt_ = 0;
-    /// A fresh run asked for and not yet shown: where it will stand.
+    /// A run asked for and not yet shown: where it will stand.
     bool replacing_ = false;
     std::uint32_t replacingAt_ = 0;
+    /// A kept run asked for and not yet shown: dropped if another seek
+    /// replaces it first.
+    engine::RefPtr<engine::Scene> pending_;
+    /// Shared by the runs this one hands over to.
+    std::shared_ptr<KeptRuns> kept_;
     double lastInput_ = 0;
     /// While a finger drags on the bar: where it would seek.
     bool dragging_ = false;

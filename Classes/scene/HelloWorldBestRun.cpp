@@ -4,10 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/EngineContext.h"
-#include "engine/runtime/FixedStep.h"
-#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/StandbyContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "replay/BestRuns.h"
@@ -20,28 +18,14 @@
 
 namespace {
 
-// The scheduler and action manager a ghost is driven on, and the context
-// that hands them to its nodes. Never destroyed: the nodes of a drive are
-// freed at the end of the frame, after the drive, and still reach it.
-struct SandboxSteps {
-    engine::Scheduler scheduler;
-    engine::ActionManager actions;
-    engine::EngineContext context;
-};
-
-SandboxSteps& sandboxSteps() {
-    static auto* steps = new SandboxSteps();
-    return *steps;
-}
-
-// While it lives, new nodes schedule and run actions on a context of their
-// own, sound plays nowhere and new runs play recording: a run made meanwhile
-// is driven apart from the frame's, unheard and unseen.
+// While it lives, new nodes schedule, run actions and take input on a context
+// of their own, sound plays nowhere and new runs play recording: a run made
+// meanwhile is driven apart from the frame's, unheard and unseen.
 class Sandbox {
   public:
     explicit Sandbox(std::shared_ptr<const RunRecording> recording)
-        : steps(sandboxSteps()),
-          current(contextFor(steps)),
+        : steps(engine::StandbyContext::acquire()),
+          current(steps.context()),
           audio(engine::AudioEngine::getInstance()->getDevice()),
           watched(HelloWorld::getWatchedRecording()) {
         engine::AudioEngine::getInstance()->setDevice(nullptr);
@@ -50,27 +34,14 @@ class Sandbox {
     ~Sandbox() {
         HelloWorld::setWatchedRecording(watched);
         engine::AudioEngine::getInstance()->setDevice(audio);
-        steps.scheduler.unscheduleAll();
-        steps.actions.removeAllActions();
     }
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
-    engine::Scheduler& scheduler() { return steps.scheduler; }
-    engine::ActionManager& actions() { return steps.actions; }
+    void step() { steps.step(); }
 
   private:
-    // Everything the frame's context has, but the steps.
-    static engine::EngineContext& contextFor(SandboxSteps& steps) {
-        steps.context = engine::EngineContext::current();
-        steps.context.scheduler = &steps.scheduler;
-        steps.context.actionManager = &steps.actions;
-        // Only the vehicle's places are kept.
-        steps.context.stepsUnseen = true;
-        return steps.context;
-    }
-
-    SandboxSteps& steps;
+    engine::StandbyContext& steps;
     engine::CurrentContext current;
     engine::AudioDevice* audio;
     std::shared_ptr<const RunRecording> watched;
@@ -97,8 +68,6 @@ std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& rec
     int distance = -1;
     {
         Sandbox sandbox(std::make_shared<RunRecording>(recording));
-        engine::Scheduler& scheduler = sandbox.scheduler();
-        engine::ActionManager& actions = sandbox.actions();
         engine::RefPtr<engine::Scene> scene(engine::Scene::create());
         HelloWorld* game = HelloWorld::create();
         JoystickCar* pad = JoystickCar::create();
@@ -118,8 +87,7 @@ std::shared_ptr<const GhostTrack> HelloWorld::driveGhost(const RunRecording& rec
                            frameOf(vehicle->wheelNode2.get())};
         // The same steps as the race's: updates by priority, then actions.
         for (std::uint32_t i = 0; i < recording.steps && game->hero; ++i) {
-            scheduler.update(engine::FixedStep::kStep);
-            actions.update(engine::FixedStep::kStep);
+            sandbox.step();
             track->frames.push_back({poseOf(vehicle), poseOf(vehicle->wheelNode1.get()),
                                      poseOf(vehicle->wheelNode2.get())});
         }

@@ -217,10 +217,15 @@ void HelloWorld::adoptVehicle(BodyNode* node) {
 
 void HelloWorld::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    run.phase = RunPhase::Running;
-    run.furthestX = hero ? hero->getPosition().x : 0.0f;
-    run.lastAdvance = 0;
-    run.tokenBalance = engine::Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
+    // A run starts once. Shown again (a screen pushed over it was popped, a
+    // run kept for a seek took over) it goes on as it stands, as its replay does.
+    if (run.phase != RunPhase::Running) {
+        run.phase = RunPhase::Running;
+        run.furthestX = hero ? hero->getPosition().x : 0.0f;
+        run.lastAdvance = 0;
+        run.tokenBalance =
+            engine::Settings::getInstance().getIntegerForKey(settings_keys::kScore, 0);
+    }
     engine::AudioEngine::getInstance()->playBackgroundMusic(playedWorld().music);
 }
 

@@ -50,6 +50,8 @@ struct EngineContext {
     /// labels) waits for a step or a frame that is seen. Nothing a run ends
     /// with may depend on it.
     bool stepsUnseen = false;
+    /// Nodes made under this context that are still alive.
+    std::uint32_t liveNodes = 0;
 
     /// The context made current last. Nothing is current before the director
     /// exists, and reaching for it then stops the program: the engine is

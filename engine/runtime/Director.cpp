@@ -129,6 +129,17 @@ void Director::setNextScene() {
     runningScene_ = nextScene_;
     nextScene_.reset();
     stepsAhead_ = 0;
+    // A scene built on a context of its own takes input once it is shown.
+    EngineContext& shown = shownContext();
+    if (shown.keyDispatcher != keyDispatcher_.get()) {
+        shown.keyDispatcher->moveHandlersTo(*keyDispatcher_);
+        shown.keyDispatcher = keyDispatcher_.get();
+    }
+    if (shown.touchDispatcher != touchDispatcher_.get()) {
+        shown.touchDispatcher->moveHandlersTo(*touchDispatcher_);
+        shown.touchDispatcher = touchDispatcher_.get();
+    }
+    shown.stepsUnseen = false;
     // A transition enters its incoming scene itself, before handing over to it.
     if (!runningScene_->isRunning())
         runningScene_->onEnter();
@@ -232,9 +243,23 @@ void Director::runSteps(float dt) {
     }
 }
 
+EngineContext& Director::shownContext() {
+    return runningScene_ ? runningScene_->getContext() : context_;
+}
+
 void Director::step() {
     scheduler_->update(FixedStep::kStep);
     actionManager_->update(FixedStep::kStep);
+    // The running scene's own subsystems, when it was built on a context of
+    // its own; what its steps make joins that context.
+    EngineContext& shown = shownContext();
+    if (&shown != &context_) {
+        const CurrentContext current(shown);
+        if (shown.scheduler != scheduler_.get())
+            shown.scheduler->update(FixedStep::kStep);
+        if (shown.actionManager != actionManager_.get())
+            shown.actionManager->update(FixedStep::kStep);
+    }
     gameTime_ += FixedStep::kStep;
     ++totalSteps_;
 }
@@ -247,11 +272,12 @@ void Director::runStepsAhead() {
     AudioDevice* device = audio->getDevice();
     audio->setDevice(nullptr);
     // Only the last is seen: what it shows is drawn next.
+    EngineContext& shown = shownContext();
     for (; stepsAhead_ > 0 && !paused_ && !nextScene_; --stepsAhead_) {
-        context_.stepsUnseen = stepsAhead_ > 1;
+        context_.stepsUnseen = shown.stepsUnseen = stepsAhead_ > 1;
         step();
     }
-    context_.stepsUnseen = false;
+    context_.stepsUnseen = shown.stepsUnseen = false;
     stepsAhead_ = 0;
     audio->setDevice(device);
 }

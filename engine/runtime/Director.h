@@ -158,7 +158,11 @@ class Director final : public SceneStack {
     void dispatchInput();
     void runSteps(float dt);
     void runStepsAhead();
-    /// One step: the scheduler's updates and interval callbacks, then the actions.
+    /// The context the running scene was made under (the director's, or one
+    /// of its own: see StandbyContext).
+    EngineContext& shownContext();
+    /// One step: the scheduler's updates and interval callbacks, then the
+    /// actions; then the same for the running scene's own context, if any.
     void step();
     void countFrameRate(float dt);
     void drawScene();

@@ -1,15 +1,8 @@
 #include "engine/runtime/InputBindings.h"
 
-#include "engine/runtime/Director.h"
 #include "engine/runtime/TouchDispatcher.h"
 
 namespace engine {
-
-namespace {
-TouchDispatcher& touches() {
-    return *Director::getInstance()->getTouchDispatcher();
-}
-}  // namespace
 
 InputBindings* InputBindings::create() {
     return createAutoreleased<InputBindings>();
@@ -19,6 +12,10 @@ bool InputBindings::init() {
     // Enough for a pad and its alternatives; key handling then never allocates.
     bindings_.reserve(32);
     return true;
+}
+
+TouchDispatcher& InputBindings::touches() const {
+    return *context_->touchDispatcher;
 }
 
 InputBindings::~InputBindings() {
@@ -45,12 +42,12 @@ void InputBindings::setEnabled(bool enabled) {
 }
 
 void InputBindings::attach(int priority) {
-    Director::getInstance()->getKeyDispatcher()->addHandler(this, priority, this);
+    context_->keyDispatcher->addHandler(this, priority, this);
 }
 
 void InputBindings::detach() {
     cancelHeld();
-    Director::getInstance()->getKeyDispatcher()->removeHandler(this);
+    context_->keyDispatcher->removeHandler(this);
 }
 
 void InputBindings::cancelHeld() {

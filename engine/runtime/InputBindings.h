@@ -10,11 +10,14 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/KeyDispatcher.h"
 
 namespace engine {
+
+class TouchDispatcher;
 
 class InputBindings : public Ref, public KeyHandler {
   public:
@@ -44,8 +47,9 @@ class InputBindings : public Ref, public KeyHandler {
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
-    /// Registers with the director's key dispatcher, which keeps this object
-    /// alive until detach().
+    /// Registers with the key dispatcher of the context current when this was
+    /// made (its fingers go to that context's touches), which keeps this
+    /// object alive until detach().
     void attach(int priority = 0);
     /// Unregisters, lifting the fingers of held keys.
     void detach();
@@ -77,6 +81,9 @@ class InputBindings : public Ref, public KeyHandler {
     void cancelHeld();
     bool isBack(bool pad, Key key, PadButton button) const;
 
+    TouchDispatcher& touches() const;
+
+    EngineContext* context_ = &EngineContext::current();
     std::vector<Binding> bindings_;
     std::function<void()> back_;
     bool padBIsBack_ = false;

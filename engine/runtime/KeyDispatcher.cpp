@@ -39,6 +39,14 @@ bool KeyDispatcher::hasHandler(const KeyHandler* handler) const {
     return hasLiveHandlerEntry(entries_, handler);
 }
 
+void KeyDispatcher::moveHandlersTo(KeyDispatcher& to) {
+    for (const Entry& e : entries_) {
+        if (!e.removed)
+            to.addHandler(e.handler, e.priority, e.owner);
+    }
+    removeAllHandlers();
+}
+
 void KeyDispatcher::purge() {
     purgeHandlerEntries(entries_, needsPurge_,
                         [](const Entry& a, const Entry& b) { return a.priority < b.priority; });

@@ -33,6 +33,9 @@ class KeyDispatcher {
     void removeHandler(KeyHandler* handler);
     void removeAllHandlers();
     bool hasHandler(const KeyHandler* handler) const;
+    /// Hands every handler over to to, in order (a scene built on a context
+    /// of its own takes the keys once it is shown).
+    void moveHandlersTo(KeyDispatcher& to);
 
     /// True when a handler consumed the event.
     bool dispatch(const InputEvent& event);

@@ -52,6 +52,14 @@ void TouchDispatcher::removeAllHandlers() {
         purge();
 }
 
+void TouchDispatcher::moveHandlersTo(TouchDispatcher& to) {
+    for (const Entry& e : entries_) {
+        if (!e.removed)
+            to.addTargetedHandler(e.handler, e.priority, e.swallows, e.owner);
+    }
+    removeAllHandlers();
+}
+
 bool TouchDispatcher::hasHandler(const TouchHandler* handler) const {
     return isLive(handler);
 }

@@ -42,6 +42,9 @@ class TouchDispatcher {
     void removeHandler(TouchHandler* handler);
     void removeAllHandlers();
     bool hasHandler(const TouchHandler* handler) const;
+    /// Hands every handler over to to, in order; touches in progress here are
+    /// dropped.
+    void moveHandlersTo(TouchDispatcher& to);
     /// While disabled, no handler gets anything (transitions hold input).
     void setDispatchEvents(bool dispatch) { enabled_ = dispatch; }
     bool isDispatchEvents() const { return enabled_; }

@@ -19,7 +19,9 @@ Node* Node::create() {
     return createAutoreleased<Node>();
 }
 
-Node::Node() = default;
+Node::Node() {
+    ++context_->liveNodes;
+}
 
 Node::~Node() {
     // A node with schedules or actions should have been cleaned up; make sure
@@ -29,6 +31,7 @@ Node::~Node() {
         child->parent_ = nullptr;
         child->release();
     }
+    --context_->liveNodes;
 }
 
 // --- transform ---------------------------------------------------------------

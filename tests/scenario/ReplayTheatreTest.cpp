@@ -54,6 +54,8 @@ TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
     struct Case {
         const char* name;
         std::vector<Act> acts;
+        // Some seek must land on a run kept for seeks (others may).
+        bool takesKeptRuns = false;
     };
     const Case cases[] = {
         {"back at the very start", {{0, Key::Left}}},
@@ -81,12 +83,40 @@ TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
          {{0, Key::Unknown, 0.6f}, {0, Key::Unknown, 0.05f}, {0, Key::Right}}},
         {"back five seconds from the end",
          {{0, Key::Unknown, 1.0f}, {120, Key::Left}, {0, Key::R}}},
+        // Watched long enough for the runs kept for seeks to stand ready.
+        {"kept runs: back and forth across several",
+         {{200, Key::Unknown, 0.9f},
+          {0, Key::Unknown, 0.15f},
+          {0, Key::Unknown, 0.7f},
+          {10, Key::Left},
+          {0, Key::Unknown, 0.35f},
+          {30, Key::Right},
+          {0, Key::Unknown, 0.1f}},
+         true},
+        {"kept runs: held, stepped, at every speed",
+         {{200, Key::Space},
+          {0, Key::Unknown, 0.5f},
+          {0, Key::Period},
+          {0, Key::Left},
+          {5, Key::Space},
+          {20, Key::Up},
+          {20, Key::Up},
+          {0, Key::Unknown, 0.8f},
+          {0, Key::Down},
+          {40, Key::Down},
+          {0, Key::Unknown, 0.25f},
+          {30, Key::Down}},
+         true},
+        {"kept runs: to the end, then restarted",
+         {{200, Key::Unknown, 1.0f}, {60, Key::Unknown, 0.6f}, {0, Key::R}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HelloWorld::setWatchedRecording(recording);
         start(HelloWorld::scene());
         frames(1);
+        bool tookKeptRun = false;
         for (const Act& act : c.acts) {
             frames(act.frames);
             if (act.barShare >= 0) {
@@ -96,7 +126,12 @@ TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
             } else {
                 press(act.key);
             }
+            // A kept run shown stands on a context of its own.
+            const HelloWorld* shown = HelloWorld::ofRunningScene();
+            tookKeptRun =
+                tookKeptRun || (shown && &shown->getContext() != &director()->getContext());
         }
+        EXPECT_TRUE(tookKeptRun || !c.takesKeptRuns) << "no seek took a kept run";
         // To the end, quickly, from where the acts left it.
         ReplayTheatre* theatre = theatreOfRunningScene();
         ASSERT_NE(theatre, nullptr);
