@@ -118,11 +118,7 @@ KeptRuns::Kept KeptRuns::take(std::uint32_t from, std::uint32_t target) {
     return kept;
 }
 
-std::vector<std::uint32_t> KeptRuns::standing() const {
-    std::vector<std::uint32_t> out;
-    for (const Slot& slot : slots_) {
-        if (slot.scene && at(slot) == slot.goal)
-            out.push_back(slot.goal);
-    }
-    return out;
+bool KeptRuns::ready() const {
+    return std::all_of(slots_.begin(), slots_.end(),
+                       [](const Slot& s) { return s.lost || (s.scene && at(s) == s.goal); });
 }

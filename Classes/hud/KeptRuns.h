@@ -53,8 +53,8 @@ class KeptRuns {
     Kept take(std::uint32_t from, std::uint32_t target);
     /// The steps between kept runs.
     std::uint32_t interval() const { return interval_; }
-    /// Where the kept runs that are ready stand, first first.
-    std::vector<std::uint32_t> standing() const;
+    /// Every run is kept at its point (or could not be).
+    bool ready() const;
 
   private:
     struct Slot {

@@ -32,6 +32,7 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "hud/HUD.h"
+#include "hud/KeptRuns.h"
 #include "hud/ReplayTheatre.h"
 #include "level/LevelFile.h"
 #include "level/Pickup.h"
@@ -342,10 +343,11 @@ static void BM_GameFrameAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameAutopilot)->Iterations(6000);
 
-// A seek in a watched run of ten minutes: forward from the start to the end
-// (every step run at once, nothing drawn or heard), and back from the end to
-// a step before it (the run built afresh and run there). The median and worst
-// of 20 seeks each, with the frame that shows where the seek landed.
+// A seek in a watched run of ten minutes: forward from the start to the end,
+// and back from the end to a step before it. Each starts from the run kept
+// nearest before its target: between seeks the run is held for the frames the
+// keeping takes (as a player watching leaves them), counted apart. The median
+// and worst of 20 seeks each, with the frame that shows where the seek landed.
 static void BM_ReplaySeekToTheEnd(benchmark::State& state) {
     constexpr int kSteps = 10 * 60 * 60;
     constexpr int kVehicle = 3;
@@ -374,12 +376,25 @@ static void BM_ReplaySeekToTheEnd(benchmark::State& state) {
         state.SkipWithError("no theatre in the watched run");
         return;
     }
+    // Held frames until every kept run stands at its point again.
+    std::uint64_t keepingFrames = 0;
+    double keepingSeconds = 0;
+    const auto keep = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        do {
+            director->mainLoop(kFrame);
+            ++keepingFrames;
+        } while (!theatreNow()->keptRuns()->ready());
+        keepingSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     std::vector<double> ms;
     for (auto _ : state) {
         // From the start, or from the end.
         theatreNow()->seekTo(back ? recording->steps : 0);
         director->mainLoop(kFrame);
         theatreNow()->togglePause();
+        keep();
         const auto start = std::chrono::steady_clock::now();
         theatreNow()->seekTo(back ? recording->steps - 1 : recording->steps);
         director->mainLoop(kFrame);
@@ -394,6 +409,8 @@ static void BM_ReplaySeekToTheEnd(benchmark::State& state) {
     state.counters["worst_ms"] = ms.back();
     state.counters["recorded_s"] = recording->steps * static_cast<double>(kFrame);
     state.counters["landed_s"] = theatreNow()->positionSeconds();
+    state.counters["keeping_frames"] = static_cast<double>(keepingFrames) / ms.size();
+    state.counters["keeping_ms"] = 1e3 * keepingSeconds / static_cast<double>(ms.size());
     HelloWorld::setWatchedRecording(nullptr);
 }
 BENCHMARK(BM_ReplaySeekToTheEnd)
