@@ -10,6 +10,7 @@
 #include "app/RunSummary.h"
 #include "engine/resources/Settings.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/Scene.h"
 #include "frontend/MenuScene.h"
 #include "hud/HUD.h"
 #include "hud/ReplayTheatre.h"
@@ -17,6 +18,7 @@
 #include "scenario/ReplayScenario.h"
 #include "scene/BodyNode.h"
 #include "scene/HelloWorld.h"
+#include "scene/RunRandom.h"
 
 namespace {
 
@@ -145,6 +147,27 @@ TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
         EXPECT_EQ(engine::Settings::getInstance().getIntegerForKey("Score", 0), tokens);
         EXPECT_EQ(scratch.read("replays/best-1.vrun"), best);
     }
+}
+
+// A run starts once: shown again (a screen pushed over it was popped, a run
+// kept for a seek took over) it goes on as it stands. Started again it would
+// forget the furthest it had come, and drain its fuel unlike its replay.
+TEST_F(ReplayScenario, ARunShownAgainGoesOnAsItStands) {
+    engine::Settings::getInstance().setIntegerForKey("number", 1);
+    RunSeeds::seed(7);
+    start(HelloWorld::scene());
+    frames(60);
+    HelloWorld* game = HelloWorld::ofRunningScene();
+    ASSERT_NE(game, nullptr);
+    // As if the vehicle had rolled back 5 m from the furthest it came.
+    game->run.furthestX += 500;
+    const float furthest = game->run.furthestX;
+    director()->pushScene(engine::Scene::create());
+    frames(1);
+    director()->popScene();
+    frames(1);
+    ASSERT_EQ(HelloWorld::ofRunningScene(), game);
+    EXPECT_EQ(game->run.furthestX, furthest);
 }
 
 // Held, every control lands exactly where it says: 5 s are 300 steps either
