@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,11 +48,13 @@ TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
     const int tokens = engine::Settings::getInstance().getIntegerForKey("Score", 0);
     const std::string best = scratch.read("replays/best-1.vrun");
 
-    // Frames to play, then a key, or a tap on the bar at a share of the run.
+    // Frames to play, then a key, or a tap on the bar at a share of the run,
+    // or seeks to shares of the run all in one frame.
     struct Act {
         int frames;
         Key key = Key::Unknown;
         float barShare = -1;
+        std::vector<float> seeksInAFrame = {};
     };
     struct Case {
         const char* name;
@@ -109,6 +112,12 @@ TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
           {0, Key::Unknown, 0.25f},
           {30, Key::Down}},
          true},
+        {"kept runs: two seeks in a frame",
+         {{200, Key::Space},
+          {0, Key::Unknown, -1, {0.8f, 0.3f}},
+          {1, Key::Unknown, -1, {0.6f, 0.9f, 0.5f}},
+          {10, Key::Space}},
+         true},
         {"kept runs: to the end, then restarted",
          {{200, Key::Unknown, 1.0f}, {60, Key::Unknown, 0.6f}, {0, Key::R}},
          true},
@@ -121,7 +130,13 @@ TEST_F(ReplayScenario, NoSequenceOfSeeksChangesTheFiguresAReplayEndsWith) {
         bool tookKeptRun = false;
         for (const Act& act : c.acts) {
             frames(act.frames);
-            if (act.barShare >= 0) {
+            if (!act.seeksInAFrame.empty()) {
+                ReplayTheatre* theatre = theatreOfRunningScene();
+                ASSERT_NE(theatre, nullptr);
+                for (const float share : act.seeksInAFrame)
+                    theatre->seekTo(static_cast<std::uint32_t>(share * theatre->length()));
+                frames(1);
+            } else if (act.barShare >= 0) {
                 // The first tap shows a hidden panel, the second seeks.
                 tap(onTheBar(act.barShare));
                 tap(onTheBar(act.barShare));
