@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/EngineContext.h"
 #include "engine/runtime/FixedStep.h"
@@ -54,12 +55,20 @@ std::uint32_t KeptRuns::at(const Slot& slot) {
     return slot.tape ? slot.tape->stepsDone() : 0;
 }
 
-void KeptRuns::drop(Slot& slot) {
-    if (!slot.scene)
+void KeptRuns::dismiss(Kept& kept) {
+    if (!kept.scene)
         return;
-    slot.scene->onExitTransitionDidStart();
-    slot.scene->onExit();
-    slot.scene->cleanup();
+    // Entered when it was made, it leaves as the director leaves a scene.
+    kept.scene->onExitTransitionDidStart();
+    kept.scene->onExit();
+    kept.scene->cleanup();
+    kept.standby->stop();
+    kept = {};
+}
+
+void KeptRuns::drop(Slot& slot) {
+    Kept kept{std::move(slot.scene), 0, slot.standby};
+    dismiss(kept);
     slot = Slot(slot.goal);
 }
 
@@ -90,6 +99,7 @@ void KeptRuns::build(const HUDRun& game) {
         slot.hud = slot.scene ? slot.scene->getChildOfType<HUD>() : nullptr;
         slot.tape = slot.hud ? slot.hud->getChildOfType<RunTape>() : nullptr;
         if (!slot.tape) {
+            slot = Slot(slot.goal);
             slot.lost = true;
             return;
         }
@@ -113,7 +123,7 @@ KeptRuns::Kept KeptRuns::take(std::uint32_t from, std::uint32_t target) {
     }
     if (!best)
         return {};
-    Kept kept{best->scene, at(*best)};
+    Kept kept{best->scene, at(*best), best->standby};
     *best = Slot(best->goal);
     return kept;
 }

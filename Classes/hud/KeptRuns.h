@@ -46,7 +46,11 @@ class KeptRuns {
     struct Kept {
         engine::RefPtr<engine::Scene> scene;
         std::uint32_t at = 0;
+        engine::StandbyContext* standby = nullptr;
     };
+    /// A kept run taken and then not shown after all (another seek came
+    /// first) leaves, as a dropped one does.
+    static void dismiss(Kept& kept);
     /// Takes out the kept run standing furthest on after from and before
     /// target (so at least the step that lands is run and seen); its scene
     /// null when there is none.
@@ -67,7 +71,7 @@ class KeptRuns {
         /// The run could not stand there (it ended before): never again.
         bool lost = false;
     };
-    void drop(Slot& slot);
+    static void drop(Slot& slot);
     /// Steps done; false when the run can no longer be kept.
     bool drive(Slot& slot, std::uint32_t steps);
     static std::uint32_t at(const Slot& slot);

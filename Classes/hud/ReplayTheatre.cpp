@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FixedStep.h"
@@ -11,7 +12,6 @@
 #include "frontend/FrameButton.h"
 #include "hud/HUD.h"
 #include "hud/HUDLayout.h"
-#include "hud/KeptRuns.h"
 #include "replay/RunTape.h"
 
 using engine::Vec2;
@@ -225,11 +225,11 @@ void ReplayTheatre::startAfresh(std::uint32_t target) {
 bool ReplayTheatre::takeKept(std::uint32_t from, std::uint32_t target) {
     if (!kept_)
         return false;
-    const KeptRuns::Kept kept = kept_->take(from, target);
+    KeptRuns::Kept kept = kept_->take(from, target);
     if (!kept.scene)
         return false;
     handOver(kept.scene.get(), kept.at, target);
-    pending_ = kept.scene;
+    pending_ = std::move(kept);
     return true;
 }
 
@@ -238,13 +238,7 @@ void ReplayTheatre::handOver(engine::Scene* scene, std::uint32_t at, std::uint32
     ReplayTheatre* theatre = hud ? hud->getChildOfType<ReplayTheatre>() : nullptr;
     if (!theatre)
         return;
-    // A kept run this replaces was entered when it was built, and leaves.
-    if (pending_) {
-        pending_->onExitTransitionDidStart();
-        pending_->onExit();
-        pending_->cleanup();
-        pending_.reset();
-    }
+    KeptRuns::dismiss(pending_);
     theatre->startAt_ = target - at;
     theatre->speedIndex_ = speedIndex_;
     theatre->held_ = held_;

@@ -18,10 +18,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
-#include "engine/scene/Scene.h"
+#include "hud/KeptRuns.h"
 
 class HUD;
-class KeptRuns;
 class HUDRun;
 class RunTape;
 
@@ -124,7 +123,7 @@ class ReplayTheatre : public engine::Layer {
     std::uint32_t replacingAt_ = 0;
     /// A kept run asked for and not yet shown: dropped if another seek
     /// replaces it first.
-    engine::RefPtr<engine::Scene> pending_;
+    KeptRuns::Kept pending_;
     /// Shared by the runs this one hands over to.
     std::shared_ptr<KeptRuns> kept_;
     double lastInput_ = 0;

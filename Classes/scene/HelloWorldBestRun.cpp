@@ -34,6 +34,7 @@ class Sandbox {
     ~Sandbox() {
         HelloWorld::setWatchedRecording(watched);
         engine::AudioEngine::getInstance()->setDevice(audio);
+        steps.stop();
     }
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;

@@ -22,11 +22,15 @@ StandbyContext& StandbyContext::acquire() {
     return *pool->back();
 }
 
-void StandbyContext::reset() {
+void StandbyContext::stop() {
     scheduler_.unscheduleAll();
     actions_.removeAllActions();
     touches_.removeAllHandlers();
     keys_.removeAllHandlers();
+}
+
+void StandbyContext::reset() {
+    stop();
     context_ = Director::getInstance()->getContext();
     context_.scheduler = &scheduler_;
     context_.actionManager = &actions_;

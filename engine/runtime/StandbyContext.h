@@ -26,12 +26,16 @@ class StandbyContext {
     /// One step as the director runs it, this context current: the updates
     /// by priority, then the actions.
     void step();
+    /// Its scene is done with: whatever is still scheduled, acting or taking
+    /// input on it stops, so its nodes go once nothing else holds them.
+    void stop();
 
     StandbyContext(const StandbyContext&) = delete;
     StandbyContext& operator=(const StandbyContext&) = delete;
 
   private:
     StandbyContext() = default;
+    /// stop(), and everything but the subsystems as the director's again.
     void reset();
 
     Scheduler scheduler_;

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -376,6 +378,9 @@ static void BM_ReplaySeekToTheEnd(benchmark::State& state) {
         state.SkipWithError("no theatre in the watched run");
         return;
     }
+    const auto heapInUse = [] { return static_cast<double>(mallinfo2().uordblks); };
+    const double heapBefore = heapInUse();
+    double keptHeap = -1;
     // Held frames until every kept run stands at its point again.
     std::uint64_t keepingFrames = 0;
     double keepingSeconds = 0;
@@ -395,6 +400,8 @@ static void BM_ReplaySeekToTheEnd(benchmark::State& state) {
         director->mainLoop(kFrame);
         theatreNow()->togglePause();
         keep();
+        if (keptHeap < 0)
+            keptHeap = heapInUse() - heapBefore;
         const auto start = std::chrono::steady_clock::now();
         theatreNow()->seekTo(back ? recording->steps - 1 : recording->steps);
         director->mainLoop(kFrame);
@@ -411,6 +418,8 @@ static void BM_ReplaySeekToTheEnd(benchmark::State& state) {
     state.counters["landed_s"] = theatreNow()->positionSeconds();
     state.counters["keeping_frames"] = static_cast<double>(keepingFrames) / ms.size();
     state.counters["keeping_ms"] = 1e3 * keepingSeconds / static_cast<double>(ms.size());
+    // The heap the kept runs hold, all standing (a run more is shown).
+    state.counters["kept_mb"] = keptHeap / (1 << 20);
     HelloWorld::setWatchedRecording(nullptr);
 }
 BENCHMARK(BM_ReplaySeekToTheEnd)
