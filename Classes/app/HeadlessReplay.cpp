@@ -10,6 +10,7 @@
 #include "engine/runtime/EngineLifecycle.h"
 #include "engine/scene/Scene.h"
 #include "hud/HUD.h"
+#include "hud/ReplayTheatre.h"
 #include "replay/RunTape.h"
 #include "scene/HelloWorld.h"
 
@@ -52,6 +53,9 @@ RunFigures HeadlessReplayer::replay(std::shared_ptr<const RunRecording> recordin
         return {};
     const std::shared_ptr<const RunRecording> before = HelloWorld::getWatchedRecording();
     HelloWorld::setWatchedRecording(recording);
+    // Played to its end unseen: nobody seeks.
+    const bool keeps = ReplayTheatre::keepsRunsForSeeks();
+    ReplayTheatre::setKeepsRunsForSeeks(false);
     engine::Director* director = engine::Director::getInstance();
     engine::Application::RunOptions run;
     run.until = [&] { return playedToTheEnd(*recording); };
@@ -78,5 +82,6 @@ RunFigures HeadlessReplayer::replay(std::shared_ptr<const RunRecording> recordin
         app_->runFrames(*backend_, oneFrame);
     }
     HelloWorld::setWatchedRecording(before);
+    ReplayTheatre::setKeepsRunsForSeeks(keeps);
     return figures;
 }

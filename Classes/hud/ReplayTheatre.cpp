@@ -307,9 +307,10 @@ void ReplayTheatre::refreshPanel() {
 void ReplayTheatre::visit(engine::RenderQueue& queue, const engine::AffineTransform& parentToWorld,
                           float parentOpacity) {
     // The frames the player watches in build the runs kept for seeks.
-    if (!kept_)
+    if (!kept_ && keepsRunsForSeeks_)
         kept_ = std::make_shared<KeptRuns>(length());
-    kept_->build(*game_);
+    if (kept_)
+        kept_->build(*game_);
     const bool shown = isPanelShown() || dragging_;
     panel_->setVisible(shown);
     if (shown)

@@ -68,6 +68,10 @@ class ReplayTheatre : public engine::Layer {
     void seekTo(std::uint32_t target);
     void restart() { seekTo(0); }
 
+    /// Whether watched runs keep runs for seeks (they do); a replay played
+    /// only to learn how it ends, where nobody seeks, keeps none.
+    static void setKeepsRunsForSeeks(bool keeps) { keepsRunsForSeeks_ = keeps; }
+    static bool keepsRunsForSeeks() { return keepsRunsForSeeks_; }
     /// Runs kept for seeks; null until the first frame that shows this run.
     const KeptRuns* keptRuns() const { return kept_.get(); }
 
@@ -110,6 +114,8 @@ class ReplayTheatre : public engine::Layer {
     /// Input the run's own panels (pause, result) need is left to them: all
     /// of it under the pause panel, what walks the focus on the result.
     bool takesInput(bool walksResult) const;
+
+    static inline bool keepsRunsForSeeks_ = true;
 
     HUD* hud_ = nullptr;
     HUDRun* game_ = nullptr;
