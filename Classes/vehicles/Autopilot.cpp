@@ -8,7 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/ApartTimer.h"
-#include "engine/runtime/Director.h"
+#include "engine/runtime/TouchDispatcher.h"
 #include "level/GroundStrip.h"
 #include "scene/RunStatus.h"
 #include "scene/WorldUnits.h"
@@ -599,16 +599,16 @@ void Autopilot::press(Finger finger, unsigned button) {
     if (held[finger])
         return;
     held[finger] = true;
-    engine::Director::getInstance()->getTouchDispatcher()->touchBegan(
-        kFirstTouchId + finger, JoystickCar::buttonCentre(button));
+    getContext().touchDispatcher->touchBegan(kFirstTouchId + finger,
+                                             JoystickCar::buttonCentre(button));
 }
 
 void Autopilot::lift(Finger finger, unsigned button) {
     if (!held[finger])
         return;
     held[finger] = false;
-    engine::Director::getInstance()->getTouchDispatcher()->touchEnded(
-        kFirstTouchId + finger, JoystickCar::buttonCentre(button));
+    getContext().touchDispatcher->touchEnded(kFirstTouchId + finger,
+                                             JoystickCar::buttonCentre(button));
 }
 
 void Autopilot::onExit() {
