@@ -131,14 +131,13 @@ void Settings::setStringForKey(const std::string& key, const std::string& value)
     store(key, value);
 }
 
-bool Settings::store(const std::string& key, Entry value) {
+void Settings::store(const std::string& key, Entry value) {
     ensureLoaded();
     if (!isPlistText(key)) {
         log("Settings: refusing a key that cannot be stored ('%s')", key.c_str());
-        return false;
+        return;
     }
     values_[key] = std::move(value);
-    return true;
 }
 
 bool Settings::flush() {

@@ -97,7 +97,7 @@ class Settings {
     using Entry = std::variant<int, std::string>;
     using Entries = std::map<std::string, Entry>;
 
-    bool store(const std::string& key, Entry value);
+    void store(const std::string& key, Entry value);
 
     Entries values_;
     Entries optionsOnDisk_;  // the options file's, as last read or written
