@@ -268,10 +268,14 @@ std::string worldList() {
 std::string upgradesUsage() {
     std::string letters, names;
     for (const UpgradeSpec& kind : kUpgradeSpecs) {
-        letters += (letters.empty() ? "" : ",") + std::string(1, kind.name[0]);
         std::string name = kind.name;
+        if (!letters.empty()) {
+            letters += ',';
+            names += ", ";
+        }
+        letters += name[0];
         name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        names += (names.empty() ? "" : ", ") + name;
+        names += name;
     }
     std::string first = "  --upgrades " + letters;
     first.resize(std::max<std::size_t>(first.size() + 1, 26), ' ');
@@ -319,7 +323,7 @@ bool parseLaunchOptions(const std::vector<std::string>& args, LaunchOptions& o,
             break;
         const bool failed = got == '?' || got == ':';
         const Flag* flag = byValue(failed ? optopt : got);
-        const std::string shortName = "-" + std::string(1, static_cast<char>(optopt));
+        const std::string shortName{'-', static_cast<char>(optopt)};
         const std::string value = optarg ? optarg : "";
         if (failed && !flag) {
             error = optopt ? "unknown option: " + shortName : unknownOption(argv[optind - 1]);

@@ -75,7 +75,10 @@ std::string exportReplay(const StoredReplay& replay, std::string& error) {
     }
     const std::string stem = folder + exportedStem(replay);
     for (int n = 1; n <= kMaxCopiesNamedAlike; ++n) {
-        std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + kExtension;
+        std::string path = stem;
+        if (n > 1)
+            path.append("-").append(std::to_string(n));
+        path += kExtension;
         if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
             continue;
         if (!engine::writeFileAtomically(path, bytes, &error))
