@@ -6,6 +6,7 @@
 
 #include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/NumberText.h"
 #include "engine/resources/SAXParser.h"
@@ -220,42 +221,7 @@ class PlistBuilder final : public SAXDelegator {
     std::size_t badNumbers_ = 0;
 };
 
-// Decodes one UTF-8 sequence at text[i]; false for malformed, overlong or
-// surrogate encodings.
-bool decodeUtf8(std::string_view text, std::size_t& i, std::uint32_t& cp) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i);
-    int extra = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        cp = b0 & 0x1F;
-        extra = 1;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        cp = b0 & 0x0F;
-        extra = 2;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        cp = b0 & 0x07;
-        extra = 3;
-    } else {
-        return false;
-    }
-    if (text.size() - i <= static_cast<std::size_t>(extra))
-        return false;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(i + static_cast<std::size_t>(k));
-        if ((b & 0xC0) != 0x80)
-            return false;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr std::uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
-    i += static_cast<std::size_t>(extra) + 1;
-    return true;
-}
-
-bool isXmlChar(std::uint32_t cp) {
+bool isXmlChar(char32_t cp) {
     return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
            (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
@@ -362,9 +328,10 @@ Value readPlistFile(const std::string& fullPath) {
 bool isPlistText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-        std::uint32_t cp = 0;
-        if (!decodeUtf8(text, i, cp) || !isXmlChar(cp))
+        const auto [cp, length] = codePointAt(text, i);
+        if (length == 0 || !isXmlChar(cp))
             return false;
+        i += length;
     }
     return true;
 }
