@@ -27,6 +27,10 @@ engine::MenuItemSprite* frameButton(const std::string& name, engine::Vec2 at,
 /// font is missing.
 engine::MenuItemSprite* textButton(const std::string& text, engine::Vec2 at, float scale,
                                    engine::Color3B colour, engine::MenuItem::Callback action);
+/// A textButton shows text from now on, its size that of the text drawn.
+void setTextButtonText(engine::MenuItemSprite* button, const std::string& text);
+/// A textButton's text in colour.
+void tintTextButton(engine::MenuItemSprite* button, engine::Color3B colour);
 
 /// Text in the main font at a design point.
 engine::LabelBMFont* mainFontLabel(const std::string& text, engine::Vec2 at);

@@ -1,7 +1,6 @@
 #include "frontend/OnlineBoardRow.h"
 
 #include <string>
-#include <vector>
 
 #include "app/SettingsKeys.h"
 #include "engine/base/Log.h"
@@ -31,31 +30,6 @@ bool storedOn() {
     return Settings::getInstance().getIntegerForKey(settings_keys::kBoardOnline, 0) == 1;
 }
 
-// A text button shows text from now on, its size that of the text drawn.
-void setButtonText(MenuItemSprite* button, const std::string& text) {
-    for (Node* image : {button->getNormalImage(), button->getSelectedImage()}) {
-        if (auto* label = dynamic_cast<LabelBMFont*>(image))
-            label->setString(text);
-    }
-    if (const auto* label = dynamic_cast<LabelBMFont*>(button->getNormalImage())) {
-        const Size drawn = label->getContentSize();
-        button->setContentSize(
-            {drawn.width * label->getScaleX(), drawn.height * label->getScaleY()});
-    }
-}
-
-// The menus of screen a panel over it puts to sleep.
-std::vector<Menu*> menusOf(Node* screen) {
-    std::vector<Menu*> menus;
-    if (screen) {
-        for (Node* child : screen->getChildren()) {
-            if (auto* menu = dynamic_cast<Menu*>(child))
-                menus.push_back(menu);
-        }
-    }
-    return menus;
-}
-
 }  // namespace
 
 OnlineBoardRow* OnlineBoardRow::create() {
@@ -76,7 +50,7 @@ void OnlineBoardRow::showStored() {
     const std::string name = storedName();
     // The board gave this name to another player: the runs wait for another.
     const std::string taken = online::queueState().nameTaken ? " (taken)" : "";
-    setButtonText(name_, name.empty() ? kNoName : name + taken);
+    setTextButtonText(name_, name.empty() ? kNoName : name + taken);
 }
 
 void OnlineBoardRow::toggle() {
@@ -111,7 +85,7 @@ void OnlineBoardRow::askName(std::function<void()> then) {
     if (prompt() || !getParent())
         return;
     // The prompt hands on only names the board takes.
-    NamePrompt* panel = NamePrompt::create(storedName(), menusOf(getParent()),
+    NamePrompt* panel = NamePrompt::create(storedName(), getParent()->getChildrenOfType<Menu>(),
                                            [this, then = std::move(then)](const std::string& name) {
                                                online::setBoardName(name);
                                                showStored();

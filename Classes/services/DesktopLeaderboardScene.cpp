@@ -18,15 +18,6 @@ constexpr Color3B kOtherTab{170, 215, 205};
 // Under the tabs when there are tabs.
 constexpr float kRowsBelowTabs = 10;
 
-// A text button's text in colour.
-void tint(MenuItem* tab, Color3B colour) {
-    auto* item = static_cast<MenuItemSprite*>(tab);
-    for (Node* image : {item->getNormalImage(), item->getSelectedImage()}) {
-        if (image)
-            image->setColor(colour);
-    }
-}
-
 DesktopLeaderboardScene::WorldViewMaker& worldViewMaker() {
     static DesktopLeaderboardScene::WorldViewMaker make = nullptr;
     return make;
@@ -79,23 +70,19 @@ void DesktopLeaderboardScene::showWorld(bool world) {
         worldView_ = worldViewMaker()();
         addChild(worldView_, 1);
         // Its buttons (Race the leader) take the focus like the screen's own.
-        for (Node* child : worldView_->getChildren()) {
-            if (auto* menu = dynamic_cast<Menu*>(child))
-                focus()->addMenu(menu);
-        }
+        for (Menu* menu : worldView_->getChildrenOfType<Menu>())
+            focus()->addMenu(menu);
     }
     const bool showWorld = world && worldView_;
     local_->setVisible(!showWorld);
     if (worldView_) {
         worldView_->setVisible(showWorld);
         // A hidden view's buttons take neither a touch nor the focus.
-        for (Node* child : worldView_->getChildren()) {
-            if (auto* menu = dynamic_cast<Menu*>(child))
-                menu->setVisible(showWorld);
-        }
+        for (Menu* menu : worldView_->getChildrenOfType<Menu>())
+            menu->setVisible(showWorld);
     }
     if (localTab_) {
-        tint(localTab_, showWorld ? kOtherTab : kBest);
-        tint(worldTab_, showWorld ? kBest : kOtherTab);
+        tintTextButton(localTab_, showWorld ? kOtherTab : kBest);
+        tintTextButton(worldTab_, showWorld ? kBest : kOtherTab);
     }
 }

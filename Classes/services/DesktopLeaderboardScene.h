@@ -39,6 +39,6 @@ class DesktopLeaderboardScene : public DesktopScreen {
 
     engine::Node* local_ = nullptr;
     engine::Node* worldView_ = nullptr;
-    engine::MenuItem* localTab_ = nullptr;
-    engine::MenuItem* worldTab_ = nullptr;
+    engine::MenuItemSprite* localTab_ = nullptr;
+    engine::MenuItemSprite* worldTab_ = nullptr;
 };

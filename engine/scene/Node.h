@@ -100,6 +100,16 @@ class Node : public Ref {
         }
         return nullptr;
     }
+    /// The children (in insertion order) that are Ts.
+    template <class T>
+    std::vector<T*> getChildrenOfType() const {
+        std::vector<T*> found;
+        for (Node* child : children_) {
+            if (auto* t = dynamic_cast<T*>(child))
+                found.push_back(t);
+        }
+        return found;
+    }
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
