@@ -59,21 +59,19 @@ void OnlineBoardRow::toggle() {
         showStored();
         return;
     }
-    // On only with an address: the client is the one that knows where it is.
-    online::setBoardOnline(true);
-    if (!online::boardEnabled()) {
-        online::setBoardOnline(false);
+    // On only with an address.
+    if (!online::boardAddressKnown()) {
         logInfo("world board: no address (the setting \"%s\" or --board-url)",
                 settings_keys::kBoardUrl);
         switch_->setSelectedIndex(NoAddress);
         return;
     }
     if (!storedName().empty()) {
+        online::setBoardOnline(true);
         showStored();
         return;
     }
     // The name is asked once, before the first run goes out under it.
-    online::setBoardOnline(false);
     showStored();
     askName([this] {
         online::setBoardOnline(true);

@@ -322,10 +322,13 @@ void overrideBoardUrl(std::optional<std::string> url) {
     client().urlOverride = std::move(url);
 }
 
-bool boardEnabled() {
+bool boardAddressKnown() {
     std::string error;
-    return Settings::getInstance().getIntegerForKey(keys::kBoardOnline) == 1 &&
-           boardBase(boardUrl(), error).has_value();
+    return boardBase(boardUrl(), error).has_value();
+}
+
+bool boardEnabled() {
+    return Settings::getInstance().getIntegerForKey(keys::kBoardOnline) == 1 && boardAddressKnown();
 }
 
 Ticket fetchBoard(int vehicle, int world, int limit, std::function<void(const BoardAnswer&)> done) {

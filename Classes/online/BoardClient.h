@@ -37,6 +37,8 @@ struct RecordingAnswer {
     std::vector<std::uint8_t> bytes;
 };
 
+/// Whether the board has a usable address (the launch's or the setting's).
+bool boardAddressKnown();
 /// Whether the player turned the board on and it has an address.
 bool boardEnabled();
 /// Main thread. done is called in a later frame on the main thread, never inside the call,
