@@ -134,7 +134,6 @@ void WorldBoardView::showBoard(const online::BoardAnswer& answer) {
     const auto shown = std::min<std::ptrdiff_t>(std::ssize(answer.entries), kShownEntries);
     entries_.assign(answer.entries.begin(), answer.entries.begin() + shown);
     rowsNode_->removeAllChildrenWithCleanup();
-    rows_.clear();
     if (entries_.empty()) {
         setStatus(kEmpty);
         return;
@@ -142,8 +141,9 @@ void WorldBoardView::showBoard(const online::BoardAnswer& answer) {
     for (std::size_t i = 0; i < entries_.size(); ++i)
         showRow(i, kFirstEntryY - kEntryStep * static_cast<float>(i));
     // The upgrades' heading only over levels to show.
-    const bool upgraded = std::any_of(rows_.begin(), rows_.end(),
-                                      [](const auto& row) { return !row.back().empty(); });
+    const bool upgraded = std::any_of(entries_.begin(), entries_.end(), [](const auto& entry) {
+        return !upgradesText(entry.upgrades).empty();
+    });
     for (std::size_t c = 0; c < std::size(kColumns) - (upgraded ? 0 : 1); ++c)
         rowsNode_->addChild(rowLabel(kHeadings[c], kColumns[c], kHeadingY, kRowScale, kHeading));
     setStatus("");
@@ -151,15 +151,15 @@ void WorldBoardView::showBoard(const online::BoardAnswer& answer) {
 }
 
 void WorldBoardView::showRow(std::size_t i, float y) {
-    rows_.push_back(columnsOf(entries_[i]));
+    const std::vector<std::string> columns = columnsOf(entries_[i]);
     const Color3B colour = entries_[i].you ? kYou : kText;
     for (std::size_t c = 0; c < std::size(kColumns); ++c)
-        rowsNode_->addChild(rowLabel(rows_.back()[c], kColumns[c], y, kRowScale, colour));
+        rowsNode_->addChild(rowLabel(columns[c], kColumns[c], y, kRowScale, colour));
 }
 
 std::string WorldBoardView::rowText(std::size_t i) const {
     std::string text;
-    for (const std::string& column : rows_.at(i)) {
+    for (const std::string& column : columnsOf(entries_.at(i))) {
         if (!text.empty())
             text += " | ";
         text += column;

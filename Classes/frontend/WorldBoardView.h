@@ -59,7 +59,6 @@ class WorldBoardView : public engine::Node {
     online::Ticket boardTicket_ = 0;
     online::Ticket recordingTicket_ = 0;
     std::vector<online::BoardEntry> entries_;
-    std::vector<std::vector<std::string>> rows_;
     engine::LabelBMFont* status_ = nullptr;
     engine::Node* rowsNode_ = nullptr;
     engine::Menu* menu_ = nullptr;
