@@ -30,8 +30,8 @@ bool TextField::initWithFont(const std::string& fntFile, std::size_t maxCharacte
 
 void TextField::setText(std::string_view text) {
     text_.clear();
-    type(text);
-    show();
+    if (!type(text))
+        show();
 }
 
 bool TextField::type(std::string_view utf8) {
