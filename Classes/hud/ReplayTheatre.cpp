@@ -43,10 +43,6 @@ constexpr float kReplayLabelScale = 0.55f;
 constexpr engine::Color3B kReplayLabelColour{250, 200, 40};
 constexpr int kPanelZ = 200;
 
-std::uint32_t stepsOf(double seconds) {
-    return static_cast<std::uint32_t>(std::lround(seconds / engine::FixedStep::kStep));
-}
-
 engine::Director* director() {
     return engine::Director::getInstance();
 }
@@ -197,7 +193,7 @@ void ReplayTheatre::cycleSpeed() {
 }
 
 void ReplayTheatre::seekBy(double seconds) {
-    const auto by = static_cast<std::int64_t>(stepsOf(std::abs(seconds)));
+    const auto by = static_cast<std::int64_t>(engine::FixedStep::stepsIn(std::abs(seconds)));
     const std::int64_t target = static_cast<std::int64_t>(position()) + (seconds < 0 ? -by : by);
     seekTo(static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, length())));
 }
