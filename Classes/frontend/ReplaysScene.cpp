@@ -90,8 +90,7 @@ bool ReplaysScene::initAt(std::size_t page, const std::string& news) {
     Layer::init();
     replacePaletteBackground(this, background_, kMenuPalette, kBackgroundColour);
     replays_ = storedReplays();
-    const std::size_t pages =
-        std::max<std::size_t>(1, (replays_.size() + kRowsPerPage - 1) / kRowsPerPage);
+    const std::size_t pages = pageCount();
     page_ = std::min(page, pages - 1);
     setKeyPriority(-5);
     setKeyboardEnabled(true);
@@ -116,14 +115,14 @@ bool ReplaysScene::initAt(std::size_t page, const std::string& news) {
     addRows();
     news_ = smallLabel(news, kNewsAt, kSmallScale, kRowColour);
     addChild(news_, 10);
-    if (replays_.empty())
+    if (replays_.empty()) {
         addChild(smallLabel("No replays yet: each vehicle's best run is kept here,",
                             kEmptyAt + Vec2{0, 12}, kRowScale, kRowColour),
                  10);
-    if (replays_.empty())
         addChild(smallLabel("and any .vrun file put in " + replaysFolder(), kEmptyAt - Vec2{0, 12},
                             kSmallScale, kRowColour),
                  10);
+    }
     focus_ = addFrontEndInput(this, {menu_}, rowItems_.empty() ? home : rowItems_.front(),
                               [this] { popScreen(this); });
     return true;
@@ -200,8 +199,12 @@ void ReplaysScene::askToDelete(std::size_t i) {
              ConfirmPanel::kZOrder);
 }
 
+std::size_t ReplaysScene::pageCount() const {
+    return std::max<std::size_t>(1, (replays_.size() + kRowsPerPage - 1) / kRowsPerPage);
+}
+
 void ReplaysScene::turnPage(int step) {
-    const std::size_t pages = (replays_.size() + kRowsPerPage - 1) / kRowsPerPage;
+    const std::size_t pages = pageCount();
     if (pages < 2)
         return;
     const auto next =

@@ -57,6 +57,8 @@ class ReplaysScene : public engine::Layer {
     void tell(const std::string& news);
     /// The list row of a focused item of the page, or the number of rows.
     std::size_t rowOf(const engine::MenuItem* item) const;
+    /// Pages of kRowsPerPage rows; one when there are no replays.
+    std::size_t pageCount() const;
 
     std::vector<StoredReplay> replays_;
     std::size_t page_ = 0;

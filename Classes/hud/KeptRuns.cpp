@@ -1,7 +1,6 @@
 #include "hud/KeptRuns.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "engine/base/EngineContext.h"
@@ -14,28 +13,10 @@
 
 namespace {
 
-// While it lives nothing is heard: a kept run's steps play no sound.
-class Silence {
-  public:
-    Silence() : audio(engine::AudioEngine::getInstance()->getDevice()) {
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
-    }
-    ~Silence() { engine::AudioEngine::getInstance()->setDevice(audio); }
-    Silence(const Silence&) = delete;
-    Silence& operator=(const Silence&) = delete;
-
-  private:
-    engine::AudioDevice* audio;
-};
-
-std::uint32_t stepsOf(double seconds) {
-    return static_cast<std::uint32_t>(std::lround(seconds / engine::FixedStep::kStep));
-}
-
 std::uint32_t spacing(std::uint32_t length) {
     const auto even = static_cast<std::uint32_t>(length / (KeptRuns::kMostKept + 1));
-    return std::clamp(even, stepsOf(KeptRuns::kClosestSeconds),
-                      stepsOf(KeptRuns::kFurthestSeconds));
+    return std::clamp(even, engine::FixedStep::stepsIn(KeptRuns::kClosestSeconds),
+                      engine::FixedStep::stepsIn(KeptRuns::kFurthestSeconds));
 }
 
 }  // namespace
@@ -90,7 +71,8 @@ void KeptRuns::build(const HUDRun& game) {
     if (next == slots_.end())
         return;
     Slot& slot = *next;
-    const Silence silence;
+    // A kept run's steps play no sound.
+    const engine::AudioSilence silence;
     std::uint32_t budget = kStepsPerFrame;
     if (!slot.scene) {
         slot.standby = &engine::StandbyContext::acquire();

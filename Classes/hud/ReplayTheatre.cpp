@@ -43,10 +43,6 @@ constexpr float kReplayLabelScale = 0.55f;
 constexpr engine::Color3B kReplayLabelColour{250, 200, 40};
 constexpr int kPanelZ = 200;
 
-std::uint32_t stepsOf(double seconds) {
-    return static_cast<std::uint32_t>(std::lround(seconds / engine::FixedStep::kStep));
-}
-
 engine::Director* director() {
     return engine::Director::getInstance();
 }
@@ -92,33 +88,22 @@ bool ReplayTheatre::initWith(HUD* hud, HUDRun* game, RunTape* tape) {
     panel_ = engine::LayerColor::create(kPanelColour, kPanelSize.width, kPanelSize.height);
     panel_->setPosition(kPanelOrigin);
     addChild(panel_, kPanelZ);
-    const auto act = [this](void (ReplayTheatre::*fn)()) {
-        return [this, fn](engine::Ref*) {
-            noteInput();
-            (this->*fn)();
-        };
+    const auto act = [this](Command command) {
+        return [this, command](engine::Ref*) { run(command, false); };
     };
     pauseToggle_ = engine::MenuItemToggle::createWithCallback(
-        act(&ReplayTheatre::togglePause),
+        act(Command::TogglePause),
         engine::MenuItemSprite::createWithFrameNames("Replay-Pause1.png", "Replay-Pause2.png",
                                                      nullptr),
         engine::MenuItemSprite::createWithFrameNames("Replay-Play1.png", "Replay-Play2.png",
                                                      nullptr));
     engine::MenuItem* items[] = {
-        frameButton("Replay-Restart", {}, act(&ReplayTheatre::restart)),
-        frameButton("Replay-Back", {},
-                    [this](engine::Ref*) {
-                        noteInput();
-                        seekBy(-kSeekSeconds);
-                    }),
+        frameButton("Replay-Restart", {}, act(Command::Restart)),
+        frameButton("Replay-Back", {}, act(Command::SeekBack)),
         pauseToggle_,
-        frameButton("Replay-Step", {}, act(&ReplayTheatre::stepOnce)),
-        frameButton("Replay-Forward", {},
-                    [this](engine::Ref*) {
-                        noteInput();
-                        seekBy(kSeekSeconds);
-                    }),
-        frameButton("Replay-Speed", {}, act(&ReplayTheatre::cycleSpeed)),
+        frameButton("Replay-Step", {}, act(Command::Step)),
+        frameButton("Replay-Forward", {}, act(Command::SeekOn)),
+        frameButton("Replay-Speed", {}, act(Command::CycleSpeed)),
     };
     buttons_ = engine::Menu::create();
     buttons_->setPosition({0, 0});
@@ -197,7 +182,7 @@ void ReplayTheatre::cycleSpeed() {
 }
 
 void ReplayTheatre::seekBy(double seconds) {
-    const auto by = static_cast<std::int64_t>(stepsOf(std::abs(seconds)));
+    const auto by = static_cast<std::int64_t>(engine::FixedStep::stepsIn(std::abs(seconds)));
     const std::int64_t target = static_cast<std::int64_t>(position()) + (seconds < 0 ? -by : by);
     seekTo(static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, length())));
 }
@@ -383,6 +368,8 @@ std::optional<ReplayTheatre::Command> ReplayTheatre::commandOf(engine::PadButton
 }
 
 void ReplayTheatre::run(Command command, bool repeat) {
+    // First: a seek hands the time of the last input over to the run it lands on.
+    noteInput();
     switch (command) {
         case Command::TogglePause:
             if (!repeat)
@@ -403,12 +390,14 @@ void ReplayTheatre::run(Command command, bool repeat) {
         case Command::Slower:
             changeSpeed(-1);
             break;
+        case Command::CycleSpeed:
+            cycleSpeed();
+            break;
         case Command::Restart:
             if (!repeat)
                 restart();
             break;
     }
-    noteInput();
 }
 
 bool ReplayTheatre::keyPressed(engine::Key key, bool repeat) {

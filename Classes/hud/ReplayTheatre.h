@@ -107,7 +107,8 @@ class ReplayTheatre : public engine::Layer {
     void refreshPanel();
     bool onBar(engine::Vec2 at) const;
     std::uint32_t stepAt(engine::Vec2 at) const;
-    enum class Command { TogglePause, Step, SeekBack, SeekOn, Faster, Slower, Restart };
+    /// What a key, a pad button or a panel button asks for.
+    enum class Command { TogglePause, Step, SeekBack, SeekOn, Faster, Slower, CycleSpeed, Restart };
     static std::optional<Command> commandOf(engine::Key key);
     static std::optional<Command> commandOf(engine::PadButton button);
     void run(Command command, bool repeat);

@@ -26,14 +26,11 @@ class Sandbox {
     explicit Sandbox(std::shared_ptr<const RunRecording> recording)
         : steps(engine::StandbyContext::acquire()),
           current(steps.context()),
-          audio(engine::AudioEngine::getInstance()->getDevice()),
           watched(HelloWorld::getWatchedRecording()) {
-        engine::AudioEngine::getInstance()->setDevice(nullptr);
         HelloWorld::setWatchedRecording(std::move(recording));
     }
     ~Sandbox() {
         HelloWorld::setWatchedRecording(watched);
-        engine::AudioEngine::getInstance()->setDevice(audio);
         steps.stop();
     }
     Sandbox(const Sandbox&) = delete;
@@ -44,7 +41,7 @@ class Sandbox {
   private:
     engine::StandbyContext& steps;
     engine::CurrentContext current;
-    engine::AudioDevice* audio;
+    const engine::AudioSilence silence;
     std::shared_ptr<const RunRecording> watched;
 };
 

@@ -268,9 +268,7 @@ void Director::runStepsAhead() {
     if (stepsAhead_ == 0)
         return;
     // Effects of a seek's thousands of steps would all sound at once.
-    AudioEngine* audio = AudioEngine::getInstance();
-    AudioDevice* device = audio->getDevice();
-    audio->setDevice(nullptr);
+    const AudioSilence silence;
     // Only the last is seen: what it shows is drawn next.
     EngineContext& shown = shownContext();
     for (; stepsAhead_ > 0 && !paused_ && !nextScene_; --stepsAhead_) {
@@ -279,7 +277,6 @@ void Director::runStepsAhead() {
     }
     context_.stepsUnseen = shown.stepsUnseen = false;
     stepsAhead_ = 0;
-    audio->setDevice(device);
 }
 
 void Director::setTimeScale(double scale) {

@@ -18,4 +18,8 @@ int FixedStep::advance(double dt, int maxSteps) {
     return static_cast<int>(due);
 }
 
+std::uint32_t FixedStep::stepsIn(double seconds) {
+    return static_cast<std::uint32_t>(std::lround(seconds / kStep));
+}
+
 }  // namespace engine

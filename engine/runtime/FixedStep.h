@@ -3,6 +3,8 @@
 // Turns the real time of shown frames into whole simulation steps of a fixed
 // length, so a run plays the same at any display rate and under load.
 
+#include <cstdint>
+
 namespace engine {
 
 class FixedStep {
@@ -19,6 +21,8 @@ class FixedStep {
     /// a frame ran too much or too little stays owed, so game time keeps to
     /// real time at every display rate.
     static constexpr double kSnap = 0.10;
+    /// The whole steps nearest to seconds (0 or more) of game time.
+    static std::uint32_t stepsIn(double seconds);
 
     /// Steps due after a frame of dt seconds, at most maxSteps (a replay
     /// played faster runs more steps a frame).

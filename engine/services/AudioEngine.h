@@ -75,4 +75,19 @@ class AudioEngine {
     float musicVolume_ = 1;
 };
 
+/// While it lives nothing is heard: the device is set aside and handed back
+/// after (steps run where no one should hear them).
+class AudioSilence {
+  public:
+    AudioSilence() : device_(AudioEngine::getInstance()->getDevice()) {
+        AudioEngine::getInstance()->setDevice(nullptr);
+    }
+    ~AudioSilence() { AudioEngine::getInstance()->setDevice(device_); }
+    AudioSilence(const AudioSilence&) = delete;
+    AudioSilence& operator=(const AudioSilence&) = delete;
+
+  private:
+    AudioDevice* device_;
+};
+
 }  // namespace engine

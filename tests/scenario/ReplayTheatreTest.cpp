@@ -278,6 +278,26 @@ TEST_F(ReplayScenario, HeldTheControlsLandWhereTheySay) {
     EXPECT_EQ(director()->getTimeScale(), 1);
 }
 
+// A seek key is input like a tap: the panel shows after it, also on the run a
+// seek back hands over to.
+TEST_F(ReplayScenario, ASeekKeyShowsThePanelOnTheRunItLandsOn) {
+    using engine::Key;
+    ASSERT_NE(watchRecorded(1, 7), nullptr);
+    frames(61);
+    seconds(2.1);
+    ReplayTheatre* theatre = theatreOfRunningScene();
+    ASSERT_NE(theatre, nullptr);
+    ASSERT_FALSE(theatre->isPanelShown());
+    for (const Key key : {Key::Right, Key::Left}) {
+        SCOPED_TRACE(key == Key::Right ? "on" : "back");
+        seconds(2.1);
+        press(key);
+        theatre = theatreOfRunningScene();
+        ASSERT_NE(theatre, nullptr);
+        EXPECT_TRUE(theatre->isPanelShown());
+    }
+}
+
 // The steps of a seek are not shown, but where it lands is: held after each
 // seek, the HUD's distance and fuel gauge are the run's, also where steps
 // asked for stop short at the result.
