@@ -76,7 +76,8 @@ bool prepareRaceTheLeader(const std::vector<std::uint8_t>& bytes, int vehicle, i
         why = *notHere;
         return false;
     }
-    if (leader->simulation != RunRecording::kSimulation) {
+    // The same rule as a best run's ghost: an older city run still drives as recorded.
+    if (!drivesAsRecorded(*leader)) {
         why = "it was driven by a version whose physics differ";
         return false;
     }

@@ -320,4 +320,20 @@ const LeaderCase kLeaderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Leaders, RaceTheLeaderRefuses, ::testing::ValuesIn(kLeaderCases),
                          [](const auto& info) { return testName(info.param.what); });
 
+// A leader's city run of an older simulation drives as it was recorded, as a
+// best run's ghost of that simulation does, so it is raced.
+TEST_F(ReplayScenario, AnOlderCityLeaderIsRacedAsAnOlderGhostIs) {
+    HelloWorld* game = driveRecorded(1, 7);
+    ASSERT_NE(game, nullptr);
+    auto recorded = BestRuns::load(1, 1);
+    ASSERT_NE(recorded, nullptr);
+    RunRecording older = *recorded;
+    older.simulation = RunRecording::kCitySince;
+    ASSERT_TRUE(drivesAsRecorded(older));
+    std::string why;
+    EXPECT_TRUE(prepareRaceTheLeader(fileOf(older), 1, 1, why)) << why;
+    EXPECT_TRUE(std::filesystem::exists(leaderPath(1, 1)));
+    EXPECT_NE(takeRival(), nullptr);
+}
+
 }  // namespace
