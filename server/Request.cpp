@@ -43,7 +43,7 @@ class SubmissionEvents {
             std::string* slot = slotFor(field_);
             if (slot) {
                 if (seen(field_))
-                    return fail("\"" + fieldName(field_) + "\" is given twice");
+                    return fail(quotedName(field_) + " is given twice");
                 markSeen(field_);
                 *slot = std::move(value);
             }
@@ -82,7 +82,7 @@ class SubmissionEvents {
   private:
     bool open() {
         if (depth_ == 1 && field_ != Field::Other)
-            return fail("\"" + fieldName(field_) + "\" must be a string");
+            return fail(quotedName(field_) + " must be a string");
         if (++depth_ > kMaxJsonDepth)
             return fail("the body is nested deeper than " + std::to_string(kMaxJsonDepth) +
                         " levels");
@@ -92,7 +92,7 @@ class SubmissionEvents {
         if (depth_ == 0)
             return fail("the body must be a JSON object");
         if (depth_ == 1 && field_ != Field::Other)
-            return fail("\"" + fieldName(field_) + "\" must be a string, not " + what);
+            return fail(quotedName(field_) + " must be a string, not " + what);
         return true;
     }
     bool fail(std::string why) {
@@ -112,14 +112,14 @@ class SubmissionEvents {
         }
         return nullptr;
     }
-    static std::string fieldName(Field f) {
+    static std::string quotedName(Field f) {
         switch (f) {
             case Field::Name:
-                return "name";
+                return "\"name\"";
             case Field::Key:
-                return "key";
+                return "\"key\"";
             case Field::Recording:
-                return "recording";
+                return "\"recording\"";
             case Field::Other:
                 break;
         }

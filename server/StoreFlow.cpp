@@ -12,8 +12,11 @@ static_assert(sql::kMigrations.size() == kSchemaVersion);
 // The levels as the column holds them: "E,S,T,F", as --upgrades reads them.
 std::string levelsText(const UpgradeLevels& levels) {
     std::string text;
-    for (const std::uint8_t level : levels)
-        text += (text.empty() ? "" : ",") + std::to_string(level);
+    for (const std::uint8_t level : levels) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(level);
+    }
     return text;
 }
 

@@ -172,7 +172,7 @@ TEST(BoardApi, ForgedSubmissionsAreRefusedOrKeptWithTheBoardsOwnFigures) {
     int player = 100;
     for (const auto& c : cases) {
         ++player;
-        const std::string name = "p" + std::to_string(player);
+        const std::string name = 'p' + std::to_string(player);
         const Answer a = post(board, submissionBody(name, keyFor(player), c.bytes));
         const Answer shown = get(board, "/api/v1/boards/3?limit=100");
         ASSERT_TRUE(shown.body.contains("entries")) << shown.text;
@@ -457,7 +457,7 @@ TEST(BoardApi, AFullQueueAnswers503WithARetryDelay) {
     std::vector<std::future<Answer>> answers;
     for (int i = 0; i < 12; ++i) {
         answers.push_back(std::async(std::launch::async, [&, i] {
-            return post(board, submissionBody("q" + std::to_string(i), keyFor(300 + i), run));
+            return post(board, submissionBody('q' + std::to_string(i), keyFor(300 + i), run));
         }));
     }
     int stored = 0;

@@ -30,7 +30,7 @@ Parsed parse(const Args& args) {
 std::string everyUpgradeAt(int level) {
     std::string text = std::to_string(level);
     for (std::size_t kind = 1; kind < kUpgradeKinds; ++kind)
-        text += "," + std::to_string(level);
+        text.append(",").append(std::to_string(level));
     return text;
 }
 
