@@ -3,17 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include <box2d/box2d.h>
 
 #include "engine/base/ApartTimer.h"
 #include "engine/runtime/TouchDispatcher.h"
-#include "level/GroundStrip.h"
 #include "scene/RunStatus.h"
-#include "scene/WorldUnits.h"
 #include "vehicles/JoystickCar.h"
+#include "vehicles/RigFlight.h"
 #include "vehicles/VehicleRig.h"
+
+using flight::isStaticSolid;
+using flight::kLandingTilt;
+using flight::kLandingTurnRate;
+using flight::kStripTop;
+using flight::kTwoPi;
+using flight::Landing;
+using flight::Outline;
+using flight::outlineOf;
+using flight::rigMotion;
+using flight::RigMotion;
+using flight::touchdown;
+using flight::Touchdown;
 
 namespace {
 
@@ -26,33 +37,11 @@ constexpr float kRampClimbSpeed = 1.0f;
 // distances ahead of it.
 constexpr float kHeadroom = 8.0f;
 constexpr float kHeadroomAhead[] = {0.0f, 4.0f, 8.0f, 12.0f};
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // A vehicle on its roof or side this still is stuck there.
 constexpr float kStuckSpeed = 0.5f;
 constexpr float kStuckTurnRate = 0.5f;
-// The top of the ground strip, in metres.
-constexpr float kStripTop = kGroundTop / kPixelsPerMetre;
-// A flight is followed this far ahead, in steps of this many seconds.
-constexpr int kFlightSteps = 80;
-constexpr float kFlightStep = 1.0f / 20.0f;
-// Metres between outline points along a chassis edge; a ramp's corner can
-// slip between points further apart.
-constexpr float kOutlineSpacing = 0.6f;
-constexpr int kWheelSamples = 8;
-// Radians from upright and rad/s a landing on the wheels stays on them with.
-constexpr float kLandingTilt = 0.6f;
-constexpr float kLandingTurnRate = 4.0f;
-constexpr int kMaxOutline = 96;
 // Spin presses one flight may take to save a landing, one every two frames.
 constexpr int kMaxPushes = 4;
-constexpr int kMaxNearby = 32;
-// Metres under a wheel within which the ground is the ground it is leaving,
-// such as the lip of a ramp: meeting that again is no landing until the wheel
-// has been clear of it by as much.
-constexpr float kLeavingGap = 0.05f;
-// Steps after one wheel comes down within which the other must follow before
-// the body does: a long chassis pivoting on one wheel can settle on its belly.
-constexpr int kSecondWheelSteps = 2;
 // Raised ground is anything static and solid reaching this far over the
 // ground strip, but lower than this band's top: ramps are, ledges are not.
 constexpr float kRaisedAbove = 0.1f;
@@ -108,139 +97,6 @@ class SolidAt : public b2QueryCallback {
     int16_t group;
 };
 
-// The chassis, its axles and its wheels fly and turn together in the air: the
-// push on the chassis spreads over all five bodies through the joints.
-struct RigMotion {
-    float mass = 0;
-    b2Vec2 centre = b2Vec2_zero;
-    b2Vec2 velocity = b2Vec2_zero;
-    // The world's pull, metres per second squared downward.
-    float fall = 0;
-    float inertia = 0;
-    float angularMomentum = 0;
-};
-
-RigMotion rigMotion(const VehicleRig& vehicle) {
-    const b2Body* parts[] = {vehicle.chassisBody, vehicle.axleBody1, vehicle.axleBody2,
-                             vehicle.wheelBody1, vehicle.wheelBody2};
-    RigMotion motion;
-    motion.fall = -vehicle.world->GetGravity().y;
-    float& mass = motion.mass;
-    for (const b2Body* part : parts) {
-        mass += part->GetMass();
-        motion.centre += part->GetMass() * part->GetWorldCenter();
-        motion.velocity += part->GetMass() * part->GetLinearVelocity();
-    }
-    if (mass <= 0)
-        return motion;
-    motion.centre *= 1 / mass;
-    motion.velocity *= 1 / mass;
-    for (const b2Body* part : parts) {
-        const b2Vec2 r = part->GetWorldCenter() - motion.centre;
-        const float own =
-            part->GetInertia() - part->GetMass() * part->GetLocalCenter().LengthSquared();
-        motion.inertia += own + part->GetMass() * r.LengthSquared();
-        motion.angularMomentum +=
-            own * part->GetAngularVelocity() +
-            part->GetMass() * b2Cross(r, part->GetLinearVelocity() - motion.velocity);
-    }
-    return motion;
-}
-
-// Points on the chassis' edges and round the wheels, relative to the rig's
-// centre, to see which of them meets the ground first.
-struct Outline {
-    std::array<b2Vec2, kMaxOutline> offset{};
-    // The chassis is part 0, the wheels parts 1 and 2.
-    std::array<int, kMaxOutline> part{};
-    int count = 0;
-    // No point lies further from the centre, however the rig turns.
-    float reach = 0;
-
-    void add(b2Vec2 point, int partIndex) {
-        if (count == kMaxOutline)
-            return;
-        offset[count] = point;
-        part[count] = partIndex;
-        reach = std::max(reach, point.Length() + 1e-3f);
-        ++count;
-    }
-};
-
-Outline outlineOf(const VehicleRig& vehicle, b2Vec2 centre) {
-    Outline outline;
-    const b2Body* chassis = vehicle.chassisBody;
-    for (const b2Fixture* fixture = chassis->GetFixtureList(); fixture;
-         fixture = fixture->GetNext()) {
-        if (fixture->GetType() != b2Shape::e_polygon)
-            continue;
-        const auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
-        for (int i = 0; i < polygon->m_count; ++i) {
-            const b2Vec2 a = chassis->GetWorldPoint(polygon->m_vertices[i]);
-            const b2Vec2 b =
-                chassis->GetWorldPoint(polygon->m_vertices[(i + 1) % polygon->m_count]);
-            const int pieces =
-                std::max(1, static_cast<int>(std::ceil((b - a).Length() / kOutlineSpacing)));
-            for (int k = 0; k < pieces; ++k)
-                outline.add(a + (static_cast<float>(k) / pieces) * (b - a) - centre, 0);
-        }
-    }
-    int partIndex = 0;
-    for (const b2Body* wheel : {vehicle.wheelBody1, vehicle.wheelBody2}) {
-        ++partIndex;
-        const float radius = wheel->GetFixtureList()->GetShape()->m_radius;
-        for (int k = 0; k < kWheelSamples; ++k) {
-            const float around = kTwoPi * static_cast<float>(k) / kWheelSamples;
-            outline.add(
-                wheel->GetPosition() + radius * b2Vec2(std::cos(around), std::sin(around)) - centre,
-                partIndex);
-        }
-    }
-    return outline;
-}
-
-// Ground to land on or jump over: solid, static, not the vehicle's own. What
-// moves, such as a ball the vehicle drives along, is not there to land on.
-bool isStaticSolid(const b2Fixture* fixture, int16_t group) {
-    return !fixture->IsSensor() && fixture->GetBody()->GetType() == b2_staticBody &&
-           fixture->GetFilterData().groupIndex != group;
-}
-
-// The static solid fixtures in a box.
-class SolidsIn : public b2QueryCallback {
-  public:
-    explicit SolidsIn(int16_t group) : group(group) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-        if (isStaticSolid(fixture, group))
-            found[count++] = fixture;
-        return count < kMaxNearby;
-    }
-    /// Those of others whose box overlaps box: what a query of box would
-    /// find, when others came from a query of a box holding it.
-    void keepFrom(const SolidsIn& others, const b2AABB& box) {
-        count = 0;
-        for (int i = 0; i < others.count; ++i) {
-            if (b2TestOverlap(others.found[i]->GetAABB(0), box))
-                found[count++] = others.found[i];
-        }
-    }
-    bool full() const { return count == kMaxNearby; }
-    bool empty() const { return count == 0; }
-    bool holds(b2Vec2 point) const {
-        if (point.y < kStripTop)
-            return true;
-        for (int i = 0; i < count; ++i)
-            if (found[i]->TestPoint(point))
-                return true;
-        return false;
-    }
-
-  private:
-    int16_t group;
-    std::array<b2Fixture*, kMaxNearby> found{};
-    int count = 0;
-};
-
 // A stretch of raised ground along x.
 struct Stretch {
     float begin = 0;
@@ -287,121 +143,6 @@ bool raisedAhead(const VehicleRig& vehicle, float x, Stretch& stretch) {
     for (int i = 1; i < raised.count && spans[i].begin <= stretch.end + kRampGap; ++i)
         stretch.end = std::max(stretch.end, spans[i].end);
     return true;
-}
-
-enum class Landing { kOnWheels, kOnBody, kNotSeen };
-
-struct Touchdown {
-    Landing landing = Landing::kNotSeen;
-    float seconds = 0;
-    // Radians from upright then.
-    float tilt = 0;
-};
-
-// Follows the rig as one body thrown with its present motion, turning at
-// omega, until a part of it meets something solid. Wheels that come down
-// tilted or turning fast still throw the vehicle over, and so does a body that
-// comes down soon after one wheel, before the other.
-// The rig's centre a flight's step in.
-b2Vec2 centreAt(const RigMotion& motion, int step) {
-    const float t = step * kFlightStep;
-    return motion.centre + t * motion.velocity - b2Vec2(0, 0.5f * motion.fall * t * t);
-}
-
-// Where the outline can be over a flight's steps, however it turns: from
-// firstStep to the step in which all of it is under the top of the ground
-// strip, where the flight has ended at the latest.
-b2AABB flightBox(const Outline& outline, const RigMotion& motion, int firstStep) {
-    const b2Vec2 reach(outline.reach, outline.reach);
-    b2AABB box{centreAt(motion, firstStep), centreAt(motion, firstStep)};
-    for (int step = firstStep; step <= kFlightSteps; ++step) {
-        const b2Vec2 centre = centreAt(motion, step);
-        box.lowerBound = b2Min(box.lowerBound, centre - reach);
-        box.upperBound = b2Max(box.upperBound, centre + reach);
-        if (centre.y + outline.reach < kStripTop)
-            break;
-    }
-    box.lowerBound.y -= kLeavingGap;
-    return box;
-}
-
-Touchdown touchdown(const VehicleRig& vehicle, const Outline& outline, const RigMotion& motion,
-                    float omega, int firstStep = 0) {
-    std::array<b2Vec2, kMaxOutline> at;
-    bool leaving[3] = {};
-    int firstWheel = 0;
-    int firstWheelStep = 0;
-    const int16_t group = vehicle.getSpec().collisionGroup;
-    // One query for the whole flight instead of one a step, when it holds few
-    // enough solids that every step's own query would have found the same.
-    SolidsIn flight(group);
-    vehicle.world->QueryAABB(&flight, flightBox(outline, motion, firstStep));
-    const bool oneQuery = !flight.full();
-    const b2Vec2 reach(outline.reach, outline.reach);
-    for (int step = firstStep; step <= kFlightSteps; ++step) {
-        const float t = step * kFlightStep;
-        const b2Vec2 centre = centreAt(motion, step);
-        bool meets[3] = {};
-        bool near[3] = {};
-        SolidsIn solids(group);
-        // Clear of the ground strip and of every solid whatever the turn: no
-        // part meets anything, and the outline need not be placed.
-        b2AABB around{centre - reach, centre + reach};
-        around.lowerBound.y -= kLeavingGap;
-        if (oneQuery)
-            solids.keepFrom(flight, around);
-        const bool clear = oneQuery && solids.empty() && around.lowerBound.y >= kStripTop;
-        if (!clear) {
-            const b2Rot turn(omega * t);
-            b2AABB box{centre, centre};
-            for (int i = 0; i < outline.count; ++i) {
-                at[i] = centre + b2Mul(turn, outline.offset[i]);
-                box.lowerBound = b2Min(box.lowerBound, at[i]);
-                box.upperBound = b2Max(box.upperBound, at[i]);
-            }
-            box.lowerBound.y -= kLeavingGap;
-            if (oneQuery) {
-                solids.keepFrom(flight, box);
-            } else {
-                solids = SolidsIn(group);
-                vehicle.world->QueryAABB(&solids, box);
-            }
-            for (int i = 0; i < outline.count; ++i) {
-                meets[outline.part[i]] |= solids.holds(at[i]);
-                if (outline.part[i] != 0)
-                    near[outline.part[i]] |= solids.holds(at[i] - b2Vec2(0, kLeavingGap));
-            }
-        }
-        if (step == firstStep && (meets[0] || meets[1] || meets[2]))
-            return {};
-        for (int p = 1; p < 3; ++p) {
-            leaving[p] = step == firstStep ? near[p] : leaving[p] && (near[p] || meets[p]);
-            if (leaving[p])
-                meets[p] = false;
-        }
-        const float tilt = std::remainder(vehicle.chassisBody->GetAngle() + omega * t, kTwoPi);
-        if (firstWheel == 0) {
-            if (meets[0])
-                return {Landing::kOnBody, t, tilt};
-            if (!meets[1] && !meets[2])
-                continue;
-            if (std::abs(tilt) >= kLandingTilt || std::abs(omega) >= kLandingTurnRate)
-                return {Landing::kOnBody, t, tilt};
-            if (meets[1] && meets[2])
-                return {Landing::kOnWheels, t, tilt};
-            firstWheel = meets[1] ? 1 : 2;
-            firstWheelStep = step;
-            continue;
-        }
-        const float landedAt = firstWheelStep * kFlightStep;
-        if (meets[0] && !meets[3 - firstWheel])
-            return {Landing::kOnBody, landedAt, tilt};
-        if (meets[3 - firstWheel] || step - firstWheelStep >= kSecondWheelSteps)
-            return {Landing::kOnWheels, landedAt, tilt};
-    }
-    if (firstWheel != 0)
-        return {Landing::kOnWheels, firstWheelStep * kFlightStep};
-    return {};
 }
 
 // Whether a jump from here would bring the vehicle down on its wheels, with

@@ -76,6 +76,21 @@ int storedValue(Input input) {
     return input.pad ? static_cast<int>(input.button) + 1 : code(input.key);
 }
 
+static_assert(std::size(settings_keys::kBindingActions) == kActionCount);
+
+// Where slot of action is stored.
+std::string settingKey(Action action, int slot) {
+    return settings_keys::bindingKey(settings_keys::kBindingActions[indexOf(action)], slot);
+}
+
+// The slots of the one kind, keys or the pad's: [first, end).
+constexpr int firstSlot(bool pad) {
+    return pad ? kPadSlot : 0;
+}
+constexpr int endSlot(bool pad) {
+    return pad ? kPadSlot + 1 : kKeySlots;
+}
+
 const char* slotName(int slot) {
     return slot == kPadSlot ? "gamepad button" : "key";
 }
@@ -105,7 +120,7 @@ void setSlot(Bindings& b, Action action, int slot, Input input) {
 // Whether slots of the one kind (keys, or the pad's) all hold inputs of their own.
 bool allDistinct(const Bindings& b, bool pad) {
     for (Action a : kActions) {
-        for (int s = pad ? kPadSlot : 0; s < (pad ? kPadSlot + 1 : kKeySlots); ++s) {
+        for (int s = firstSlot(pad); s < endSlot(pad); ++s) {
             const std::optional<Holder> first = slotHolding(b, b.slot(a, s));
             if (!first || *first != Holder{a, s})
                 return false;
@@ -181,17 +196,14 @@ Bindings bind(Bindings b, Action action, int slot, Input input) {
 Bindings stored() {
     engine::Settings& settings = engine::Settings::getInstance();
     const Bindings& first = defaults();
-    const auto keyOf = [](Action a, int s) {
-        return settings_keys::bindingKey(settings_keys::kBindingActions[indexOf(a)], s);
-    };
     const auto useDefault = [&](Bindings& b, Action a, int s) {
         setSlot(b, a, s, first.slot(a, s));
-        settings.setIntegerForKey(keyOf(a, s), 0);
+        settings.setIntegerForKey(settingKey(a, s), 0);
     };
     Bindings b = first;
     for (Action a : kActions) {
         for (int s = 0; s <= kPadSlot; ++s) {
-            const std::string key = keyOf(a, s);
+            const std::string key = settingKey(a, s);
             // A text where a code belongs, an empty one among them.
             if (settings.getStringForKey(key, "a") == settings.getStringForKey(key, "b")) {
                 engine::log("settings: %s holds a text, not a %s's code; the default %s is used",
@@ -218,7 +230,7 @@ Bindings stored() {
             if (slotHolding(b, input) == Holder{a, s})
                 continue;
             engine::log("settings: %s %s is bound twice; the default %s is used",
-                        keyOf(a, s).c_str(), inputName(input), inputName(first.slot(a, s)));
+                        settingKey(a, s).c_str(), inputName(input), inputName(first.slot(a, s)));
             useDefault(b, a, s);
         }
     }
@@ -229,7 +241,7 @@ Bindings stored() {
         engine::log("settings: the %s bindings overlap; the defaults are used",
                     pad ? "gamepad" : "key");
         for (Action a : kActions) {
-            for (int s = pad ? kPadSlot : 0; s < (pad ? kPadSlot + 1 : kKeySlots); ++s)
+            for (int s = firstSlot(pad); s < endSlot(pad); ++s)
                 useDefault(b, a, s);
         }
     }
@@ -241,9 +253,8 @@ void store(const Bindings& b) {
     for (Action a : kActions) {
         for (int s = 0; s <= kPadSlot; ++s) {
             const Input input = b.slot(a, s);
-            settings.setIntegerForKey(
-                settings_keys::bindingKey(settings_keys::kBindingActions[indexOf(a)], s),
-                input == defaults().slot(a, s) ? 0 : storedValue(input));
+            settings.setIntegerForKey(settingKey(a, s),
+                                      input == defaults().slot(a, s) ? 0 : storedValue(input));
         }
     }
 }
